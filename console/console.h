@@ -1,0 +1,77 @@
+/*
+ * The console services that the window library and the game take from the
+ * host: an 80 x 25 text screen with a current text window, a current colour
+ * attribute and a cursor; the keyboard, the speaker, the clock and the
+ * generator of random numbers.
+ *
+ * Coordinates are 1-based. `window`, `gettext` and `puttext` take screen
+ * coordinates (columns 1..80, rows 1..25); everything else is relative to the
+ * current text window, whose top-left cell is (1,1).
+ *
+ * An attribute byte holds the foreground in bits 0-3, the background in bits
+ * 4-6 and blink in bit 7. Cells hold code page 437 bytes.
+ *
+ * Writing is memory work on the screen model; the host is shown the model only
+ * when the program waits (getch, kbhit, delay, while a tone sounds).
+ *
+ * Everything lives in namespace `con`, so that `rand`, `scanf` and `exit` stay
+ * out of the C library's way; users bring the names in with
+ * `using namespace con;` plus using-declarations for the three that clash.
+ */
+#pragma once
+
+#include <cstdint>
+
+namespace con {
+
+// The console's state record, as gettextinfo fills it.
+struct text_info {
+    unsigned char winleft, wintop, winright, winbottom;
+    unsigned char attribute, normattr, currmode;
+    unsigned char screenheight, screenwidth;
+    unsigned char curx, cury;
+};
+
+// Screen output (screen.cpp).
+int window(int left, int top, int right, int bottom);
+int gotoxy(int x, int y);
+int wherex();
+int wherey();
+int textcolor(int c);
+int textbackground(int b);
+int clrscr();
+int putch(int c);
+int cputs(const char* s);
+int cprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+int gettext(int left, int top, int right, int bottom, void* buf);
+int puttext(int left, int top, int right, int bottom, const void* buf);
+int gettextinfo(text_info* r);
+// Cursor shape by scan lines: start 0x20 hides it, 6..7 is the underline.
+int cursorshape(int start, int end);
+
+// Keyboard (keyboard.cpp): an extended key gives 0, then its scan code.
+int getch();
+int kbhit();
+
+// Time and speaker (clock.cpp).
+int delay(unsigned ms);
+int sound(unsigned hz);
+int nosound();
+
+// The unseeded generator: the same sequence in every run, first 346.
+int rand();
+
+// Formatted input: reads one line at the cursor with echo, ended by Enter.
+// Only "%d" is known; returns 1 when a number was read, else 0.
+int scanf(const char* fmt, int* value);
+
+// Standard output: leaves the screen session first, so the text can be read.
+int printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Ends the program through the one teardown path: host restored, then exit.
+[[noreturn]] void exit(int status);
+
+// String helpers the host lacks: a-z to A-Z in place.
+char* strupr(char* s);
+
+}  // namespace con

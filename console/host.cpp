@@ -1,0 +1,123 @@
+/*
+ * The console's own state that is not the screen: the options in force, the
+ * backend in use, and the one teardown path that every way out takes. Also
+ * the small services of the C library that the game needs in the console's
+ * form: printf and exit that leave the screen session first, scanf that reads
+ * a line at the cursor, and strupr.
+ */
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console/backend.h"
+#include "console/console.h"
+#include "console/reset.h"
+#include "console/run.h"
+
+namespace con {
+
+namespace {
+
+Options opts;
+Backend* active = nullptr;
+bool finished = false;
+
+// A backend that is there before any other is chosen: it never waits and
+// never gets a key, so code run without a backend ends instead of hanging.
+class NullBackend : public Backend {
+   public:
+    int64_t now() override { return 0; }
+    void present(const Screen&) override {}
+    void wait(Wait how, int64_t) override {
+        if (how == Wait::key) throw NoMoreKeys{};
+    }
+    void tone(unsigned) override {}
+    void finish() override {}
+};
+
+NullBackend null_backend;
+
+}  // namespace
+
+void set_options(const Options& o) { opts = o; }
+
+const Options& options() { return opts; }
+
+Backend& backend() { return active ? *active : null_backend; }
+
+void set_backend(Backend* b) {
+    active = b;
+    finished = false;
+}
+
+// Gives the host back once; later calls do nothing.
+void teardown() {
+    if (active && !finished) {
+        finished = true;
+        active->finish();
+    }
+}
+
+int printf(const char* fmt, ...) {
+    teardown();
+    va_list ap;
+    va_start(ap, fmt);
+    int n = std::vprintf(fmt, ap);
+    va_end(ap);
+    std::fflush(stdout);
+    return n;
+}
+
+void exit(int status) {
+    teardown();
+    std::fflush(stdout);
+    std::exit(status);
+}
+
+char* strupr(char* s) {
+    for (char* p = s; *p; ++p)
+        if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+    return s;
+}
+
+int scanf(const char* fmt, int* value) {
+    // One line at the cursor, echoed in the window's colours; Backspace
+    // takes back the last character; Enter ends the line. Every call reads
+    // a line of its own, so nothing typed for one prompt answers the next.
+    constexpr size_t kLineMax = 11;
+    std::string line;
+    for (;;) {
+        int c = getch();
+        if (c == 0) {
+            getch();
+        } else if (c == 13) {
+            break;
+        } else if (c == 8) {
+            if (!line.empty()) {
+                line.pop_back();
+                cputs("\b \b");
+            }
+        } else if (c >= 32 && c < 127 && line.size() < kLineMax) {
+            line += static_cast<char>(c);
+            putch(c);
+        }
+    }
+    if (std::strcmp(fmt, "%d") != 0) return 0;
+    char* end = nullptr;
+    long v = std::strtol(line.c_str(), &end, 10);
+    if (end == line.c_str()) return 0;
+    if (v > 32767) v = 32767;
+    if (v < -32768) v = -32768;
+    *value = static_cast<int>(v);
+    return 1;
+}
+
+void console_reset() {
+    screen_reset();
+    key_clear();
+    clock_reset();
+}
+
+}  // namespace con

@@ -1,0 +1,168 @@
+/*
+ * The program's start and end.
+ *
+ * run() reads the options, picks the backend (the terminal, or the virtual
+ * one for the headless run), runs the game and ends the program. Every way
+ * out goes through teardown(), which gives the host back exactly once: the
+ * normal end, the window library's fatal errors (con::printf leaves the
+ * screen session before it prints, con::exit then ends), and the end of
+ * input, which a backend reports by throwing NoMoreKeys.
+ *
+ * The game takes no arguments and never did: anything that is not an option
+ * of ours is ignored.
+ */
+#include "console/run.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console/backend.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/reset.h"
+#include "console/terminal.h"
+#include "console/virtual.h"
+
+namespace con {
+
+namespace {
+
+Options opts;
+VirtualBackend* headless_backend = nullptr;
+
+const char kUsage[] =
+    "usage: kalmir [options]\n"
+    "  --help          show this help and exit\n"
+    "  --version       show the version and exit\n"
+    "  --mute          no sound (the sound device is not opened)\n"
+    "  --ascii         draw frames with + - | = instead of line characters\n"
+    "  --speed N       every pause and tone N times shorter (1 to 1000)\n"
+    "  --headless      play on a virtual screen and clock, no terminal\n"
+    "  --keys SCRIPT   the keys of the headless run (see README)\n"
+    "  --attrs         the headless run also prints the attributes\n"
+    "  --log           the headless run also prints its pauses and tones\n";
+
+// Prints a message about a bad option and ends with status 2.
+[[noreturn]] void bad_option(const std::string& msg) {
+    std::fprintf(stderr, "kalmir: %s\n", msg.c_str());
+    std::fprintf(stderr, "Try 'kalmir --help'.\n");
+    std::exit(2);
+}
+
+// Reads the speed factor, a whole number from 1 to 1000.
+int parse_speed(const char* s) {
+    char* end = nullptr;
+    long v = s ? std::strtol(s, &end, 10) : 0;
+    if (!s || !*s || *end || v < 1 || v > 1000)
+        bad_option(std::string("--speed needs a whole number from 1 to 1000, not '") +
+                   (s ? s : "") + "'");
+    return static_cast<int>(v);
+}
+
+// Fills `opts` from the command line; ends the program for --help, --version
+// and bad values.
+void parse_options(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--help") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else if (a == "--version") {
+            std::printf("kalmir %s\n", KALMIR_VERSION);
+            std::exit(0);
+        } else if (a == "--mute") {
+            opts.mute = true;
+        } else if (a == "--ascii") {
+            opts.ascii = true;
+        } else if (a == "--speed") {
+            opts.speed = parse_speed(i + 1 < argc ? argv[++i] : nullptr);
+        } else if (a.compare(0, 8, "--speed=") == 0) {
+            opts.speed = parse_speed(argv[i] + 8);
+        } else if (a == "--headless") {
+            opts.headless = true;
+        } else if (a == "--keys") {
+            if (i + 1 >= argc) bad_option("--keys needs a script");
+            opts.keys = argv[++i];
+        } else if (a == "--attrs") {
+            opts.attrs = true;
+        } else if (a == "--log") {
+            opts.log = true;
+        }
+    }
+}
+
+// A time in microseconds as milliseconds, with decimals only when needed.
+std::string ms(int64_t us) {
+    char b[32];
+    if (us % 1000 == 0)
+        std::snprintf(b, sizeof b, "%lld", static_cast<long long>(us / 1000));
+    else
+        std::snprintf(b, sizeof b, "%.3f", static_cast<double>(us) / 1000.0);
+    return b;
+}
+
+// Prints the headless run's result: the screen, and on request the
+// attributes and the log.
+void print_headless(const VirtualBackend& vb) {
+    const Screen& s = screen();
+    for (int r = 0; r < kRows; ++r) {
+        std::string row;
+        for (int c = 0; c < kCols; ++c) row += cp437_utf8(s.cell[r][c].ch);
+        std::printf("%s\n", row.c_str());
+    }
+    if (opts.attrs) {
+        std::printf("-- attributes\n");
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kCols; ++c) std::printf("%02X", s.cell[r][c].attr);
+            std::printf("\n");
+        }
+        std::printf("-- cursor %d %d %s\n", s.left + s.x - 1, s.top + s.y - 1,
+                    cursor_hidden() ? "hidden" : "shown");
+    }
+    if (opts.log) {
+        std::printf("-- log\n");
+        for (const LogEntry& e : vb.log()) {
+            if (e.kind == LogEntry::pause)
+                std::printf("%s pause %s\n", ms(e.at).c_str(), ms(e.value).c_str());
+            else if (e.kind == LogEntry::tone && e.value)
+                std::printf("%s sound %lld\n", ms(e.at).c_str(), static_cast<long long>(e.value));
+            else if (e.kind == LogEntry::tone)
+                std::printf("%s nosound\n", ms(e.at).c_str());
+        }
+        std::printf("-- end %s\n", ms(headless_backend->now()).c_str());
+    }
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int run(int argc, char** argv, int (*game)()) {
+    parse_options(argc, argv);
+    set_options(opts);
+    if (opts.headless) {
+        static VirtualBackend vb;
+        std::string err;
+        if (!parse_keys(opts.keys, vb, &err)) bad_option("--keys: " + err);
+        headless_backend = &vb;
+        set_backend(&vb);
+        try {
+            game();
+        } catch (const NoMoreKeys&) {
+        }
+        print_headless(vb);
+        return 0;
+    }
+    set_backend(make_terminal_backend(opts));
+    int status = 0;
+    try {
+        game();
+    } catch (const NoMoreKeys&) {
+    }
+    teardown();
+    return status;
+}
+
+}  // namespace con

@@ -1,0 +1,31 @@
+/*
+ * The program's start: options, the choice of backend, the game, and the one
+ * teardown path that every way out takes.
+ */
+#pragma once
+
+#include <string>
+
+namespace con {
+
+struct Options {
+    bool mute = false;      // --mute: the sound device is never opened
+    bool ascii = false;     // --ascii: frames drawn with + - | =
+    int speed = 1;          // --speed N: every pause and tone N times shorter
+    bool headless = false;  // --headless: virtual backend, screen printed at the end
+    std::string keys;       // --keys SCRIPT: the headless run's keys
+    bool attrs = false;     // --attrs: the headless run prints attributes too
+    bool log = false;       // --log: the headless run prints its log of pauses and tones
+};
+
+// The options in force, and setting them (run() does, from the command line).
+const Options& options();
+void set_options(const Options& o);
+
+// Parses the options, runs `game` on the chosen backend and ends the program.
+int run(int argc, char** argv, int (*game)());
+
+// Gives the host back (terminal, audio); safe to call more than once.
+void teardown();
+
+}  // namespace con

@@ -1,0 +1,78 @@
+/*
+ * The virtual backend: scripted keys, a virtual clock that jumps instantly,
+ * and a log of every present, pause and tone with its time.
+ *
+ * Tests, the headless run and the fuzzer use it, so nothing ever sleeps.
+ *
+ * When a scripted key arrives:
+ * - a key with no time of its own is typed when the game waits for one: at
+ *   once when it blocks in getch; when it only polls (kbhit), at the first
+ *   poll that comes after an empty poll with time gone by in between, as a
+ *   player answers a busy signal after hearing it;
+ * - a key "after N ms" arrives N ms of virtual time after the key before it
+ *   arrived (or after the start), whatever the game is doing then: during a
+ *   ringing it lands in the keyboard buffer like a key typed on the PC.
+ * When the script is used up and the game blocks for a key, wait() throws
+ * NoMoreKeys.
+ */
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/backend.h"
+
+namespace con {
+
+struct LogEntry {
+    enum Kind { present, pause, tone } kind;
+    int64_t at;     // virtual time in microseconds
+    int64_t value;  // pause: its length in microseconds; tone: Hz (0 silence)
+};
+
+class VirtualBackend : public Backend {
+   public:
+    // Queues a key; `after_ms` < 0 means "typed when the game asks".
+    void add_key(int code, int64_t after_ms = -1);
+    // Number of scripted keys not yet delivered to the keyboard buffer.
+    size_t keys_left() const { return keys_.size() - next_; }
+    const std::vector<LogEntry>& log() const { return log_; }
+    void clear_log() { log_.clear(); }
+    // Count of presents that found the model unchanged.
+    int idle_presents() const { return idle_presents_; }
+
+    int64_t now() override { return now_; }
+    void present(const Screen& s) override;
+    void wait(Wait how, int64_t deadline) override;
+    void tone(unsigned hz) override;
+    void finish() override {}
+
+   private:
+    struct Key {
+        int code;
+        int64_t after_ms;
+    };
+    void arrive_timed(int64_t until);
+    int64_t due(const Key& k) const;
+
+    std::vector<Key> keys_;
+    size_t next_ = 0;
+    int64_t now_ = 0;
+    int64_t last_arrival_ = 0;  // when the last scripted key arrived
+    int64_t empty_poll_ = -1;   // time of the last kbhit that found nothing
+    std::vector<LogEntry> log_;
+    Screen shown_{};
+    bool shown_valid_ = false;
+    int idle_presents_ = 0;
+};
+
+// Parses the key notation of the headless run into `vb`: characters as typed,
+// special keys in angle brackets (<Esc>, <Enter>, <Bksp>, <Tab>, <Up>, <Down>,
+// <Left>, <Right>, <Home>, <End>, <PgUp>, <PgDn>, <Ins>, <Del>, <F1>..<F12>),
+// <lt> for "<", <#N> for the raw code N, and <wait N> to make the next key
+// arrive N ms after the one before it arrived. False with a message in
+// `err` when the script cannot be read.
+bool parse_keys(const std::string& script, VirtualBackend& vb, std::string* err);
+
+}  // namespace con

@@ -1,0 +1,77 @@
+/*
+ * KALMIR, the game module: its state, its texts and its functions.
+ *
+ * The whole state of a game is the seven static variables below. They are set
+ * up by their initial values when the program starts and are never reset or
+ * saved: every run begins the story afresh. The menu, the dialling and the
+ * sixteen lines read and write them directly.
+ *
+ * Every function returns an int; only koncit and nacitaj say something with
+ * it. Each line of the telephone is one function without arguments.
+ */
+#pragma once
+
+namespace kalmir {
+
+// One row of the directory: the name in upper case and the number "ddd-ddd".
+struct SINFO {
+    char meno[30];
+    char telef[8];
+};
+
+extern short sprava[20];         // story counters
+extern short odkaz;              // waiting messages; also the newest one's slot
+extern char textodk[10][501];    // the answering machine's slots (0 unused)
+extern const char* const texty[50];  // the story texts, 0 to 30
+extern SINFO info[25];           // the directory, rows 1 to 16 in use
+extern short koniec;             // 0 running, 1 the winning end, 2 the other
+extern char cislo[8];            // the number dialled last
+
+// Records story text n on the answering machine.
+int nahraj(int n);
+
+// Start, menu and the screens of the menu.
+int main();
+int uvod();
+int menu();
+int zoznam();
+int zaznam();
+int koncit();
+int skonci();
+
+// A call: dialling, routing, ringing, busy signal, the " Moment !" pop-up.
+int telefon();
+int nacitaj();
+int vytacaj(int poc);
+int zvonit();
+int obsadene();
+int pockaj(int x, int y, int pause);
+// The pause of pockaj that is drawn at random, 2000 to 3000 ms.
+constexpr int kNahodne = -1;
+
+// Asks one question the way every line does: whole screen, cursor at (x, y)
+// shown, the prompt box, cursor hidden, the line's own window (x0..y1) again.
+int otazka(char* buf, int l, const char* msg, int x, int y, int x0, int y0, int x1, int y1);
+
+// Draws r * m / 32767 + base with the next number of the random source.
+int nahoda(int m, int base);
+
+// The sixteen lines.
+int milan();
+int rupert();
+int inform();
+int banka();
+int rosa();
+int posta();
+int fred();
+int ministerstvo();
+int gus();
+int jones();
+int kip();
+int sierra();
+int ibm();
+int lucas();
+int waldo();
+int tervona();
+
+}  // namespace kalmir

@@ -1,0 +1,167 @@
+/*
+ * The spine of the game: the start, the introduction, the menu loop with its
+ * deferred story checks, the phone book, the playback of the answering
+ * machine, the question before quitting and the ending.
+ *
+ * The menu box is drawn once with wopen and never saved: it stays under every
+ * pop-up, and its text area (25,7)-(55,16) is the console window that every
+ * closed pop-up returns to. Everything else is a pop-up on the window stack.
+ */
+#include "console/console.h"
+#include "game/kalmir.h"
+#include "winlib/winlib.h"
+
+namespace kalmir {
+
+using namespace con;
+using namespace win;
+
+namespace {
+
+// The four story checks the menu runs after every key, in this order, each
+// on the counters as the one before left them.
+int kontroly() {
+    if (sprava[6] > 0 && sprava[1] > 4 && sprava[8] == 0) {
+        nahraj(12);
+        sprava[6] += 1;
+        sprava[8] += 1;
+    }
+    if (sprava[5] == 1 && sprava[4] == 2 && sprava[1] > 3 && sprava[15] == 1) {
+        nahraj(13);
+        sprava[5] = 0;
+        sprava[15] += 1;
+    }
+    if (sprava[12] == 1) {
+        nahraj(24);
+        sprava[12] += 1;
+    }
+    if (sprava[13] == 1) {
+        nahraj(26);
+        sprava[13] += 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// The game: introduction, menu, and the cursor given back at the end.
+int main() {
+    cursoroff();
+    textcolor(15);
+    textbackground(0);
+    clrscr();
+    uvod();
+    menu();
+    cursoron();
+    return 0;
+}
+
+// Shows the introduction until a key is pressed.
+int uvod() {
+    window(1, 1, 80, 25);
+    textcolor(15);
+    textbackground(0);
+    clrscr();
+    wopens(10, 2, 65, 22, 46, 36, 18, "");
+    cprintf("%s", texty[23]);
+    getch();
+    wclose();
+    return 0;
+}
+
+// Runs the menu loop until the player quits or a transfer ends the game.
+int menu() {
+    window(1, 1, 80, 25);
+    textcolor(15);
+    textbackground(0);
+    clrscr();
+    wopen(25, 7, 55, 16, 239, 238, 18, "Mozes urobit");
+    cprintf("\n\n\r T - Telefonovat");
+    cprintf("\n\r Z - Pozriet telefonny zoznam");
+    cprintf("\n\r O - Pozriet na odkaz\n\n\n\r");
+    for (;;) {
+        textcolor(15);
+        textbackground(14);
+        gotoxy(1, 8);
+        if (odkaz != 0)
+            cprintf("       Zaznamenany odkaz !");
+        else
+            cprintf("                          ");
+        signed char a = static_cast<signed char>(getch());
+        if (a == 116) {
+            telefon();
+        } else if (a == 122) {
+            zoznam();
+        } else if (a == 111) {
+            zaznam();
+        } else if (a == 27) {
+            if (koncit()) break;
+        }
+        kontroly();
+        if (koniec != 0) {
+            skonci();
+            break;
+        }
+    }
+    textcolor(15);
+    textbackground(0);
+    window(1, 1, 80, 25);
+    clrscr();
+    return 0;
+}
+
+// Shows the player's phone book until a key is pressed.
+int zoznam() {
+    wopens(40, 5, 65, 10, 38, 32, 17, "Telefonny zoznam");
+    cprintf("\n  Milan Orr      243-815\r");
+    cprintf("\n  Rupert Slade   812-224\r");
+    cprintf("\n  Informacie     111-111\r");
+    cprintf("\n  Banka          244-442");
+    getch();
+    wclose();
+    return 0;
+}
+
+// Plays the waiting messages newest first, one per key, and empties the
+// machine.
+int zaznam() {
+    wopens(6, 6, 51, 14, 49, 48, 17, "Odkaz");
+    if (odkaz == 0) {
+        cprintf("\n\n\n\n                ZIADEN ODKAZ !");
+        getch();
+    }
+    while (odkaz > 0) {
+        clrscr();
+        gotoxy(1, 1);
+        cprintf("\n%s", textodk[odkaz]);
+        getch();
+        odkaz -= 1;
+    }
+    wclose();
+    return 0;
+}
+
+// Asks whether to quit: 1 for the lower-case "a", 0 for any other key.
+int koncit() {
+    wopens(30, 6, 61, 6, 78, 78, 2, "");
+    cprintf("  Chces naozaj skoncit ? (a/n) ");
+    int a = getch();
+    wclose();
+    return a == 97 ? 1 : 0;
+}
+
+// Shows the ending that koniec chose until a key is pressed.
+int skonci() {
+    window(1, 1, 80, 25);
+    textcolor(15);
+    textbackground(0);
+    clrscr();
+    wopens(20, 4, 65, 16, 46, 46, 18, "");
+    if (koniec == 1) cprintf("\n%s", texty[21]);
+    if (koniec == 2) cprintf("\n%s", texty[22]);
+    getch();
+    wclose();
+    return 0;
+}
+
+}  // namespace kalmir

@@ -1,0 +1,83 @@
+/*
+ * The dead ends: the maker's own line (813-588), Du-Rerere (138-265), IBM
+ * (233-482) and WALDO PEMBROKE's answering machine (328-445). They give no
+ * clue the story needs and touch no game state; they fill the world.
+ *
+ * Du-Rerere and IBM read a number through the console's formatted input; its
+ * value is never looked at, and every prompt reads a line of its own.
+ */
+#include "console/console.h"
+#include "game/kalmir.h"
+#include "winlib/winlib.h"
+
+namespace kalmir {
+
+using namespace con;
+using namespace win;
+using con::scanf;
+
+// The maker's line: its greeting, at once, without ringing.
+int tervona() {
+    wopens(20, 8, 65, 14, 110, 111, 18, "Firma Tervona");
+    cprintf("\n\r Tervona je najlepsia softverova firma u nas.");
+    cprintf("\n\r Sidlo: Trencin, Hlavna 7, telefon 813-588.");
+    cprintf("\n\r Pracovnici firmy Tervona vam zelaju vela");
+    cprintf("\n\r uspechov a stastia pri hre.");
+    getch();
+    wclose();
+    return 0;
+}
+
+// Du-Rerere: asks for a record number and turns the caller away.
+int sierra() {
+    int n = 0;
+    zvonit();
+    wopens(15, 5, 60, 15, 78, 79, 18, "Du-Rerere");
+    cprintf("\n Vlozte evidencne cislo\n\r");
+    cprintf(" zmestnanca : ");
+    scanf("%d", &n);
+    cprintf("\n\n\r");
+    if (nahoda(100, 0) < 20)
+        cprintf(" Tento zamestanec je momen-\n\r talne zaneprazdneny.");
+    else
+        cprintf(" Chybne cislo !");
+    getch();
+    wclose();
+    return 0;
+}
+
+// IBM: the doorman asks for an extension that never exists.
+int ibm() {
+    int n = 0;
+    zvonit();
+    wopens(15, 5, 60, 15, 52, 53, 18, "IBM");
+    cprintf("\n Pre poruchu vstupneho pocitaca\n\r");
+    cprintf(" vas prepojime na vratnika.");
+    delay(3000);
+    clrscr();
+    cprintf("\n Vratnik Rkmed Rmaxml\n\r");
+    cprintf(" Na aku klapku chcete prepojit ?\n\n\r Klapka : ");
+    scanf("%d", &n);
+    cprintf("\n\n\r");
+    cprintf(" Tato klapka neexistuje.");
+    getch();
+    wclose();
+    return 0;
+}
+
+// WALDO PEMBROKE's answering machine: takes a message and thanks.
+int waldo() {
+    char od[51] = "";
+    zvonit();
+    wopens(10, 5, 60, 17, 62, 53, 18, "Waldo Pembroke");
+    cprintf("\n Sukromna linka\n\r Waldo Pembroke\n\n\r");
+    cprintf(" Pre nepritomnost primatela\n\r");
+    cprintf(" nadiktujte prosim odkaz na magnetofon.");
+    otazka(od, 50, "Odkaz", 12, 14, 10, 5, 60, 17);
+    cprintf("\n\n\n\n\n\n\n\n\n Dakujem.");
+    getch();
+    wclose();
+    return 0;
+}
+
+}  // namespace kalmir

@@ -1,0 +1,81 @@
+/*
+ * The game's state and its answering machine.
+ *
+ * The seven variables start with their initial values when the program
+ * starts and nothing ever resets them. The answering machine keeps up to
+ * nine messages in slots 1 to 9 (slot 0 is never used, because a recording
+ * first moves `odkaz` on and then copies); `odkaz` counts them, the newest
+ * sits in slot `odkaz`. A recording writes exactly the first 500 characters
+ * of its slot; character 500 is never written and keeps every slot
+ * terminated.
+ */
+#include <cstring>
+#include <iterator>
+
+#include "game/kalmir.h"
+
+namespace kalmir {
+
+short sprava[20] = {0, 0, 1, 0, 1};
+short odkaz = 0;
+char textodk[10][501];
+short koniec = 0;
+char cislo[8];
+
+SINFO info[25] = {
+    {"", ""},
+    {"MILAN ORR", "243-815"},
+    {"RUPERT SLADE", "812-224"},
+    {"INFORMACIE", "111-111"},
+    {"BANKA", "244-442"},
+    {"ROSA NELL", "215-825"},
+    {"POSTA", "222-333"},
+    {"FRED BURR", "245-835"},
+    {"MINISTERSTVO VNUTRA", "777-777"},
+    {"GUS TREMAINE", "987-789"},
+    {"JONES ELECTRONICS", "244-445"},
+    {"KIP DROSTOV", "881-932"},
+    {"DU-RERERE", "138-265"},
+    {"IBM", "233-482"},
+    {"RKMED RMAXML", "824-335"},
+    {"WALDO PEMBROKE", "328-445"},
+    {"TERVONA", "813-588"},
+};
+
+namespace {
+
+constexpr int kSlots = static_cast<int>(std::size(textodk)) - 1;  // slots 1..9
+constexpr size_t kSlotText = sizeof textodk[0] - 1;               // 500
+
+// The slot of the oldest waiting message that waits twice, or 1 when none does.
+int ustupi() {
+    for (int i = 1; i <= odkaz; ++i)
+        for (int j = i + 1; j <= odkaz; ++j)
+            if (std::strcmp(textodk[i], textodk[j]) == 0) return i;
+    return 1;
+}
+
+}  // namespace
+
+// Records story text n on the answering machine.
+//
+// A full machine (nine waiting, which only repeated wrong entry codes at the
+// ministry can bring about) must never lose a clue: a text that is already
+// waiting is not recorded again, and any other text takes the place of the
+// oldest message that waits twice. A game records at most eight different
+// texts, so nine waiting messages always hold such a repeat.
+int nahraj(int n) {
+    if (n < 0 || n >= static_cast<int>(std::size(texty)) || texty[n] == nullptr) return 0;
+    if (odkaz >= kSlots) {
+        for (int i = 1; i <= odkaz; ++i)
+            if (std::strncmp(textodk[i], texty[n], kSlotText) == 0) return 0;
+        int k = ustupi();
+        for (int i = k; i < odkaz; ++i) std::memcpy(textodk[i], textodk[i + 1], kSlotText);
+        odkaz -= 1;
+    }
+    odkaz += 1;
+    std::strncpy(textodk[odkaz], texty[n], kSlotText);
+    return 0;
+}
+
+}  // namespace kalmir

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with warnings as errors and
+# runs every test: once as built for players (the terminal tests need the
+# real program), once more under AddressSanitizer and UndefinedBehavior-
+# Sanitizer (all but the terminal tests, which would only measure the
+# sanitizers' slowness).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+"$top/scripts/setup.sh"
+
+cmake -S "$top" -B "$top/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALMIR_WERROR=ON >/dev/null
+cmake --build "$top/build/test" -j"$jobs"
+(cd "$top/build/test" && ctest --output-on-failure -j"$jobs")
+
+cmake -S "$top" -B "$top/build/asan" -DCMAKE_BUILD_TYPE=Debug -DKALMIR_WERROR=ON -DKALMIR_SANITIZE=ON >/dev/null
+cmake --build "$top/build/asan" -j"$jobs"
+(cd "$top/build/asan" && ctest --output-on-failure -j"$jobs" -E '^(term|sound)\.')
+
+if [ -x "$top/scripts/fuzz.sh" ]; then
+    "$top/scripts/fuzz.sh" "${KALMIR_FUZZ_SECONDS:-60}"
+fi

@@ -1,0 +1,32 @@
+# Sound: the speaker on SDL2, its wave generator and a tone analyser for
+# recordings made with SDL's disk audio driver. Only with SDL2; without it
+# the speaker is silent and there is nothing to hear.
+if(SDL2_FOUND)
+  add_library(tone_analysis STATIC sound/analyze.cpp)
+
+  add_executable(sound_analyze sound/analyze_main.cpp)
+  set_target_properties(sound_analyze PROPERTIES OUTPUT_NAME analyze)
+  target_link_libraries(sound_analyze PRIVATE tone_analysis)
+
+  add_executable(sound_play sound/play.cpp)
+  set_target_properties(sound_play PROPERTIES OUTPUT_NAME play)
+  target_link_libraries(sound_play PRIVATE speaker)
+
+  # The wave generator and the analyser on synthetic samples: no device, no time.
+  add_executable(sound_tests sound/test_sound.cpp)
+  target_link_libraries(sound_tests PRIVATE tone_analysis speaker GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(sound_tests DISCOVERY_TIMEOUT 30)
+
+  # Real audio through the disk driver: the speaker alone, then the game dialling.
+  add_test(NAME sound.play_disk
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sound/play_disk.sh
+                   $<TARGET_FILE:sound_play> $<TARGET_FILE:sound_analyze>)
+  set_tests_properties(sound.play_disk PROPERTIES TIMEOUT 60)
+  add_test(NAME sound.dial_disk
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sound/dial_disk.sh
+                   $<TARGET_FILE:kalmir> $<TARGET_FILE:sound_analyze>)
+  set_tests_properties(sound.dial_disk PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)
+  add_test(NAME sound.no_driver
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sound/no_driver.sh $<TARGET_FILE:kalmir>)
+  set_tests_properties(sound.no_driver PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)
+endif()

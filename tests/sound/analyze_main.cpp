@@ -1,0 +1,97 @@
+/*
+ * analyze: finds the tones in a raw recording of the speaker and checks them
+ * against what a run should have sounded.
+ *
+ *   analyze FILE --rate HZ [--digits DIGITS] [--ringing MS,MS,...]
+ *           [--tol MS] [--ring-tol MS] [--list] [--report]
+ *
+ * FILE holds mono native-endian S16 samples at HZ, as SDL's disk driver
+ * writes them. --digits wants the dial pulses of those digits; --ringing the
+ * ringing after them, as alternating silences and rings in ms, beginning with
+ * the silence before the first ring. --list prints every tone found,
+ * --report the length errors of each kind of tone and silence. Exit status:
+ * 0 when everything wanted was found, 1 when not, 2 on a usage or read error.
+ */
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/sound/analyze.h"
+
+namespace {
+
+struct Args {
+    std::string file;
+    int rate = 48000;
+    std::string digits;
+    std::vector<double> ring_plan;
+    double tol = 5, ring_tol = 30;
+    bool list = false, report = false;
+};
+
+// The numbers of a comma-separated list.
+std::vector<double> numbers(const char* text) {
+    std::vector<double> out;
+    std::stringstream in(text);
+    for (std::string item; std::getline(in, item, ',');) out.push_back(std::atof(item.c_str()));
+    return out;
+}
+
+// Parses the command line into `a`; false on a usage error.
+bool parse(int argc, char** argv, Args& a) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string opt = argv[i];
+        const bool more = i + 1 < argc;
+        if (opt == "--list") a.list = true;
+        else if (opt == "--report") a.report = true;
+        else if (opt == "--rate" && more) a.rate = std::atoi(argv[++i]);
+        else if (opt == "--digits" && more) a.digits = argv[++i];
+        else if (opt == "--ringing" && more) a.ring_plan = numbers(argv[++i]);
+        else if (opt == "--tol" && more) a.tol = std::atof(argv[++i]);
+        else if (opt == "--ring-tol" && more) a.ring_tol = std::atof(argv[++i]);
+        else if (opt[0] != '-' && a.file.empty()) a.file = opt;
+        else return false;
+    }
+    return !a.file.empty() && a.rate > 0 &&
+           a.digits.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Prints the error statistics of each group.
+void report(const std::vector<tones::Tone>& found, const std::vector<tones::Want>& want) {
+    for (const auto& g : tones::stats(found, want)) {
+        const tones::Stats& s = g.second;
+        std::printf("%-22s n=%-3d asked %6.1f ms  measured %6.1f..%6.1f  error mean %+5.2f worst %+5.2f ms\n",
+                    g.first.c_str(), s.count, s.asked, s.min, s.max, s.sum / s.count, s.worst);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args a;
+    if (!parse(argc, argv, a)) {
+        std::fprintf(stderr, "usage: analyze FILE --rate HZ [--digits D] [--ringing MS,...] "
+                             "[--tol MS] [--ring-tol MS] [--list] [--report]\n");
+        return 2;
+    }
+    std::vector<int16_t> s;
+    if (!tones::read_samples(a.file, s)) {
+        std::fprintf(stderr, "analyze: cannot read %s\n", a.file.c_str());
+        return 2;
+    }
+    const std::vector<tones::Tone> found = tones::find_tones(s.data(), s.size(), a.rate);
+    std::vector<tones::Want> want = tones::dial_pulses(a.digits, a.tol);
+    if (!a.ring_plan.empty())
+        tones::join(want, tones::ringing(a.ring_plan, a.ring_tol), a.ring_plan[0], a.ring_tol);
+    std::printf("%zu samples, %.1f s, %zu tones\n", s.size(), s.size() / double(a.rate), found.size());
+    if (a.list)
+        for (const auto& t : found) std::printf("  at %9.1f ms  %7.1f ms  %6.1f Hz\n", t.start_ms, t.ms, t.hz);
+    if (a.report) report(found, want);
+    const std::vector<std::string> bad = tones::check(found, want);
+    for (const auto& b : bad) std::printf("FAIL: %s\n", b.c_str());
+    if (bad.empty()) std::printf("OK: %zu tones as wanted\n", want.size());
+    return bad.empty() ? 0 : 1;
+}
