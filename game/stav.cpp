@@ -22,7 +22,7 @@ char textodk[10][501];
 short koniec = 0;
 char cislo[8];
 
-SINFO info[25] = {
+const SINFO info[25] = {
     {"", ""},
     {"MILAN ORR", "243-815"},
     {"RUPERT SLADE", "812-224"},

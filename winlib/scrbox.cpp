@@ -33,10 +33,10 @@ struct Styl {
 };
 
 const Styl styly[] = {
-    {32, 32, 32, 32, 32, 32},          // blanks
-    {218, 191, 192, 217, 196, 179},    // single line
-    {201, 187, 200, 188, 205, 186},    // double line
-    {42, 42, 42, 42, 42, 42},          // asterisks
+    {32, 32, 32, 32, 32, 32},        // blanks
+    {218, 191, 192, 217, 196, 179},  // single line
+    {201, 187, 200, 188, 205, 186},  // double line
+    {42, 42, 42, 42, 42, 42},        // asterisks
 };
 static_assert(std::size(styly) == 4, "ram & 3 picks one of four styles");
 

@@ -27,11 +27,10 @@ int scrcolor(int x, int y, int l, int ft, int fbg) {
     if (l < 0 || l > kCols) l = kCols;
     if (col < 1 || col > kCols || row < 1 || row > kRows) return 0;
     if (l > kCols + 1 - col) l = kCols + 1 - col;  // cut at the screen's right edge
-    if (l == 0) return 0;
 
     unsigned char b[180];
     static_assert(sizeof b >= 2 * kCols, "a whole screen row must fit");
-    if (!gettext(col, row, col + l - 1, row, b)) return 0;
+    if (!gettext(col, row, col + l - 1, row, b)) return 0;  // l = 0: nothing read, nothing to do
     unsigned char a = b[1];
     if (ft >= 0) a = (a & 0xF0) | (ft & 15);
     if (fbg >= 0) a = (a & 0x0F) | ((fbg & 15) << 4);

@@ -36,10 +36,14 @@ static int wget0(char* buf, int l, const char* msg) {
 // True when key c belongs to the character class typ ('X', 'A' or '9').
 static bool triedy(int c, int typ) {
     switch (typ) {
-        case 'X': return c >= 32 && c <= 125;
-        case 'A': return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        case '9': return (c >= '0' && c <= '9') || c == '-' || c == '+';
-        default: return false;
+        case 'X':
+            return c >= 32 && c <= 125;
+        case 'A':
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        case '9':
+            return (c >= '0' && c <= '9') || c == '-' || c == '+';
+        default:
+            return false;
     }
 }
 
@@ -53,7 +57,7 @@ static int wget1(char* buf, int lng, int typ, int zn0) {
     }
     for (;;) {
         int c = getch();
-        if (c == 0) getch();  // the second code of an extended key
+        if (c == 0) getch();   // the second code of an extended key
         if (i >= lng) c = 13;  // a full line: whatever comes ends it
         if (triedy(c, typ)) {
             buf[i++] = static_cast<char>(c);
@@ -66,9 +70,14 @@ static int wget1(char* buf, int lng, int typ, int zn0) {
                     cputs("\b \b");
                 }
                 break;
-            case 13: buf[i] = '\0'; return i;
-            case 27: buf[0] = '\0'; return 0;
-            default: break;
+            case 13:
+                buf[i] = '\0';
+                return i;
+            case 27:
+                buf[0] = '\0';
+                return 0;
+            default:
+                break;
         }
     }
 }

@@ -82,8 +82,7 @@ void farba(int atr) {
 }  // namespace
 
 // Saves what the window will cover, draws it and pushes it; returns its number.
-int wopens(int x0, int y0, int x1, int y1, int textatr, int bordatr, int ram,
-           const char* text) {
+int wopens(int x0, int y0, int x1, int y1, int textatr, int bordatr, int ram, const char* text) {
     if (last >= kWindows) nemam();  // the tables have no slot for it
     last += 1;
     gettextinfo(&old[last]);

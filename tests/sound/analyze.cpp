@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -40,10 +41,12 @@ double pitch(const int16_t* s, std::size_t a, std::size_t b, int rate) {
 }
 
 // One line of a message, printf-style.
-template <typename... A>
-std::string say(const char* fmt, A... a) {
+__attribute__((format(printf, 1, 2))) std::string say(const char* fmt, ...) {
     char buf[256];
-    std::snprintf(buf, sizeof buf, fmt, a...);
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
     return buf;
 }
 

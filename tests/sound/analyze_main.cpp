@@ -2,11 +2,12 @@
  * analyze: finds the tones in a raw recording of the speaker and checks them
  * against what a run should have sounded.
  *
- *   analyze FILE --rate HZ [--digits DIGITS] [--ringing MS,MS,...]
+ *   analyze FILE --rate HZ [--pace P] [--digits DIGITS] [--ringing MS,MS,...]
  *           [--tol MS] [--ring-tol MS] [--list] [--report]
  *
  * FILE holds mono native-endian S16 samples at HZ, as SDL's disk driver
- * writes them. --digits wants the dial pulses of those digits; --ringing the
+ * writes them; --pace gives the seconds it recorded per second of real time
+ * (1 for a true device), by which lengths are turned into real time. --digits wants the dial pulses of those digits; --ringing the
  * ringing after them, as alternating silences and rings in ms, beginning with
  * the silence before the first ring. --list prints every tone found,
  * --report the length errors of each kind of tone and silence. Exit status:
@@ -26,6 +27,7 @@ namespace {
 struct Args {
     std::string file;
     int rate = 48000;
+    double pace = 1;
     std::string digits;
     std::vector<double> ring_plan;
     double tol = 5, ring_tol = 30;
@@ -48,6 +50,7 @@ bool parse(int argc, char** argv, Args& a) {
         if (opt == "--list") a.list = true;
         else if (opt == "--report") a.report = true;
         else if (opt == "--rate" && more) a.rate = std::atoi(argv[++i]);
+        else if (opt == "--pace" && more) a.pace = std::atof(argv[++i]);
         else if (opt == "--digits" && more) a.digits = argv[++i];
         else if (opt == "--ringing" && more) a.ring_plan = numbers(argv[++i]);
         else if (opt == "--tol" && more) a.tol = std::atof(argv[++i]);
@@ -55,7 +58,7 @@ bool parse(int argc, char** argv, Args& a) {
         else if (opt[0] != '-' && a.file.empty()) a.file = opt;
         else return false;
     }
-    return !a.file.empty() && a.rate > 0 &&
+    return !a.file.empty() && a.rate > 0 && a.pace > 0.5 && a.pace < 2 &&
            a.digits.find_first_not_of("0123456789") == std::string::npos;
 }
 
@@ -73,7 +76,7 @@ void report(const std::vector<tones::Tone>& found, const std::vector<tones::Want
 int main(int argc, char** argv) {
     Args a;
     if (!parse(argc, argv, a)) {
-        std::fprintf(stderr, "usage: analyze FILE --rate HZ [--digits D] [--ringing MS,...] "
+        std::fprintf(stderr, "usage: analyze FILE --rate HZ [--pace P] [--digits D] [--ringing MS,...] "
                              "[--tol MS] [--ring-tol MS] [--list] [--report]\n");
         return 2;
     }
@@ -82,7 +85,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "analyze: cannot read %s\n", a.file.c_str());
         return 2;
     }
-    const std::vector<tones::Tone> found = tones::find_tones(s.data(), s.size(), a.rate);
+    std::vector<tones::Tone> found = tones::find_tones(s.data(), s.size(), a.rate);
+    for (auto& t : found) {
+        t.start_ms /= a.pace;
+        t.ms /= a.pace;
+    }
     std::vector<tones::Want> want = tones::dial_pulses(a.digits, a.tol);
     if (!a.ring_plan.empty())
         tones::join(want, tones::ringing(a.ring_plan, a.ring_tol), a.ring_plan[0], a.ring_tol);

@@ -1,12 +1,16 @@
 #!/bin/bash
 # The speaker alone through SDL's disk audio driver: plays the dial pulses of
-# 244-442 and a two-ring ringing with real pauses, then checks the recording.
-#   play_disk.sh PLAY ANALYZE [--report]
+# 244-442 and a two-ring ringing with real pauses, as the console times them,
+# then checks the recording in real time (see pace.sh).
+#   play_disk.sh PLAY ANALYZE [analyser options such as --report --list]
 set -u
 play=$1 analyze=$2
 shift 2
+here=$(dirname "$0")
+source "$here/pace.sh"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+raw=$dir/out.raw
 
 digits=244442
 steps=""
@@ -18,10 +22,18 @@ for ((d = 0; d < ${#digits}; d++)); do
 done
 steps+="0:1005,349:1502,0:633,349:1533,0:200"
 
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$dir/out.raw "$play" "$steps"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$raw "$play" "$steps" &
+pid=$!
+while kill -0 $pid 2>/dev/null; do
+    pace_note "$raw"
+    sleep 0.1
+done
+wait $pid
 status=$?
 if [ $status -ne 0 ]; then
     echo "FAIL: the speaker did not open the disk driver (status $status)"
     exit 1
 fi
-"$analyze" "$dir/out.raw" --rate 48000 --digits $digits --ringing 1005,1502,633,1533 "$@"
+pace=$(pace_value 2 48000) || { echo "FAIL: the recording did not grow"; exit 1; }
+echo "disk driver pace: $pace"
+"$analyze" "$raw" --rate 48000 --pace "$pace" --digits $digits --ringing 1005,1502,633,1533 "$@"

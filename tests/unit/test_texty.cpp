@@ -18,6 +18,7 @@
 #include <cctype>
 #include <cstring>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,51 +37,52 @@ struct Text {
     std::vector<std::string> forbidden;  // must not appear, in any case
 };
 
+// clang-format off
 const Text kTexts[] = {
-    {"t00_rupert_password", 0, 46, 9, 4, {"GALLOP", "RUPERT SLADE"}, {}},
-    {"t01_rupert_briefing", 1, 41, 15, 12, {"TNV 13397", "LANTERNS", "GLEN KESLER", "MILAN"}, {}},
-    {"t02_rupert_nothing_new", 2, 41, 15, 3, {"MILAN"}, {}},
-    {"t03_rupert_milans_password", 3, 46, 9, 4, {"PLOVER", "MILAN", "RUPERT"}, {}},
-    {"t04_milan_rosa", 4, 41, 12, 7, {"ROSA NELL", "RUPERT"}, {}},
-    {"t05_milan_no_news", 5, 41, 12, 5, {"RUPERT"}, {}},
-    {"t06_rosa_extension", 6, 41, 15, 7, {"970"}, {}},
-    {"t07_rosa_told_all", 7, 41, 15, 4, {}, {}},
-    {"t08_rosa_call_milan", 8, 41, 15, 3, {"MILAN"}, {}},
-    {"t09_rosa_ask_milan", 9, 41, 15, 4, {"MILAN"}, {}},
-    {"t10_fred_pembroke", 10, 41, 11, 7, {"PEMBROKE", "KIP"}, {}},
-    {"t11_fred_silence", 11, 41, 11, 3, {}, {}},
-    {"t12_milan_kesler_record", 12, 46, 9, 6, {"KH 89627840", "GLEN", "MILAN"}, {}},
-    {"t13_rupert_alias", 13, 46, 9, 6, {"GUS TREMAINE", "GLEN", "RUPERT"}, {}},
-    {"t14_milan_dont_give_up", 14, 46, 9, 5, {"MILAN"}, {}},
-    {"t15_record_tremaine",
-     15,
-     41,
-     13,
-     11,
-     {"GUS TREMAINE", "CU 9557", "FRED BURR", "Jones Electronics", "Dallas"},
-     {}},
-    {"t16_record_burr", 16, 41, 11, 8, {"DROSTOV", "FRED BURR", "E 243", "1400 $"}, {}},
-    {"t17_kip_new_password", 17, 41, 12, 8, {"FLINT", "RUPERT SLADE", "GLEN"}, {}},
-    {"t18_kip_told_all", 18, 41, 12, 3, {}, {}},
-    {"t19_fred_information_number", 19, 41, 11, 6, {"2014", "GLEN"}, {}},
-    {"t20_fred_warning", 20, 41, 11, 4, {"GLEN"}, {}},
-    {"t21_ending_won", 21, 46, 13, 12, {"ROY HARLOWE", "GLEN KESLER", "MILAN + RUPERT", "Tervona"}, {}},
-    {"t22_ending_greedy", 22, 46, 13, 7, {"1000 $"}, {}},
-    {"t23_introduction",
-     kUvod,
-     56,
-     21,
-     20,
+    // label                        index cols rows lines, clues, forbidden words
+    {"t00_rupert_password",             0, 46,  9,  4, {"GALLOP", "RUPERT SLADE"}, {}},
+    {"t01_rupert_briefing",             1, 41, 15, 12,
+     {"TNV 13397", "LANTERNS", "GLEN KESLER", "MILAN"}, {}},
+    {"t02_rupert_nothing_new",          2, 41, 15,  3, {"MILAN"}, {}},
+    {"t03_rupert_milans_password",      3, 46,  9,  4, {"PLOVER", "MILAN", "RUPERT"}, {}},
+    {"t04_milan_rosa",                  4, 41, 12,  7, {"ROSA NELL", "RUPERT"}, {}},
+    {"t05_milan_no_news",               5, 41, 12,  5, {"RUPERT"}, {}},
+    {"t06_rosa_extension",              6, 41, 15,  7, {"970"}, {}},
+    {"t07_rosa_told_all",               7, 41, 15,  4, {}, {}},
+    {"t08_rosa_call_milan",             8, 41, 15,  3, {"MILAN"}, {}},
+    {"t09_rosa_ask_milan",              9, 41, 15,  4, {"MILAN"}, {}},
+    {"t10_fred_pembroke",              10, 41, 11,  7, {"PEMBROKE", "KIP"}, {}},
+    {"t11_fred_silence",               11, 41, 11,  3, {}, {}},
+    {"t12_milan_kesler_record",        12, 46,  9,  6, {"KH 89627840", "GLEN", "MILAN"}, {}},
+    {"t13_rupert_alias",               13, 46,  9,  6, {"GUS TREMAINE", "GLEN", "RUPERT"}, {}},
+    {"t14_milan_dont_give_up",         14, 46,  9,  5, {"MILAN"}, {}},
+    {"t15_record_tremaine",            15, 41, 13, 11,
+     {"GUS TREMAINE", "CU 9557", "FRED BURR", "Jones Electronics", "Dallas"}, {}},
+    {"t16_record_burr",                16, 41, 11,  8,
+     {"DROSTOV", "FRED BURR", "E 243", "1400 $"}, {}},
+    {"t17_kip_new_password",           17, 41, 12,  8, {"FLINT", "RUPERT SLADE", "GLEN"}, {}},
+    {"t18_kip_told_all",               18, 41, 12,  3, {}, {}},
+    {"t19_fred_information_number",    19, 41, 11,  6, {"2014", "GLEN"}, {}},
+    {"t20_fred_warning",               20, 41, 11,  4, {"GLEN"}, {}},
+    {"t21_ending_won",                 21, 46, 13, 12,
+     {"ROY HARLOWE", "GLEN KESLER", "MILAN + RUPERT", "Tervona"}, {}},
+    {"t22_ending_greedy",              22, 46, 13,  7, {"1000 $", "MILAN + RUPERT"}, {}},
+    {"t23_introduction",            kUvod, 56, 21, 20,
      {"KALMIR", "ROY HARLOWE", "MILAN ORR", "RUPERT SLADE", "GLEN KESLER", "IBM-PC", "Tervona"},
      {}},
-    {"t24_milan_rosa_record", 24, 46, 9, 5, {"YD 5411620", "ROSA NELL", "MILAN"}, {}},
-    {"t25_record_nell", 25, 41, 13, 7, {"ROSA NELL", "MILAN ORR", "Du-Rerere", "IBM"}, {}},
-    {"t26_milan_lucas_record", 26, 46, 9, 5, {"UE 06506839", "LUCAS", "MILAN"}, {}},
-    {"t27_record_rmaxml", 27, 41, 13, 7, {"GLEN DEXTER", "RKMED RMAXML", "IBM"}, {}},
-    {"t28_lucas_report", 28, 43, 12, 9, {"GLEN KESLER", "LUCAS"}, {}},
-    {"t29_rupert_lucas_password", 29, 46, 9, 4, {"rieka", "LUCAS", "RUPERT"}, {"RIVER"}},
-    {"t30_anonymous_friend", 30, 46, 9, 2, {"RUPERT"}, {"RIVER"}},
+    {"t24_milan_rosa_record",          24, 46,  9,  5, {"YD 5411620", "ROSA NELL", "MILAN"}, {}},
+    {"t25_record_nell",                25, 41, 13,  7,
+     {"ROSA NELL", "MILAN ORR", "Du-Rerere", "IBM"}, {}},
+    {"t26_milan_lucas_record",         26, 46,  9,  5, {"UE 06506839", "LUCAS", "MILAN"}, {}},
+    {"t27_record_rmaxml",              27, 41, 13,  7, {"GLEN DEXTER", "RKMED RMAXML", "IBM"}, {}},
+    {"t28_lucas_report",               28, 43, 12,  9, {"GLEN KESLER", "LUCAS"}, {}},
+    {"t29_rupert_lucas_password",      29, 46,  9,  4, {"rieka", "LUCAS", "RUPERT"}, {"RIVER"}},
+    {"t30_anonymous_friend",           30, 46,  9,  2, {"RUPERT"}, {"RIVER"}},
 };
+// clang-format on
+
+// Names a row by its label in test failures.
+void PrintTo(const Text& t, std::ostream* os) { *os << t.label; }
 
 // Splits a text at its "\n\r" separators, dropping one empty piece after a final one.
 std::vector<std::string> lines_of(const char* t) {

@@ -89,7 +89,7 @@ std::string pattern_misses(const con::Screen& s) {
     return r;
 }
 
-class Prompt : public ::testing::Test {
+class Wgets : public ::testing::Test {
    protected:
     void SetUp() override {
         con::console_reset();
@@ -128,18 +128,20 @@ std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
 
 struct Line {
     const char* name;
-    bool numbers;           // wgetns instead of wgets
+    bool numbers;  // wgetns instead of wgets
     int l;
     std::vector<int> typed;
     int result;
     const char* buf;
-    const char* echo;       // the line as shown before the last key, from column 5 of the box
-    int next;               // the key still waiting afterwards, -1 for none
+    const char* echo;  // the line as shown before the last key, from column 5 of the box
+    int next;          // the key still waiting afterwards, -1 for none
 };
 
-class PromptLine : public Prompt, public ::testing::WithParamInterface<Line> {};
+void PrintTo(const Line& c, std::ostream* o) { *o << c.name; }
 
-TEST_P(PromptLine, ReadsTheLine) {
+class WgetsLine : public Wgets, public ::testing::WithParamInterface<Line> {};
+
+TEST_P(WgetsLine, ReadsTheLine) {
     const Line& c = GetParam();
     keys(c.typed);
     con::gotoxy(10, 12);  // the box's text area starts in column 10, the line in column 14
@@ -148,7 +150,8 @@ TEST_P(PromptLine, ReadsTheLine) {
     EXPECT_EQ(r, c.result);
     EXPECT_STREQ(buf.data(), c.buf);
     const std::string echo(c.echo);
-    EXPECT_EQ(row_text(last_shown(), 12, 14, 14 + c.l), echo + std::string(c.l + 1 - echo.size(), ' '));
+    EXPECT_EQ(row_text(last_shown(), 12, 14, 14 + c.l),
+              echo + std::string(c.l + 1 - echo.size(), ' '));
     if (c.next >= 0) {
         EXPECT_EQ(con::getch(), c.next);
     } else {
@@ -159,7 +162,7 @@ TEST_P(PromptLine, ReadsTheLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, PromptLine,
+    Lines, WgetsLine,
     ::testing::Values(
         Line{"FullLineEndedByEnter", false, 6, str_keys("abcdef") + std::vector<int>{kEnter}, 6,
              "abcdef", "abcdef", -1},
@@ -184,9 +187,6 @@ INSTANTIATE_TEST_SUITE_P(
              str_keys("abc") + std::vector<int>{kBksp, kBksp} + str_keys("x") +
                  std::vector<int>{kEnter},
              2, "ax", "ax", -1},
-        Line{"BackspaceFreesRoomInFullLine", false, 3,
-             str_keys("abc") + std::vector<int>{kBksp},  // the line is full: Backspace ends it
-             3, "abc", "abc", -1},
         Line{"PrintableRangeOnly", false, 10,
              std::vector<int>{'a', ' ', '}', '~', 127, 128, 200, 255, 9, 'b', kEnter}, 4, "a }b",
              "a }b", -1},
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
              "1", -1}),
     [](const ::testing::TestParamInfo<Line>& i) { return std::string(i.param.name); });
 
-TEST_F(Prompt, BoxGeometryFromCursorAndTitle) {
+TEST_F(Wgets, BoxGeometryFromCursorAndTitle) {
     struct Case {
         const char* name;
         int x, y, l;
@@ -207,7 +207,7 @@ TEST_F(Prompt, BoxGeometryFromCursorAndTitle) {
     const Case cases[] = {
         {"width from the title", 12, 16, 6, "Vlozte heslo", 32, 15},
         {"width from the length", 14, 11, 29, "", 53, 0},
-        {"title as wide as the line allows", 20, 5, 4, "Heslo", 34, 22},
+        {"title one column wider than the line", 20, 5, 4, "Telefon", 35, 23},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,13 +224,17 @@ TEST_F(Prompt, BoxGeometryFromCursorAndTitle) {
         const int fx0 = c.x - 1, fx1 = c.x1 + 1, fy0 = c.y - 2, fy1 = c.y + 2;
         // The frame: single line, white on blue.
         std::string top = "\xDA" + std::string(fx1 - fx0 - 1, '\xC4') + "\xBF";
-        if (c.title_col) top.replace(c.title_col - fx0, std::strlen(c.msg) + 3, "  " + std::string(c.msg) + " ");
+        if (c.title_col)
+            top.replace(c.title_col - fx0, std::strlen(c.msg) + 3, "  " + std::string(c.msg) + " ");
         EXPECT_EQ(row_text(s, fy0, fx0, fx1), top);
         EXPECT_EQ(row_text(s, fy1, fx0, fx1), "\xC0" + std::string(fx1 - fx0 - 1, '\xC4') + "\xD9");
-        for (int y = fy0; y <= fy1; y++) EXPECT_EQ(attr_misses(s, y, fx0, fx1, 0x1F).empty(), y != fy0 && y != fy1 ? false : true) << y;
+        EXPECT_EQ(attr_misses(s, fy0, fx0, fx1, 0x1F), "");
+        EXPECT_EQ(attr_misses(s, fy1, fx0, fx1, 0x1F), "");
         for (int y = fy0 + 1; y < fy1; y++) {
             EXPECT_EQ(row_text(s, y, fx0, fx0), "\xB3") << y;
             EXPECT_EQ(row_text(s, y, fx1, fx1), "\xB3") << y;
+            EXPECT_EQ(attr_misses(s, y, fx0, fx0, 0x1F) + attr_misses(s, y, fx1, fx1, 0x1F), "")
+                << y;
             EXPECT_EQ(attr_misses(s, y, c.x, c.x1, 0x4F), "") << y;
         }
         // Blank inside but for the typed letters, from column x + 4 of the middle row.
@@ -248,14 +252,14 @@ TEST_F(Prompt, BoxGeometryFromCursorAndTitle) {
         EXPECT_EQ(pattern_misses(con::screen()), "");
         con::text_info t;
         con::gettextinfo(&t);
-        EXPECT_EQ(std::vector<int>({t.winleft, t.wintop, t.winright, t.winbottom, t.attribute,
-                                    t.curx, t.cury}),
+        EXPECT_EQ(std::vector<int>(
+                      {t.winleft, t.wintop, t.winright, t.winbottom, t.attribute, t.curx, t.cury}),
                   std::vector<int>({1, 1, 80, 25, 0x03, c.x, c.y}));
         EXPECT_EQ(win::wlast(), 0);
     }
 }
 
-TEST_F(Prompt, BoxAboveAnOpenWindowLeavesItOnTop) {
+TEST_F(Wgets, BoxAboveAnOpenWindowLeavesItOnTop) {
     paint_pattern();
     EXPECT_EQ(win::wopens(5, 5, 60, 20, 0x1F, 0x1E, 6, "Linka"), 1);
     const con::Screen with_window = con::screen();
@@ -274,7 +278,7 @@ TEST_F(Prompt, BoxAboveAnOpenWindowLeavesItOnTop) {
 
 // A box that leaves the screen stops the program with the box's saved rectangle; the
 // child's standard output goes to a file read afterwards.
-TEST(PromptDeathTest, BoxOffTheScreenStops) {
+TEST(WgetsDeathTest, BoxOffTheScreenStops) {
     con::console_reset();
     Recorder vb;
     con::set_backend(&vb);

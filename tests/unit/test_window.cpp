@@ -148,7 +148,7 @@ State state() {
     return State{t.winleft, t.wintop, t.winright, t.winbottom, t.attribute, t.curx, t.cury};
 }
 
-class Window : public ::testing::Test {
+class Okna : public ::testing::Test {
    protected:
     void SetUp() override {
         con::console_reset();
@@ -172,7 +172,7 @@ class Window : public ::testing::Test {
     std::unique_ptr<con::VirtualBackend> vb_;
 };
 
-TEST_F(Window, ThreeWindowsClosedRestoreScreenWindowColourAndCursor) {
+TEST_F(Okna, ThreeWindowsClosedRestoreScreenWindowColourAndCursor) {
     const Image a = image_of(pattern_a);
     paint(a);
     con::window(5, 3, 70, 20);
@@ -187,7 +187,7 @@ TEST_F(Window, ThreeWindowsClosedRestoreScreenWindowColourAndCursor) {
     };
     const Open opens[] = {{{10, 5, 40, 15}, 0x1F, 0x1E, 6, "Jedna"},
                           {{20, 8, 60, 18}, 0x4F, 0x2F, 14, "Dva"},
-                          {{2, 2, 79, 24}, 0x30, 0x3E, 1, ""}};
+                          {{3, 3, 77, 22}, 0x30, 0x3E, 1, ""}};
     std::vector<State> before;
     std::vector<Image> screens;
     int n = 0;
@@ -214,7 +214,7 @@ TEST_F(Window, ThreeWindowsClosedRestoreScreenWindowColourAndCursor) {
     EXPECT_EQ(diff(a), "");
 }
 
-TEST_F(Window, DoubleFrameWithTitleSavesFrameRectangle) {
+TEST_F(Okna, DoubleFrameWithTitleSavesFrameRectangle) {
     paint(image_of(pattern_a));
     EXPECT_EQ(win::wopens(10, 8, 50, 19, 32, 33, 18, "t"), 1);
 
@@ -233,14 +233,16 @@ struct Style {
     int ram;
     Rect area;
     Rect saved;
-    int chars;                // frame characters, -1 for no frame
-    bool margin;              // a blank band around the frame
-    std::vector<Rect> dark;   // cells left light grey on black
+    int chars;               // frame characters, -1 for no frame
+    bool margin;             // a blank band around the frame
+    std::vector<Rect> dark;  // cells left light grey on black
 };
 
-class WindowStyle : public Window, public ::testing::WithParamInterface<Style> {};
+void PrintTo(const Style& s, std::ostream* o) { *o << s.name; }
 
-TEST_P(WindowStyle, DrawsAndSavesItsRectangle) {
+class OknaStyl : public Okna, public ::testing::WithParamInterface<Style> {};
+
+TEST_P(OknaStyl, DrawsAndSavesItsRectangle) {
     const Style& s = GetParam();
     const Rect& t = s.area;
     const Rect fr{t.x0 - 1, t.y0 - 1, t.x1 + 1, t.y1 + 1};
@@ -260,30 +262,49 @@ TEST_P(WindowStyle, DrawsAndSavesItsRectangle) {
 const Rect kArea{20, 10, 40, 12};  // frame (19,9)-(41,13), margin (17,8)-(43,14)
 
 INSTANTIATE_TEST_SUITE_P(
-    Styles, WindowStyle,
-    ::testing::Values(
-        Style{"NoFrame", 0, kArea, {19, 9, 41, 13}, -1, false, {}},
-        Style{"Single", 1, kArea, {19, 9, 41, 13}, 1, false, {}},
-        Style{"Double", 2, kArea, {19, 9, 41, 13}, 2, false, {}},
-        Style{"Asterisks", 3, kArea, {19, 9, 41, 13}, 3, false, {}},
-        Style{"Bit4IsBlankFrame", 16, kArea, {19, 9, 41, 13}, 0, false, {}},
-        Style{"Bit4PlusSingle", 17, kArea, {19, 9, 41, 13}, 1, false, {}},
-        Style{"Bit4PlusDouble", 18, kArea, {19, 9, 41, 13}, 2, false, {}},
-        Style{"Bit8PlusDouble", 258, kArea, {19, 9, 41, 13}, 2, false, {}},
-        Style{"DoubleShadowOneRow", 6, {20, 16, 30, 16}, {19, 15, 33, 18}, 2, false,
-              {{32, 16, 33, 17}, {21, 18, 33, 18}}},
-        Style{"SingleShadow", 5, kArea, {19, 9, 43, 14}, 1, false,
-              {{42, 10, 43, 14}, {21, 14, 43, 14}}},
-        Style{"BlankMargin", 8, kArea, {17, 8, 43, 14}, 0, true, {}},
-        Style{"SingleMargin", 9, kArea, {17, 8, 43, 14}, 1, true, {}},
-        Style{"BlankMarginShadow", 12, kArea, {17, 8, 45, 15}, 0, true,
-              {{44, 9, 45, 15}, {19, 15, 45, 15}}},
-        Style{"DoubleMarginShadow", 14, kArea, {17, 8, 45, 15}, 2, true,
-              {{44, 9, 45, 15}, {19, 15, 45, 15}}}),
+    Styles, OknaStyl,
+    ::testing::Values(Style{"NoFrame", 0, kArea, {19, 9, 41, 13}, -1, false, {}},
+                      Style{"Single", 1, kArea, {19, 9, 41, 13}, 1, false, {}},
+                      Style{"Double", 2, kArea, {19, 9, 41, 13}, 2, false, {}},
+                      Style{"Asterisks", 3, kArea, {19, 9, 41, 13}, 3, false, {}},
+                      Style{"Bit4IsBlankFrame", 16, kArea, {19, 9, 41, 13}, 0, false, {}},
+                      Style{"Bit4PlusSingle", 17, kArea, {19, 9, 41, 13}, 1, false, {}},
+                      Style{"Bit4PlusDouble", 18, kArea, {19, 9, 41, 13}, 2, false, {}},
+                      Style{"Bit8PlusDouble", 258, kArea, {19, 9, 41, 13}, 2, false, {}},
+                      Style{"DoubleShadowOneRow",
+                            6,
+                            {20, 16, 30, 16},
+                            {19, 15, 33, 18},
+                            2,
+                            false,
+                            {{32, 16, 33, 17}, {21, 18, 33, 18}}},
+                      Style{"SingleShadow",
+                            5,
+                            kArea,
+                            {19, 9, 43, 14},
+                            1,
+                            false,
+                            {{42, 10, 43, 14}, {21, 14, 43, 14}}},
+                      Style{"BlankMargin", 8, kArea, {17, 8, 43, 14}, 0, true, {}},
+                      Style{"SingleMargin", 9, kArea, {17, 8, 43, 14}, 1, true, {}},
+                      Style{"BlankMarginShadow",
+                            12,
+                            kArea,
+                            {17, 8, 45, 15},
+                            0,
+                            true,
+                            {{44, 9, 45, 15}, {19, 15, 45, 15}}},
+                      Style{"DoubleMarginShadow",
+                            14,
+                            kArea,
+                            {17, 8, 45, 15},
+                            2,
+                            true,
+                            {{44, 9, 45, 15}, {19, 15, 45, 15}}}),
     [](const ::testing::TestParamInfo<Style>& i) { return std::string(i.param.name); });
 
 // The title row: text area (10,5)-(20,7), so the frame's corners are columns 9 and 21 of row 4.
-TEST_F(Window, TitleStaysBetweenCornersUntilTooLong) {
+TEST_F(Okna, TitleStaysBetweenCornersUntilTooLong) {
     struct Case {
         const char* title;
         int from;  // column where "  title " starts
@@ -302,12 +323,12 @@ TEST_F(Window, TitleStaysBetweenCornersUntilTooLong) {
     }
 }
 
-TEST_F(Window, RecolouringTakesTheFirstCellsAttribute) {
+TEST_F(Okna, RecolouringTakesTheFirstCellsAttribute) {
     struct Case {
         const char* name;
-        Rect win;       // the console window
+        Rect win;  // the console window
         int x, y, l, ft, fbg;
-        Rect changed;   // screen cells that get the new attribute
+        Rect changed;  // screen cells that get the new attribute
         int attr;
     };
     const Case cases[] = {
@@ -337,7 +358,7 @@ TEST_F(Window, RecolouringTakesTheFirstCellsAttribute) {
     }
 }
 
-TEST_F(Window, ReopenedLowerWindowIsNotClippedAndClosingRestoresOverIt) {
+TEST_F(Okna, ReopenedLowerWindowIsNotClippedAndClosingRestoresOverIt) {
     paint(image_of(pattern_a));
     EXPECT_EQ(win::wopens(5, 5, 40, 15, 0x1F, 0x1E, 2, ""), 1);
     con::cputs("A");
@@ -374,7 +395,7 @@ TEST_F(Window, ReopenedLowerWindowIsNotClippedAndClosingRestoresOverIt) {
     EXPECT_EQ(diff(image_of(pattern_a)), "");
 }
 
-TEST_F(Window, DrawingAWindowLeavesTheStackAlone) {
+TEST_F(Okna, DrawingAWindowLeavesTheStackAlone) {
     paint(image_of(pattern_a));
     win::wopen(10, 5, 30, 9, 0x1F, 0x1E, 2, "Menu");
     EXPECT_EQ(win::wlast(), 0);
@@ -385,7 +406,7 @@ TEST_F(Window, DrawingAWindowLeavesTheStackAlone) {
     EXPECT_EQ(diff(drawn), "");
 }
 
-TEST_F(Window, FifteenWindowsOpenAndCloseInOrder) {
+TEST_F(Okna, FifteenWindowsOpenAndCloseInOrder) {
     paint(image_of(pattern_a));
     for (int k = 1; k <= win::kWindows; k++)
         ASSERT_EQ(win::wopens(2 + 2 * k, 2 + k, 20 + 2 * k, 4 + k, 0x10 + k, 0x20 + k, 6, ""), k);
@@ -418,9 +439,9 @@ std::string slurp(const std::string& path) {
     return s;
 }
 
-using WindowDeathTest = Window;
+using OknaDeathTest = Okna;
 
-TEST_F(WindowDeathTest, OffScreenRectangleStopsWithItsCoordinates) {
+TEST_F(OknaDeathTest, OffScreenRectangleStopsWithItsCoordinates) {
     struct Case {
         const char* name;
         void (*call)();
@@ -458,7 +479,7 @@ TEST_F(WindowDeathTest, OffScreenRectangleStopsWithItsCoordinates) {
     }
 }
 
-TEST_F(Window, BoundsCheckPassesTheWholeScreenAndInvertedRectangles) {
+TEST_F(Okna, BoundsCheckPassesTheWholeScreenAndInvertedRectangles) {
     win::scrtest(1, 1, 80, 25);
     win::scrtest(50, 20, 5, 3);  // inverted, but on the screen
     EXPECT_EQ(win::wopens(2, 2, 79, 24, 7, 7, 1, ""), 1);
@@ -467,7 +488,7 @@ TEST_F(Window, BoundsCheckPassesTheWholeScreenAndInvertedRectangles) {
 
 // A sixteenth window at once has no slot in the tables: it stops the program like
 // a saved block without memory.
-TEST_F(WindowDeathTest, SixteenthWindowStopsAsOutOfMemory) {
+TEST_F(OknaDeathTest, SixteenthWindowStopsAsOutOfMemory) {
     const std::string path = out_file();
     EXPECT_EXIT(
         {
@@ -480,7 +501,7 @@ TEST_F(WindowDeathTest, SixteenthWindowStopsAsOutOfMemory) {
     EXPECT_EQ(slurp(path), "WINDOW: Nie je dostatok pamati\n");
 }
 
-TEST_F(Window, CursorShapeHiddenAndUnderline) {
+TEST_F(Okna, CursorShapeHiddenAndUnderline) {
     win::cursoroff();
     EXPECT_TRUE(con::cursor_hidden());
     EXPECT_EQ(con::screen().cursor_start, 0x20);

@@ -1,0 +1,193 @@
+/*
+ * The speaker's wave generator and the tone analyser, without a device and
+ * without time: the generator is run buffer by buffer as SDL's audio thread
+ * would run it, the analyser on recordings built here sample by sample.
+ * Rates are samples per second; lengths are milliseconds.
+ */
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "console/speaker.h"
+#include "tests/sound/analyze.h"
+
+namespace con {
+// The audio callback's body (console/speaker_sdl.cpp).
+void speaker_fill(int16_t* out, int n, int rate);
+}  // namespace con
+
+namespace {
+
+const int kRate = 48000;
+const int kBuffer = 240;  // the speaker's buffer, 5 ms at 48 kHz
+
+// `ms` of the speaker's output at `rate` after asking for `hz`, in whole buffers.
+std::vector<int16_t> sound(unsigned hz, int ms, int rate = kRate) {
+    con::speaker_tone(hz);
+    std::vector<int16_t> s(static_cast<std::size_t>(rate) * ms / 1000);
+    for (std::size_t i = 0; i < s.size(); i += kBuffer)
+        con::speaker_fill(s.data() + i, static_cast<int>(std::min<std::size_t>(kBuffer, s.size() - i)), rate);
+    return s;
+}
+
+// Appends `ms` of a square wave of `hz` (0: silence) at `kRate`, amplitude 7000.
+void square(std::vector<int16_t>& s, double hz, double ms) {
+    const std::size_t n = static_cast<std::size_t>(kRate * ms / 1000);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double phase = i * hz / kRate;
+        s.push_back(hz == 0 ? 0 : (phase - static_cast<long>(phase) < 0.5 ? 7000 : -7000));
+    }
+}
+
+// A recording of the dial pulses of "21": 70 ms tones, 60 ms apart.
+std::vector<int16_t> pulses_21(double hz = 392, double second_ms = 70, double gap_ms = 60) {
+    std::vector<int16_t> s;
+    square(s, 0, 100);
+    square(s, hz, 70);
+    square(s, 0, gap_ms);
+    square(s, hz, second_ms);
+    square(s, 0, 61);
+    square(s, hz, 70);
+    square(s, 0, 100);
+    return s;
+}
+
+// Silence until any stop ramp of an earlier test has run out.
+void settle() { sound(0, 20); }
+
+TEST(SpeakerWave, ToneStartsAtCycleStartRampsUpAndKeepsPitchAndVolume) {
+    settle();
+    for (int rate : {48000, 44100, 22050}) {
+        const std::vector<int16_t> s = sound(392, 500, rate);
+        sound(0, 20, rate);
+        SCOPED_TRACE(rate);
+        EXPECT_GT(s[0], 0);                    // the first half-cycle, quietly
+        EXPECT_LT(s[0], s[rate / 1000]);       // full volume within a millisecond
+        const int peak = *std::max_element(s.begin(), s.end());
+        EXPECT_GE(peak, 32767 * 15 / 100);     // moderate: 15 to 25 % of full scale
+        EXPECT_LE(peak, 32767 * 25 / 100);
+        const auto t = tones::find_tones(s.data(), s.size(), rate);
+        ASSERT_EQ(t.size(), 1u);
+        EXPECT_NEAR(t[0].hz, 392, 0.5);
+        EXPECT_NEAR(t[0].ms, 500, 1);
+    }
+}
+
+TEST(SpeakerWave, StopRampsDownWithinAMillisecondThenSilence) {
+    settle();
+    const std::vector<int16_t> on = sound(392, 100);
+    const std::vector<int16_t> off = sound(0, 20);
+    const int full = std::abs(int{on.back()});
+    int last = full;
+    std::size_t quiet_from = off.size();
+    for (std::size_t i = 0; i < off.size(); ++i) {
+        const int m = std::abs(int{off[i]});
+        EXPECT_LE(m, last) << "the stop ramp grows at sample " << i;
+        last = m;
+        if (m == 0 && quiet_from == off.size()) quiet_from = i;
+    }
+    EXPECT_GT(quiet_from, 2u);              // a ramp, not a cut
+    EXPECT_LE(quiet_from, std::size_t{kRate / 1000});
+    EXPECT_TRUE(std::all_of(off.begin() + quiet_from, off.end(), [](int16_t v) { return v == 0; }));
+}
+
+TEST(SpeakerWave, EveryToneFromSilenceBeginsAWholeFirstHalfCycle) {
+    // Tones stopped at different points of their cycle; the next one always
+    // starts with a full positive half-cycle (48000 / 784 = 61.2 samples).
+    for (int stop_ms : {5, 10, 15, 20}) {
+        settle();
+        sound(392, stop_ms);
+        sound(0, 20);
+        const std::vector<int16_t> s = sound(392, 10);
+        const auto neg = std::find_if(s.begin(), s.end(), [](int16_t v) { return v < 0; });
+        EXPECT_TRUE(std::all_of(s.begin(), neg, [](int16_t v) { return v > 0; }));
+        EXPECT_NEAR(neg - s.begin(), 61.2, 1) << "after a tone of " << stop_ms << " ms";
+    }
+    settle();
+}
+
+TEST(SpeakerWave, DialPulsesInWholeBuffersMeasureExactly) {
+    // The tone changes only between buffers; 70 and 60 ms are 14 and 12 of them.
+    settle();
+    std::vector<int16_t> s = sound(0, 100);
+    for (int p = 0; p < 4; ++p) {
+        const auto on = sound(392, 70), off = sound(0, 60);
+        s.insert(s.end(), on.begin(), on.end());
+        s.insert(s.end(), off.begin(), off.end());
+    }
+    const auto found = tones::find_tones(s.data(), s.size(), kRate);
+    for (const std::string& b : tones::check(found, tones::dial_pulses("4", 0.5))) ADD_FAILURE() << b;
+}
+
+TEST(ToneAnalysis, FindsLengthsPitchAndSilences) {
+    const std::vector<int16_t> s = pulses_21();
+    const auto t = tones::find_tones(s.data(), s.size(), kRate);
+    ASSERT_EQ(t.size(), 3u);
+    const double starts[] = {100, 230, 361};
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        EXPECT_NEAR(t[i].start_ms, starts[i], 0.05);
+        EXPECT_NEAR(t[i].ms, 70, 0.05);
+        EXPECT_NEAR(t[i].hz, 392, 0.5);
+    }
+    EXPECT_TRUE(tones::check(t, tones::dial_pulses("21", 2)).empty());
+}
+
+TEST(ToneAnalysis, ReportsEveryWrongPitchLengthSilenceAndCount) {
+    struct Case {
+        const char* fault;
+        std::vector<int16_t> s;
+        const char* message;  // a word the failure must contain
+    };
+    std::vector<int16_t> missing = pulses_21();
+    missing.resize(kRate * 300 / 1000);  // the third pulse cut off
+    const Case cases[] = {
+        {"ringing pitch instead of dialling", pulses_21(349), "Hz"},
+        {"second pulse 63 ms", pulses_21(392, 63), "long"},
+        {"second pulse 77 ms", pulses_21(392, 77), "long"},
+        {"pause 53 ms", pulses_21(392, 70, 53), "silence"},
+        {"pause 67 ms", pulses_21(392, 70, 67), "silence"},
+        {"a pulse missing", missing, "tones found"},
+    };
+    for (const Case& c : cases) {
+        const auto t = tones::find_tones(c.s.data(), c.s.size(), kRate);
+        const auto bad = tones::check(t, tones::dial_pulses("21", 2));
+        ASSERT_FALSE(bad.empty()) << c.fault;
+        EXPECT_NE(bad[0].find(c.message), std::string::npos) << c.fault << ": " << bad[0];
+    }
+}
+
+TEST(ToneAnalysis, StatisticsGiveMeanAndWorstError) {
+    const std::vector<int16_t> s = pulses_21(392, 74, 57);
+    const auto t = tones::find_tones(s.data(), s.size(), kRate);
+    const auto st = tones::stats(t, tones::dial_pulses("21", 5));
+    ASSERT_EQ(st.size(), 2u);
+    EXPECT_EQ(st[0].first, "pulse");
+    EXPECT_EQ(st[0].second.count, 3);
+    EXPECT_NEAR(st[0].second.sum / 3, 4.0 / 3, 0.05);
+    EXPECT_NEAR(st[0].second.worst, 4, 0.05);
+    EXPECT_EQ(st[1].first, "pause");  // only the pause inside the digit "2"
+    EXPECT_EQ(st[1].second.count, 1);
+    EXPECT_NEAR(st[1].second.worst, -3, 0.05);
+}
+
+TEST(ToneAnalysis, RingingFollowsThePulsesAfterItsSilence) {
+    std::vector<int16_t> s;
+    square(s, 0, 50);
+    square(s, 392, 70);
+    square(s, 0, 1005);
+    square(s, 349, 1502);
+    square(s, 0, 633);
+    square(s, 349, 1533);
+    square(s, 0, 50);
+    const auto t = tones::find_tones(s.data(), s.size(), kRate);
+    std::vector<tones::Want> w = tones::dial_pulses("1", 2);
+    tones::join(w, tones::ringing({1005, 1502, 633, 1533}, 2), 1005, 2);
+    EXPECT_TRUE(tones::check(t, w).empty());
+    w = tones::dial_pulses("1", 2);
+    tones::join(w, tones::ringing({1005, 1502, 700, 1533}, 2), 1005, 2);
+    EXPECT_EQ(tones::check(t, w).size(), 1u);  // the pause between the rings
+}
+
+}  // namespace
