@@ -12,7 +12,8 @@
  * screen and is never filled by wopens; windows are numbered 1 to 15:
  *   old[k]   the console state just before window k opened,
  *   neu[k]   the console state just after (its text area, its colour, and
- *            the cursor where the caller last left it, kept by wreopen),
+ *            the cursor where the caller last left it, kept by wreopen);
+ *            "new" is taken by the language,
  *   wsave[k] the saved cells, two bytes each (character, attribute), row by
  *            row as gettext gives them,
  *   sav[k]   the saved rectangle, in screen coordinates.
@@ -22,6 +23,7 @@
  *
  * A sixteenth window at once has no slot: it is treated like a saved block
  * that cannot be allocated, and the program stops with the memory message.
+ * wreopen of a number that is no open window does nothing.
  */
 #include "winlib/winlib.h"
 
@@ -44,6 +46,7 @@ unsigned char* wsave[kWindows + 1];
 text_info sav[kWindows + 1];
 static_assert(std::size(old) == std::size(wsave) && std::size(neu) == std::size(sav),
               "one slot per window number and one for the bare screen");
+
 // How far the saved rectangle reaches beyond the text area, by shadow (bit 2) and margin (bit 3).
 struct Okraj {
     int x0, y0, x1, y1;

@@ -482,8 +482,12 @@ TEST_F(OknaDeathTest, OffScreenRectangleStopsWithItsCoordinates) {
 TEST_F(Okna, BoundsCheckPassesTheWholeScreenAndInvertedRectangles) {
     win::scrtest(1, 1, 80, 25);
     win::scrtest(50, 20, 5, 3);  // inverted, but on the screen
+    // The largest framed window: its frame is the whole screen (drawing its bottom-right
+    // corner scrolls the screen, which the closing puts right again).
+    paint(image_of(pattern_a));
     EXPECT_EQ(win::wopens(2, 2, 79, 24, 7, 7, 1, ""), 1);
     EXPECT_EQ(win::wclose(), 0);
+    EXPECT_EQ(diff(image_of(pattern_a)), "");
 }
 
 // A sixteenth window at once has no slot in the tables: it stops the program like
