@@ -110,7 +110,13 @@ void print_headless(const VirtualBackend& vb) {
     const Screen& s = screen();
     for (int r = 0; r < kRows; ++r) {
         std::string row;
-        for (int c = 0; c < kCols; ++c) row += cp437_utf8(s.cell[r][c].ch);
+        for (int c = 0; c < kCols; ++c) {
+            unsigned char ch = s.cell[r][c].ch;
+            if (opts.ascii)
+                row += cp437_ascii(ch);
+            else
+                row += cp437_utf8(ch);
+        }
         std::printf("%s\n", row.c_str());
     }
     if (opts.attrs) {
