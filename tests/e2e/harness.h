@@ -156,3 +156,121 @@ inline Run play(const std::string& script, bool with_attrs = false, bool with_lo
 }
 
 }  // namespace e2e
+
+// ---------------------------------------------------------------------------
+// Helpers for the tests of the lines, the desks, the bank and the road.
+
+namespace e2e {
+
+// The text area (x0,y0)-(x1,y1) of the screen (1-based, both corners
+// included), one string of glyphs per row.
+inline std::vector<std::string> area(const Run& run, int x0, int y0, int x1, int y1) {
+    std::vector<std::string> a;
+    for (int y = y0; y <= y1; ++y) a.push_back(run.at(x0, y, x1 - x0 + 1));
+    return a;
+}
+
+// What `text` leaves in a cleared text area of w x h cells when the console
+// writes it from the area's top-left corner: LF one row down in the same
+// column, CR back to column 1, a full row wraps, a full area scrolls up.
+inline std::vector<std::string> written(const std::string& text, int w, int h) {
+    std::vector<std::string> a(static_cast<size_t>(h), std::string(static_cast<size_t>(w), ' '));
+    int x = 0;
+    int y = 0;
+    auto down = [&] {
+        if (++y < h) return;
+        a.erase(a.begin());
+        a.push_back(std::string(static_cast<size_t>(w), ' '));
+        y = h - 1;
+    };
+    for (char c : text) {
+        if (c == '\n') {
+            down();
+        } else if (c == '\r') {
+            x = 0;
+        } else {
+            a[static_cast<size_t>(y)][static_cast<size_t>(x)] = c;
+            if (++x == w) {
+                x = 0;
+                down();
+            }
+        }
+    }
+    return a;
+}
+
+// A story text as the game shows it with "\n%s" on a cleared area of w x h.
+inline std::vector<std::string> shown(const char* text, int w, int h) {
+    return written("\n" + std::string(text), w, h);
+}
+
+// True when the menu announces a waiting message (its text area's row 8).
+inline bool announces(const Run& run) { return run.at(25, 14, 26) == "       Zaznamenany odkaz !"; }
+
+// Plays the answering machine after `prefix` (which ends in the menu) and
+// returns every message it shows, newest first, as the rows of its text
+// area (6,6)-(51,14); empty when it has none ("ZIADEN ODKAZ !").
+inline std::vector<std::vector<std::string>> playback(const std::string& prefix) {
+    std::vector<std::vector<std::string>> got;
+    std::string keys = prefix + "o";
+    for (int i = 0; i < 12; ++i, keys += " ") {
+        Run run = play(keys);
+        if (run.row(5).find(" Odkaz ") == std::string::npos) break;
+        if (run.shows("ZIADEN ODKAZ !")) break;
+        got.push_back(area(run, 6, 6, 51, 14));
+    }
+    return got;
+}
+
+// The letters of the ministry's entry code shown on the screen ("kodu
+// 10,11,12,13,14." stands for "abcde"); empty when no code is shown.
+inline std::string ministry_code(const Run& run) {
+    for (const std::string& r : run.rows) {
+        size_t p = r.find("kodu ");
+        if (p == std::string::npos) continue;
+        std::string code;
+        std::istringstream in(r.substr(p + 5));
+        int v = 0;
+        char sep = 0;
+        while (in >> v) {
+            code += static_cast<char>(v + 87);
+            if (!(in >> sep) || sep == '.') break;
+        }
+        return code;
+    }
+    return "";
+}
+
+// The game's random source, never seeded: every run draws the same numbers.
+struct Draws {
+    unsigned state = 1;
+    // The next number, 0 to 32767.
+    int next() {
+        state = state * 22695477u + 1u;
+        return static_cast<int>((state >> 16) & 0x7FFF);
+    }
+    // r * m / 32767 + base with the next number r, as the game forms it.
+    int value(int m, int base) { return next() * m / 32767 + base; }
+    // Takes the draws of one ringing and returns its pauses in the order the
+    // log shows them: the silence first, then per ring its tone and the
+    // pause after it.
+    std::vector<int> ring() {
+        int n = value(5, 2);
+        std::vector<int> p = {value(1500, 1000)};
+        for (int i = 0; i < n; ++i) {
+            p.push_back(value(1500, 1000));
+            p.push_back(value(1000, 600));
+        }
+        return p;
+    }
+};
+
+// The pauses of the log from the first one at or after virtual time `from`.
+inline std::vector<int> pauses(const Run& run, double from = 0) {
+    std::vector<int> p;
+    for (const Event& e : run.log)
+        if (e.what == "pause" && e.at >= from) p.push_back(static_cast<int>(e.value));
+    return p;
+}
+
+}  // namespace e2e

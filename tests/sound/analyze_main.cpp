@@ -9,7 +9,9 @@
  * writes them; --pace gives the seconds it recorded per second of real time
  * (1 for a true device), by which lengths are turned into real time. --digits wants the dial pulses of those digits; --ringing the
  * ringing after them, as alternating silences and rings in ms, beginning with
- * the silence before the first ring. --list prints every tone found,
+ * the whole silence between the last pulse and the first ring. --tol is the
+ * allowed error of pulses and their pauses, --ring-tol that of the ringing.
+ * --list prints every tone found,
  * --report the length errors of each kind of tone and silence. Exit status:
  * 0 when everything wanted was found, 1 when not, 2 on a usage or read error.
  */
@@ -30,7 +32,7 @@ struct Args {
     double pace = 1;
     std::string digits;
     std::vector<double> ring_plan;
-    double tol = 5, ring_tol = 30;
+    double tol = 6, ring_tol = 20;
     bool list = false, report = false;
 };
 

@@ -13,7 +13,7 @@ trap 'rm -rf "$dir"' EXIT
 raw=$dir/out.raw
 
 digits=244442
-steps=""
+steps="0:500,"  # the driver settles first
 for ((d = 0; d < ${#digits}; d++)); do
     n=${digits:d:1}
     [ "$n" = 0 ] && n=10
@@ -36,4 +36,5 @@ if [ $status -ne 0 ]; then
 fi
 pace=$(pace_value 2 48000) || { echo "FAIL: the recording did not grow"; exit 1; }
 echo "disk driver pace: $pace"
-"$analyze" "$raw" --rate 48000 --pace "$pace" --digits $digits --ringing 1005,1502,633,1533 "$@"
+# After the last pulse: its own 60 ms pause and the 1005 ms before the ring.
+"$analyze" "$raw" --rate 48000 --pace "$pace" --digits $digits --ringing 1065,1502,633,1533 "$@"
