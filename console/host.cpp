@@ -23,6 +23,7 @@ namespace {
 Options opts;
 Backend* active = nullptr;
 bool finished = false;
+bool exit_throws = false;
 
 // A backend that is there before any other is chosen: it never waits and
 // never gets a key, so code run without a backend ends instead of hanging.
@@ -73,8 +74,11 @@ int printf(const char* fmt, ...) {
 void exit(int status) {
     teardown();
     std::fflush(stdout);
+    if (exit_throws) throw Exited{status};
     std::exit(status);
 }
+
+void exit_by_throwing(bool on) { exit_throws = on; }
 
 char* strupr(char* s) {
     for (char* p = s; *p; ++p)

@@ -11,4 +11,11 @@ void clock_reset();
 // Screen model, keyboard buffer, random source and clock as at start.
 void console_reset();
 
+// What exit throws instead of ending the process once exit_by_throwing(true)
+// was called, so that a test can play the game to its end many times over.
+struct Exited {
+    int status;
+};
+void exit_by_throwing(bool on);
+
 }  // namespace con
