@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian machine lacks to build, play and test KALMIR.
+# Installs what a fresh Debian machine lacks to build, play and test KALMIR,
+# or, given package names, just those (the browser build asks for its own).
 # Only missing packages are installed; run as root or with sudo available.
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libncurses-dev libsdl2-dev
           libgtest-dev googletest tmux clang-14 libclang-rt-14-dev)
+[ $# -eq 0 ] || packages=("$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

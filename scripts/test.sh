@@ -3,7 +3,8 @@
 # runs every test: once as built for players (the terminal tests need the
 # real program), once more under AddressSanitizer and UndefinedBehavior-
 # Sanitizer (all but the terminal tests, which would only measure the
-# sanitizers' slowness).
+# sanitizers' slowness); then a short fuzzing campaign and the browser
+# build played in headless Chromium.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -20,3 +21,6 @@ cmake --build "$top/build/asan" -j"$jobs"
 if [ -x "$top/scripts/fuzz.sh" ]; then
     "$top/scripts/fuzz.sh" "${KALMIR_FUZZ_SECONDS:-60}"
 fi
+
+# The browser build, played end to end in headless Chromium.
+"$top/scripts/web-test.sh"

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds the page, serves it on a free port of this machine, and plays it end
+# to end in headless Chromium (web/test, Playwright). Exits non-zero when the
+# test fails. Needs no terminal and no standard input, so CI can run it.
+# Installs Chromium (and npm, when there is none) the way setup.sh installs
+# packages; the test's own npm packages come from web/test/package-lock.json.
+# Screenshots are kept in build/web/artifacts.
+set -euo pipefail
+exec </dev/null
+top=$(cd "$(dirname "$0")/.." && pwd)
+out=$top/build/web
+"$top/scripts/web-build.sh" "$out"
+
+packages=(chromium)
+command -v npm >/dev/null || packages+=(npm)
+"$top/scripts/setup.sh" "${packages[@]}"
+
+testdir=$top/web/test
+if [ ! -f "$testdir/node_modules/playwright-core/package.json" ] ||
+    [ "$testdir/package-lock.json" -nt "$testdir/node_modules/.package-lock.json" ]; then
+    (cd "$testdir" && npm ci --no-audit --no-fund --loglevel=error)
+fi
+
+# A free port, and the server on it; another port if someone took it first.
+server=""
+stop_server() {
+    if [ -n "$server" ]; then
+        kill "$server" 2>/dev/null || true
+        wait "$server" 2>/dev/null || true
+    fi
+}
+trap stop_server EXIT
+serverlog=$(mktemp)
+for attempt in 1 2 3; do
+    port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    python3 -m http.server --bind 127.0.0.1 --directory "$out" "$port" >"$serverlog" 2>&1 &
+    server=$!
+    for _ in $(seq 100); do
+        if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then break 2; fi
+        kill -0 "$server" 2>/dev/null || break
+        sleep 0.1
+    done
+    stop_server
+    server=""
+done
+if [ -z "$server" ]; then
+    cat "$serverlog" >&2
+    echo "web-test: the page could not be served" >&2
+    exit 1
+fi
+
+rm -rf "$out/artifacts"
+mkdir -p "$out/artifacts"
+status=0
+(cd "$testdir" && KALMIR_WEB_URL="http://127.0.0.1:$port/" KALMIR_ARTIFACTS="$out/artifacts" \
+    CHROMIUM=${CHROMIUM:-/usr/bin/chromium} timeout 300 node --test e2e.test.js) || status=$?
+rm -f "$serverlog"
+if [ "$status" -ne 0 ]; then
+    echo "web-test: FAILED (status $status); screenshots in $out/artifacts" >&2
+    exit "$status"
+fi
+echo "web-test: passed; screenshots in $out/artifacts"

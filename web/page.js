@@ -1,0 +1,620 @@
+/*
+ * The page around the game: the host that console/browser.cpp talks to.
+ *
+ * Screen. The game presents 80 x 25 cells of (code page 437 byte, attribute)
+ * and the cursor; we keep the last present and draw on the next animation
+ * frame only the cells that changed. Each cell is a whole number of device
+ * pixels, 2.4 times as high as wide, so that the screen has the 4:3 of a PC
+ * monitor and the grid stays crisp at any size. The line graphics, blocks
+ * and shades are drawn here as rectangles from edge to edge of the cell, so
+ * frames join without gaps in any font; other characters come from a
+ * monospaced font, squeezed to the cell's width. Every glyph is drawn once
+ * per colour and size and then copied. The cursor is a blinking element over
+ * the canvas, in the colour of the character under it, as on the PC.
+ *
+ * Keys. Keyboard events become the PC's codes (an extended key as 0 and its
+ * scan code) and wait in a queue until the game takes them; a key wakes a
+ * game that waits for one. Phones type into a hidden text field, whose
+ * changes we turn into keys; the key bar gives the keys a phone lacks.
+ *
+ * Sound. One square-wave oscillator of Web Audio, switched on and off by
+ * the game's tones. Browsers allow sound only after a key or a click, so the
+ * page opens with a start screen, and the first key or click starts both the
+ * sound and the game. The sound switch (remembered by the browser) mutes it.
+ *
+ * The address's query passes options: ?speed=N, ?mute, ?ascii.
+ *
+ * For tests and curious players the page answers kalmirScreen() (25 rows of
+ * text), kalmirAttrs() (25 rows of hexadecimal attributes), kalmirCursor(),
+ * kalmirState() ("loading", "ready", "running" or "ended"), kalmirTones()
+ * (the frequencies sounded, in order), kalmirSound() and kalmirGeometry().
+ */
+'use strict';
+
+(function () {
+    const COLS = 80;
+    const ROWS = 25;
+    // The PC's sixteen text colours.
+    const PALETTE = [
+        '#000000', '#0000AA', '#00AA00', '#00AAAA', '#AA0000', '#AA00AA', '#AA5500', '#AAAAAA',
+        '#555555', '#5555FF', '#55FF55', '#55FFFF', '#FF5555', '#FF55FF', '#FFFF55', '#FFFFFF',
+    ];
+    // A cell's height over its width: 80 columns and 25 rows on a 4:3 monitor.
+    const CELL_ASPECT = (3 / 25) / (4 / 80);
+    const FONT = '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, "Courier New", monospace';
+    const VOLUME = 0.08;
+    const TONES_KEPT = 5000;
+    // The line graphics 0xB3 to 0xDA: their arms up, down, left and right,
+    // 0 none, 1 single, 2 double.
+    const LINES = [
+        '1100', '1110', '1120', '2210', '0210', '0120', '2220', '2200', '0220', '2020', '2010',
+        '1020', '0110', '1001', '1011', '0111', '1101', '0011', '1111', '1102', '2201', '2002',
+        '0202', '2022', '0222', '2202', '0022', '2222', '1022', '2011', '0122', '0211', '2001',
+        '1002', '0102', '0201', '2211', '1122', '1010', '0101',
+    ];
+    // Keys with a code of their own, and the extended keys with their scan codes.
+    const CONTROL = { Enter: 13, Backspace: 8, Escape: 27, Tab: 9 };
+    const EXTENDED = {
+        ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
+        PageUp: 73, PageDown: 81, Insert: 82, Delete: 83, F1: 59, F2: 60, F3: 61, F4: 62,
+        F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68, F11: 133, F12: 134,
+    };
+    // Keys that reach the game and still do what the browser does with them.
+    const BROWSER_KEEPS = new Set(['F5', 'F11', 'F12']);
+    const NOT_KEYS = new Set([
+        'Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'CapsLock', 'NumLock',
+        'ScrollLock', 'Fn', 'Dead', 'Unidentified', 'Process', 'Compose',
+    ]);
+    // What the hidden text field holds between keys: a Backspace on a phone
+    // needs something to delete before the browser tells us about it.
+    const SENTINEL = '  ';
+    const MUTE_KEY = 'kalmir-mute';
+
+    const $ = (id) => document.getElementById(id);
+    const canvas = $('screen');
+    const ctx = canvas.getContext('2d', { alpha: false });
+    const cursorBox = $('cursor');
+    const overlay = $('overlay');
+    const typing = $('typing');
+    const muteButton = $('mute');
+
+    const params = new URLSearchParams(location.search);
+    const args = [];
+    if (params.has('speed')) args.push('--speed', params.get('speed'));
+    if (params.has('ascii')) args.push('--ascii');
+    if (params.has('mute')) args.push('--mute');
+
+    let state = 'loading';
+    let startWhenReady = false;
+    let unicode = null; // code page 437 byte -> its character, once the game is loaded
+    const printed = [];
+
+    // ---------------------------------------------------------------------
+    // The screen.
+
+    const cells = new Uint8Array(COLS * ROWS * 2); // character, attribute
+    const drawn = new Int32Array(COLS * ROWS).fill(-1); // as on the canvas, -1 unknown
+    const cursor = { col: 1, row: 1, start: -1, end: -1 };
+    let cw = 8; // cell width and height in device pixels
+    let chh = 19;
+    let dpr = 1;
+    let squeeze = 1; // horizontal scale that fits the font's advance to a cell
+    let fontPx = 14;
+    let glyphs = new Map();
+    let framePending = false;
+
+    // Sizes the screen to the space the page leaves it, in whole device
+    // pixels per cell, and draws it all again.
+    function layout() {
+        dpr = window.devicePixelRatio || 1;
+        const area = $('stage').getBoundingClientRect();
+        const w = Math.max(1, area.width * dpr);
+        const h = Math.max(1, area.height * dpr);
+        cw = Math.max(1, Math.floor(Math.min(w / COLS, h / ROWS / CELL_ASPECT)));
+        chh = Math.max(1, Math.round(cw * CELL_ASPECT));
+        while (chh * ROWS > h && cw > 1) {
+            cw -= 1;
+            chh = Math.max(1, Math.round(cw * CELL_ASPECT));
+        }
+        canvas.width = cw * COLS;
+        canvas.height = chh * ROWS;
+        canvas.style.width = canvas.width / dpr + 'px';
+        canvas.style.height = canvas.height / dpr + 'px';
+        fontPx = Math.max(1, Math.round(chh * 0.72));
+        const probe = document.createElement('canvas').getContext('2d');
+        probe.font = fontPx + 'px ' + FONT;
+        squeeze = cw / Math.max(1, probe.measureText('M').width);
+        glyphs = new Map();
+        drawn.fill(-1);
+        draw();
+    }
+
+    // Draws the cells that changed since the last frame, and the cursor.
+    function draw() {
+        framePending = false;
+        for (let i = 0; i < COLS * ROWS; i++) {
+            const v = cells[2 * i] | (cells[2 * i + 1] << 8);
+            if (drawn[i] === v) continue;
+            drawn[i] = v;
+            const x = (i % COLS) * cw;
+            const y = Math.floor(i / COLS) * chh;
+            const ch = cells[2 * i];
+            const attr = cells[2 * i + 1];
+            ctx.fillStyle = PALETTE[(attr >> 4) & 7]; // bit 7, blink, is not shown
+            ctx.fillRect(x, y, cw, chh);
+            if (ch !== 0 && ch !== 32 && ch !== 255) ctx.drawImage(glyph(ch, attr & 15), x, y);
+        }
+        placeCursor();
+    }
+
+    // Asks for a frame that draws what changed.
+    function scheduleDraw() {
+        if (framePending) return;
+        framePending = true;
+        requestAnimationFrame(draw);
+    }
+
+    // Shows the cursor where the game has it, in its shape (scan lines 0-7
+    // from the top), or hides it.
+    function placeCursor() {
+        if (cursor.start < 0 || cursor.end < cursor.start) {
+            cursorBox.hidden = true;
+            return;
+        }
+        // The PC's VGA shows the eight scan lines of a shape on sixteen, so
+        // the underline (6-7) is lines 13 to 14: thin, just above the bottom.
+        const line = (n) => (n * chh) / 16;
+        const top = (cursor.row - 1) * chh + Math.floor(line(cursor.start ? 2 * cursor.start + 1 : 0));
+        const bottom = (cursor.row - 1) * chh + Math.ceil(line(2 * cursor.end + 1));
+        const attr = cells[2 * ((cursor.row - 1) * COLS + cursor.col - 1) + 1];
+        cursorBox.style.left = ((cursor.col - 1) * cw) / dpr + 'px';
+        cursorBox.style.top = top / dpr + 'px';
+        cursorBox.style.width = cw / dpr + 'px';
+        cursorBox.style.height = Math.max(1, bottom - top) / dpr + 'px';
+        cursorBox.style.background = PALETTE[attr & 15];
+        cursorBox.hidden = false;
+    }
+
+    // The picture of byte ch in colour fg, on a transparent cell.
+    function glyph(ch, fg) {
+        const key = ch * 16 + fg;
+        let g = glyphs.get(key);
+        if (g) return g;
+        g = document.createElement('canvas');
+        g.width = cw;
+        g.height = chh;
+        const c = g.getContext('2d');
+        c.fillStyle = PALETTE[fg];
+        if (ch >= 0xb3 && ch <= 0xda) drawLines(c, LINES[ch - 0xb3]);
+        else if (ch >= 0xb0 && ch <= 0xb2) drawShade(c, ch - 0xaf);
+        else if (ch >= 0xdb && ch <= 0xdf) drawBlock(c, ch);
+        else drawText(c, unicode ? unicode[ch] : '?');
+        glyphs.set(key, g);
+        return g;
+    }
+
+    // A character of the font, centred, squeezed or stretched to the cell.
+    function drawText(c, s) {
+        c.font = fontPx + 'px ' + FONT;
+        c.textAlign = 'center';
+        c.textBaseline = 'middle';
+        c.setTransform(squeeze, 0, 0, 1, cw / 2, chh / 2);
+        c.fillText(s, 0, 0);
+    }
+
+    // A line graphic: arms of single or double lines from the middle of the
+    // cell to its edges. Double arms are drawn as bands with their middle
+    // taken out again, which gives the corners and tees of double lines; the
+    // single arms come last and reach to the line across them.
+    function drawLines(c, arms) {
+        const [u, dn, l, r] = Array.from(arms, Number);
+        const t = Math.max(1, Math.round(cw / 8)); // stroke width
+        const d = Math.max(t, Math.round(cw / 5)); // strokes of a double line at ±d
+        const x = Math.floor((cw - t) / 2);
+        const y = Math.floor((chh - t) / 2);
+        const fill = (x0, y0, x1, y1) => c.fillRect(x0, y0, x1 - x0, y1 - y0);
+        const clear = (x0, y0, x1, y1) => c.clearRect(x0, y0, x1 - x0, y1 - y0);
+        const across = (kind, through, arm, opposite, near, far, mid) => {
+            if (kind < 2 || (arm === 1 && opposite > 0)) return mid;
+            return arm === 1 && through ? near : far;
+        };
+        const v = Math.max(u, dn);
+        const h = Math.max(l, r);
+        const endL = across(v, u > 0 && dn > 0, l, r, x - d + t, x + d + t, x + t);
+        const startR = across(v, u > 0 && dn > 0, r, l, x + d, x - d, x);
+        const endU = across(h, l > 0 && r > 0, u, dn, y - d + t, y + d + t, y + t);
+        const startD = across(h, l > 0 && r > 0, dn, u, y + d, y - d, y);
+        if (l === 2) fill(0, y - d, endL, y + d + t);
+        if (r === 2) fill(startR, y - d, cw, y + d + t);
+        if (u === 2) fill(x - d, 0, x + d + t, endU);
+        if (dn === 2) fill(x - d, startD, x + d + t, chh);
+        if (h === 2) clear(l === 2 ? 0 : x - d + t, y - d + t, r === 2 ? cw : x + d, y + d);
+        if (v === 2) clear(x - d + t, u === 2 ? 0 : y - d + t, x + d, dn === 2 ? chh : y + d);
+        if (l === 1) fill(0, y, endL, y + t);
+        if (r === 1) fill(startR, y, cw, y + t);
+        if (u === 1) fill(x, 0, x + t, endU);
+        if (dn === 1) fill(x, startD, x + t, chh);
+    }
+
+    // The shades, light to dark (level 1 to 3), as patterns of dots.
+    function drawShade(c, level) {
+        const p = Math.max(1, Math.round(cw / 8));
+        for (let j = 0; j * p < chh; j++) {
+            for (let i = 0; i * p < cw; i++) {
+                const even = i % 2 === 0 && j % 2 === 0;
+                const on = level === 1 ? even : level === 2 ? (i + j) % 2 === 0 : !even;
+                if (on) c.fillRect(i * p, j * p, p, p);
+            }
+        }
+    }
+
+    // The blocks: full, lower half, left half, right half, upper half.
+    function drawBlock(c, ch) {
+        const hw = Math.round(cw / 2);
+        const hh = Math.floor(chh / 2);
+        if (ch === 0xdb) c.fillRect(0, 0, cw, chh);
+        if (ch === 0xdc) c.fillRect(0, hh, cw, chh - hh);
+        if (ch === 0xdd) c.fillRect(0, 0, hw, chh);
+        if (ch === 0xde) c.fillRect(hw, 0, cw - hw, chh);
+        if (ch === 0xdf) c.fillRect(0, 0, cw, hh);
+    }
+
+    // ---------------------------------------------------------------------
+    // Sound.
+
+    // What the browser remembers for the page, when it lets us.
+    function remembered(key) {
+        try {
+            return localStorage.getItem(key);
+        } catch (e) {
+            return null;
+        }
+    }
+    function remember(key, value) {
+        try {
+            localStorage.setItem(key, value);
+        } catch (e) {
+            // Private windows may refuse: the switch then lasts for this visit.
+        }
+    }
+
+    const sound = {
+        ctx: null,
+        osc: null,
+        gain: null,
+        hz: 0,
+        muted: params.has('mute') || remembered(MUTE_KEY) === '1',
+        log: [],
+
+        // Opens the sound (during a key or a click, as browsers ask).
+        open() {
+            if (this.ctx) {
+                if (this.ctx.state === 'suspended') this.ctx.resume();
+                return;
+            }
+            const Context = window.AudioContext || window.webkitAudioContext;
+            if (!Context) return;
+            try {
+                this.ctx = new Context();
+                this.osc = this.ctx.createOscillator();
+                this.osc.type = 'square';
+                this.gain = this.ctx.createGain();
+                this.gain.gain.value = 0;
+                this.osc.connect(this.gain).connect(this.ctx.destination);
+                this.osc.start();
+                if (this.ctx.state === 'suspended') this.ctx.resume();
+                this.apply();
+            } catch (e) {
+                this.ctx = null; // no sound: the game plays on in silence
+            }
+        },
+
+        // Sounds hz from now on, or silence for 0.
+        tone(hz) {
+            this.hz = hz;
+            if (hz && this.log.length < TONES_KEPT) this.log.push(hz);
+            this.apply();
+        },
+
+        // Puts the oscillator in line with the tone and the switch; the short
+        // ramp keeps the speaker from clicking.
+        apply() {
+            if (!this.ctx) return;
+            const now = this.ctx.currentTime;
+            const on = this.hz > 0 && !this.muted;
+            if (on) this.osc.frequency.setValueAtTime(this.hz, now);
+            this.gain.gain.cancelScheduledValues(now);
+            this.gain.gain.setTargetAtTime(on ? VOLUME : 0, now, 0.002);
+        },
+
+        // Turns the sound switch; turning it on during the game (a click)
+        // opens the sound if it was never opened.
+        setMuted(m) {
+            this.muted = m;
+            remember(MUTE_KEY, m ? '1' : '0');
+            this.showSwitch();
+            if (!m && state !== 'loading' && state !== 'ready') this.open();
+            this.apply();
+        },
+
+        // Shows the sound switch as it stands.
+        showSwitch() {
+            muteButton.textContent = this.muted ? 'Sound: off' : 'Sound: on';
+            muteButton.setAttribute('aria-pressed', this.muted ? 'true' : 'false');
+        },
+    };
+
+    // ---------------------------------------------------------------------
+    // Keys.
+
+    const keyQueue = [];
+    let waker = null; // ends the game's wait for a key, while it waits
+
+    // Queues codes for the game and wakes it if it waits for a key.
+    function pushKeys(codes) {
+        if (state !== 'running') return;
+        keyQueue.push(...codes);
+        if (waker) {
+            const w = waker;
+            waker = null;
+            w();
+        }
+    }
+
+    // The code page 437 code of a typed character, or -1 when it has none.
+    // The pictures of the control codes are left out: they would act as
+    // Enter, Backspace or Esc.
+    function charCode(s) {
+        const u = s.codePointAt(0);
+        if (u === 10 || u === 13) return 13;
+        if (u >= 32 && u < 127) return u;
+        if (u < 160 || !unicode) return -1;
+        const c = Module._con_from_unicode(u);
+        return c >= 0x80 ? c : -1;
+    }
+
+    // The codes of a keyboard event, or null for a key the game never sees.
+    function codesOf(e) {
+        if (e.key in CONTROL) return [CONTROL[e.key]];
+        if (e.key in EXTENDED) return [0, EXTENDED[e.key]];
+        if (Array.from(e.key).length !== 1) return null;
+        const c = charCode(e.key);
+        return c >= 0 ? [c] : [];
+    }
+
+    // A key on the keyboard: starts the game, plays it, or starts it anew.
+    function onKeyDown(e) {
+        if (e.isComposing || e.keyCode === 229 || NOT_KEYS.has(e.key)) return;
+        const altGraph = e.getModifierState && e.getModifierState('AltGraph');
+        if ((e.ctrlKey || e.metaKey || e.altKey) && !altGraph) return; // the browser's
+        if (BROWSER_KEEPS.has(e.key) && state !== 'running') return;
+        if (state === 'loading' || state === 'ready') {
+            e.preventDefault();
+            begin();
+            return;
+        }
+        if (state === 'ended') {
+            if (e.key === 'Enter') location.reload();
+            return;
+        }
+        const codes = codesOf(e);
+        if (!codes) return;
+        if (!BROWSER_KEEPS.has(e.key)) e.preventDefault();
+        pushKeys(codes);
+    }
+
+    // The hidden text field: whatever it holds beyond the sentinel has been
+    // typed; what it lost of the sentinel was taken back with Backspace. A
+    // word still being composed (phone keyboards, input methods) goes to the
+    // game as it grows and shrinks, so nothing is sent twice.
+    let sent = '';
+    let composing = false;
+    function onTyping() {
+        const value = typing.value;
+        const now = value.startsWith(SENTINEL) ? value.slice(SENTINEL.length) : '';
+        let back = value.startsWith(SENTINEL) ? 0 : Math.max(1, SENTINEL.length - value.length);
+        let same = 0;
+        while (same < sent.length && same < now.length && sent[same] === now[same]) same++;
+        back += sent.length - same;
+        const codes = [];
+        for (let i = 0; i < back; i++) codes.push(8);
+        for (const ch of now.slice(same)) {
+            const c = charCode(ch);
+            if (c >= 0) codes.push(c);
+        }
+        sent = now;
+        if (!composing) resetTyping();
+        if (state === 'loading' || state === 'ready') begin();
+        else pushKeys(codes);
+    }
+
+    // Empties the text field down to its sentinel.
+    function resetTyping() {
+        typing.value = SENTINEL;
+        typing.setSelectionRange(SENTINEL.length, SENTINEL.length);
+        sent = '';
+    }
+
+    // ---------------------------------------------------------------------
+    // Start and end.
+
+    // Shows the overlay with a message, or hides it for null.
+    function showMessage(text, again) {
+        overlay.hidden = text === null;
+        if (text === null) return;
+        $('message').textContent = text;
+        $('output').textContent = printed.join('\n');
+        $('output').hidden = printed.length === 0;
+        $('again').hidden = !again;
+    }
+
+    // The first key or click: sound on, and the game starts once it is here.
+    function begin() {
+        if (state !== 'loading' && state !== 'ready') return;
+        if (!sound.muted) sound.open();
+        if (state === 'loading') {
+            startWhenReady = true;
+            return;
+        }
+        state = 'running';
+        showMessage(null);
+        Module.callMain(args);
+    }
+
+    // The game is loaded: learn its glyphs and offer the start.
+    function onLoaded() {
+        unicode = [];
+        for (let c = 0; c < 256; c++) unicode.push(String.fromCodePoint(Module._con_unicode(c)));
+        glyphs = new Map();
+        drawn.fill(-1);
+        state = 'ready';
+        showMessage('KALMIR \u2014 press a key or tap to start');
+        if (startWhenReady) begin();
+    }
+
+    // The game has ended, by the player's choice or by an error.
+    function onEnded(text) {
+        state = 'ended';
+        waker = null;
+        sound.tone(0);
+        showMessage(text, true);
+    }
+
+    // The game's side: what console/browser.cpp calls.
+    const host = {
+        present(bytes, col, row, start, end) {
+            cells.set(bytes);
+            cursor.col = col;
+            cursor.row = row;
+            cursor.start = start;
+            cursor.end = end;
+            scheduleDraw();
+        },
+        key() {
+            return keyQueue.length ? keyQueue.shift() : -1;
+        },
+        sleep(ms, wakeOnKey) {
+            return new Promise((resolve) => {
+                let timer = 0;
+                const done = () => {
+                    clearTimeout(timer);
+                    if (waker === done) waker = null;
+                    resolve();
+                };
+                timer = setTimeout(done, ms);
+                if (wakeOnKey) waker = done;
+            });
+        },
+        tone(hz) {
+            sound.tone(hz);
+        },
+        finish() {
+            onEnded('The game has ended.');
+        },
+    };
+
+    window.Module = {
+        noInitialRun: true,
+        kalmirHost: host,
+        print(line) {
+            printed.push(line);
+            console.log(line);
+            if (state === 'ended') showMessage($('message').textContent, true);
+        },
+        printErr(line) {
+            console.warn(line);
+        },
+        onRuntimeInitialized: onLoaded,
+        onAbort(what) {
+            onEnded(
+                location.protocol === 'file:'
+                    ? 'The game cannot start from a file: serve this folder over HTTP (scripts/web-serve.sh).'
+                    : 'The game stopped: ' + what,
+            );
+        },
+    };
+
+    // ---------------------------------------------------------------------
+    // Wiring.
+
+    document.addEventListener('keydown', onKeyDown, true);
+    typing.addEventListener('input', onTyping);
+    typing.addEventListener('compositionstart', () => {
+        composing = true;
+    });
+    typing.addEventListener('compositionend', () => {
+        composing = false;
+        onTyping();
+    });
+    resetTyping();
+
+    $('monitor').addEventListener('pointerdown', (e) => {
+        e.preventDefault();
+        typing.focus({ preventScroll: true });
+        begin();
+    });
+    $('again').addEventListener('click', () => location.reload());
+    for (const b of document.querySelectorAll('#keys button')) {
+        b.addEventListener('pointerdown', (e) => e.preventDefault()); // keeps the focus where it is
+        b.addEventListener('mousedown', (e) => e.preventDefault());
+    }
+    for (const b of document.querySelectorAll('#keys button[data-codes]')) {
+        const codes = b.dataset.codes.split(',').map(Number);
+        b.addEventListener('click', () => {
+            if (state === 'loading' || state === 'ready') begin();
+            else pushKeys(codes);
+        });
+    }
+    $('keyboard').addEventListener('click', () => {
+        if (document.activeElement === typing) typing.blur();
+        else typing.focus({ preventScroll: true });
+    });
+    muteButton.addEventListener('click', () => sound.setMuted(!sound.muted));
+    sound.showSwitch();
+
+    if (window.ResizeObserver) new ResizeObserver(layout).observe($('stage'));
+    window.addEventListener('resize', layout);
+    document.addEventListener('visibilitychange', () => {
+        if (!document.hidden) draw();
+    });
+    layout();
+
+    // ---------------------------------------------------------------------
+    // Hooks for tests.
+
+    window.kalmirScreen = () => {
+        const rows = [];
+        for (let r = 0; r < ROWS; r++) {
+            let s = '';
+            for (let c = 0; c < COLS; c++) {
+                const ch = cells[2 * (r * COLS + c)];
+                s += unicode ? unicode[ch] : ' ';
+            }
+            rows.push(s);
+        }
+        return rows;
+    };
+    window.kalmirAttrs = () => {
+        const rows = [];
+        for (let r = 0; r < ROWS; r++) {
+            let s = '';
+            for (let c = 0; c < COLS; c++) {
+                s += cells[2 * (r * COLS + c) + 1].toString(16).toUpperCase().padStart(2, '0');
+            }
+            rows.push(s);
+        }
+        return rows;
+    };
+    window.kalmirCursor = () => ({ ...cursor, shown: cursor.start >= 0 });
+    window.kalmirState = () => state;
+    window.kalmirTones = () => sound.log.slice();
+    window.kalmirSound = () => ({
+        state: sound.ctx ? sound.ctx.state : 'closed',
+        type: sound.osc ? sound.osc.type : null,
+        muted: sound.muted,
+        hz: sound.hz,
+        frequency: sound.osc ? sound.osc.frequency.value : 0,
+        level: sound.gain ? sound.gain.gain.value : 0,
+    });
+    window.kalmirGeometry = () => ({ cellWidth: cw, cellHeight: chh, pixelRatio: dpr });
+})();
