@@ -62,8 +62,10 @@ int ustupi() {
 // A full machine (nine waiting, which only repeated wrong entry codes at the
 // ministry can bring about) must never lose a clue: a text that is already
 // waiting is not recorded again, and any other text takes the place of the
-// oldest message that waits twice. A game records at most eight different
-// texts, so nine waiting messages always hold such a repeat.
+// oldest message that waits twice. A game records only nine different texts
+// (eight once each, and the ministry's reminder again and again), so when a
+// text that is not waiting comes to a full machine, the nine that wait always
+// hold such a repeat; were there none, the oldest message would give way.
 int nahraj(int n) {
     if (n < 0 || n >= static_cast<int>(std::size(texty)) || texty[n] == nullptr) return 0;
     if (odkaz >= kSlots) {

@@ -13,6 +13,11 @@
  * characters the next key, whatever it is, ends the input like Enter and is
  * itself lost. Extended keys (0, then a code) are read whole and do nothing.
  * The box is closed again before returning, putting back what lay beneath.
+ *
+ * wget0 and wget1 are the module's private steps: they are not in the
+ * header, so the game sees only wgets and wgetns. They are not static either,
+ * so that the tests can declare them and reach the class 'A' and the first
+ * character, which the game never asks for.
  */
 #include "winlib/winlib.h"
 
@@ -21,8 +26,12 @@
 namespace win {
 using namespace con;
 
+// Private to this module (see above).
+int wget0(char* buf, int l, const char* msg);
+int wget1(char* buf, int lng, int typ, int zn0);
+
 // Opens the prompt box at the cursor and puts the cursor at the line's start.
-static int wget0(char* buf, int l, const char* msg) {
+int wget0(char* buf, int l, const char* msg) {
     (void)buf;
     const int xw0 = wherex();
     const int yw0 = wherey();
@@ -48,7 +57,7 @@ static bool triedy(int c, int typ) {
 }
 
 // Reads a line of at most lng characters of class typ into buf; its length on Enter, 0 on Esc.
-static int wget1(char* buf, int lng, int typ, int zn0) {
+int wget1(char* buf, int lng, int typ, int zn0) {
     int i = 0;
     if (zn0 != 0) {
         buf[0] = static_cast<char>(zn0);

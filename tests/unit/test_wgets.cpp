@@ -1,7 +1,9 @@
 /*
  * The prompt box: its place and size from the cursor, its title, the line
  * editor's three rules (the class of keys it takes, a full line ended by any
- * key, Esc giving an empty line) and the echo, on the virtual backend.
+ * key, Esc giving an empty line) and the echo, on the virtual backend. The
+ * editor's classes and first character that the game does not use are
+ * reached through the module's private steps, wget0 and wget1.
  *
  * Keys are scripted; the backend keeps a copy of every screen it is shown,
  * and since the console shows the screen each time it waits for a key, the
@@ -28,6 +30,13 @@
 #include "console/screen.h"
 #include "console/virtual.h"
 #include "winlib/winlib.h"
+
+// The module's private steps, which the game never calls directly: the box alone,
+// and the editor with its class and first character.
+namespace win {
+int wget0(char* buf, int l, const char* msg);
+int wget1(char* buf, int lng, int typ, int zn0);
+}  // namespace win
 
 namespace {
 
@@ -274,6 +283,96 @@ TEST_F(Wgets, BoxAboveAnOpenWindowLeavesItOnTop) {
             EXPECT_EQ(con::screen().cell[y - 1][x - 1], with_window.cell[y - 1][x - 1])
                 << x << "," << y;
     EXPECT_EQ(win::wclose(), 0);
+}
+
+// The editor on its own, inside the box that wget0 opens: the three classes, a class
+// it does not know, and the first character.
+struct Editor {
+    const char* name;
+    int typ;
+    int zn0;
+    int lng;
+    std::vector<int> typed;
+    int result;
+    const char* buf;
+    const char* echo;  // the line as shown before the last key, from column 5 of the box
+    int next;          // the key still waiting afterwards, -1 for none
+};
+
+void PrintTo(const Editor& c, std::ostream* o) { *o << c.name; }
+
+class WgetsEditor : public Wgets, public ::testing::WithParamInterface<Editor> {};
+
+TEST_P(WgetsEditor, ReadsTheLine) {
+    const Editor& c = GetParam();
+    keys(c.typed);
+    con::gotoxy(10, 12);
+    std::vector<char> buf(c.lng + 1, '#');
+    win::wget0(buf.data(), c.lng, "");
+    EXPECT_EQ(win::wlast(), 1);
+    EXPECT_EQ(con::wherex(), 5);
+    EXPECT_EQ(con::wherey(), 2);
+    const int r = win::wget1(buf.data(), c.lng, c.typ, c.zn0);
+    EXPECT_EQ(win::wlast(), 1) << "the editor leaves the box open";
+    win::wclose();
+    EXPECT_EQ(r, c.result);
+    EXPECT_STREQ(buf.data(), c.buf);
+    const std::string echo(c.echo);
+    EXPECT_EQ(row_text(last_shown(), 12, 14, 14 + c.lng),
+              echo + std::string(c.lng + 1 - echo.size(), ' '));
+    if (c.next >= 0) {
+        EXPECT_EQ(con::getch(), c.next);
+    } else {
+        EXPECT_FALSE(con::key_waiting());
+        EXPECT_EQ(vb_->keys_left(), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Classes, WgetsEditor,
+    ::testing::Values(
+        Editor{"LettersOnly", 'A', 0, 10, str_keys("a1B-z~ {Q\r"), 4, "aBzQ", "aBzQ", -1},
+        Editor{"NumbersOnly", '9', 0, 6, str_keys("1a-+9 \r"), 4, "1-+9", "1-+9", -1},
+        Editor{"PrintableOnly", 'X', 0, 6, std::vector<int>{'~', 127, 31, 'a', '}', 13}, 2, "a}",
+               "a}", -1},
+        Editor{"UnknownClassTakesNothing", 'Z', 0, 6, str_keys("ab1 \r"), 0, "", "", -1},
+        Editor{"UnknownClassStillEndsOnEsc", 'x', 0, 6, str_keys("ab\x1bQ"), 0, "", "", 'Q'},
+        Editor{"FirstCharacterEchoedAndCounted", 'X', 'K', 3, str_keys("abcQ"), 3, "Kab", "Kab",
+               'Q'},
+        Editor{"FirstCharacterOutsideTheClass", 'A', '7', 4, str_keys("a8b\r"), 3, "7ab", "7ab",
+               -1},
+        Editor{"FirstCharacterCanBeErased", 'X', 'K', 6, str_keys("\b\bx\r"), 1, "x", "x", -1},
+        Editor{"EscWithFirstCharacter", 'X', 'K', 6, str_keys("ab\x1b"), 0, "", "Kab", -1},
+        Editor{"ExtendedKeyWithADigitCodeIsDiscarded", '9', 0, 6,
+               std::vector<int>{256 + '5', '7', 256 + '1', kEnter}, 1, "7", "7", -1},
+        Editor{"LengthZeroEndsAtTheFirstKey", 'X', 0, 0, str_keys("aQ"), 0, "", "", 'Q'}),
+    [](const ::testing::TestParamInfo<Editor>& i) { return std::string(i.param.name); });
+
+TEST_F(Wgets, BackspaceEchoErasesAndMovesTheCursorBack) {
+    keys(str_keys("abc") + std::vector<int>{kBksp, kBksp, kBksp, kBksp} + str_keys("x") +
+         std::vector<int>{kEnter});
+    con::gotoxy(10, 12);
+    char buf[8];
+    EXPECT_EQ(win::wgets(buf, 6, ""), 1);
+    EXPECT_STREQ(buf, "x");
+    // One screen per key awaited: the line and the cursor's screen column.
+    struct Seen {
+        std::string line;
+        int col;
+        bool operator==(const Seen& o) const { return line == o.line && col == o.col; }
+    };
+    std::vector<Seen> seen;
+    for (const con::Screen& s : vb_->shown)
+        seen.push_back({row_text(s, 12, 14, 20), s.left + s.x - 1});
+    const std::vector<Seen> expected = {{"       ", 14}, {"a      ", 15}, {"ab     ", 16},
+                                        {"abc    ", 17}, {"ab     ", 16}, {"a      ", 15},
+                                        {"       ", 14}, {"       ", 14}, {"x      ", 15}};
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); i++) {
+        EXPECT_EQ(seen[i].line, expected[i].line) << "before key " << i;
+        EXPECT_EQ(seen[i].col, expected[i].col) << "before key " << i;
+    }
+    EXPECT_EQ(attr_misses(vb_->shown[6], 12, 10, 26, 0x4F), "") << "erased in the box's colour";
 }
 
 // A box that leaves the screen stops the program with the box's saved rectangle; the
