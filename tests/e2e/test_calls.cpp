@@ -19,27 +19,11 @@
 
 namespace {
 
-// n copies of one glyph.
-std::string rep(const std::string& g, int n) {
-    std::string r;
-    for (int i = 0; i < n; ++i) r += g;
-    return r;
-}
-
-// Cells of the rectangle whose attribute is not `attr`, listed ("" when all are).
-std::string misses(const e2e::Run& r, int x0, int y0, int x1, int y1, int attr) {
-    std::string m;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            if (r.attr(x, y) != attr) m += "(" + std::to_string(x) + "," + std::to_string(y) + ")";
-    return m;
-}
-
-// Cells on the border of the rectangle whose attribute is not `attr`.
-std::string ring_misses(const e2e::Run& r, int x0, int y0, int x1, int y1, int attr) {
-    return misses(r, x0, y0, x1, y0, attr) + misses(r, x0, y1, x1, y1, attr) +
-           misses(r, x0, y0, x0, y1, attr) + misses(r, x1, y0, x1, y1, attr);
-}
+using e2e::kFirstRinging;
+using e2e::long_pauses;
+using e2e::misses;
+using e2e::rep;
+using e2e::ring_misses;
 
 // The log from time `from` on, one "TIME what [VALUE]" per event.
 std::vector<std::string> timeline(const e2e::Run& r, double from = 0) {
@@ -81,18 +65,6 @@ int tones(const e2e::Run& r, int hz) {
         if (static_cast<int>(e.value) == hz) ++n;
     return n;
 }
-
-// The pauses that are not dial pulses (the pulses pause 1, 70 and 60 ms; every pause
-// of a ringing, a busy tone or a line is longer).
-std::vector<int> long_pauses(const e2e::Run& r) {
-    std::vector<int> p;
-    for (int v : e2e::pauses(r))
-        if (v != 1 && v != 70 && v != 60) p.push_back(v);
-    return p;
-}
-
-// The first ringing of every run: two rings, from the draws 346, 130, 10982, 1090, 11656.
-const std::vector<int> kFirstRinging = {1005, 1502, 633, 1533, 817};
 
 // ---------------------------------------------------------------------------
 // The number box.

@@ -19,36 +19,17 @@
 #include "game/kalmir.h"
 #include "tests/e2e/harness.h"
 
-// The catalogue of story texts, compiled into this test under a name of its own:
-// the end-to-end tests link nothing of the game.
-namespace katalog {
-namespace kalmir {
-using ::kalmir::textodk;  // only its size is taken
-}  // namespace kalmir
-#include "game/texty.cpp"
-}  // namespace katalog
-
 namespace {
 
-using katalog::kalmir::texty;
+using e2e::kFirstRinging;
+using e2e::long_pauses;
+using e2e::misses;
+using e2e::rep;
+using e2e::ring_misses;
+
+using kalmir::texty;
 
 const std::string kCall = " t111111";
-
-// n copies of one glyph.
-std::string rep(const std::string& g, int n) {
-    std::string r;
-    for (int i = 0; i < n; ++i) r += g;
-    return r;
-}
-
-// Cells of the rectangle whose attribute is not `attr`, listed ("" when all are).
-std::string misses(const e2e::Run& r, int x0, int y0, int x1, int y1, int attr) {
-    std::string m;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            if (r.attr(x, y) != attr) m += "(" + std::to_string(x) + "," + std::to_string(y) + ")";
-    return m;
-}
 
 // A row of the window's text area: `text` padded with blanks to its 51 columns.
 std::string line(const std::string& text) { return text + std::string(51 - text.size(), ' '); }
@@ -61,17 +42,6 @@ std::vector<std::string> window_rows(const std::vector<std::string>& inner) {
     v.push_back("╚" + rep("═", 51) + "╝");
     return v;
 }
-
-// The long pauses of the log (not the dial pulses' 1, 70 and 60 ms).
-std::vector<int> long_pauses(const e2e::Run& r) {
-    std::vector<int> p;
-    for (int v : e2e::pauses(r))
-        if (v != 1 && v != 70 && v != 60) p.push_back(v);
-    return p;
-}
-
-// The first ringing of every run: two rings.
-const std::vector<int> kFirstRinging = {1005, 1502, 633, 1533, 817};
 
 TEST(Inform, WindowAndPromptBeforeTheQuery) {
     e2e::Run r = e2e::play(kCall, true, true);

@@ -6,7 +6,7 @@
  *
  * Every case is one headless run from a fresh start. Screens are compared as
  * rows of text and, where colour matters, as attributes. The story texts are
- * taken from the game's own catalogue (compiled in here, below), so that a
+ * taken from the game's own catalogue, so that a
  * screen is compared with the very text the game prints without tying the
  * tests to its wording.
  */
@@ -20,40 +20,15 @@
 #include "game/kalmir.h"
 #include "tests/e2e/harness.h"
 
-// The catalogue of story texts, compiled into this test under a name of its own:
-// the end-to-end tests link nothing of the game.
-namespace katalog {
-namespace kalmir {
-using ::kalmir::textodk;  // only its size is taken
-}  // namespace kalmir
-#include "game/texty.cpp"
-}  // namespace katalog
-
 namespace {
 
-using katalog::kalmir::texty;
+using e2e::kFirstRinging;
+using e2e::long_pauses;
+using e2e::misses;
+using e2e::rep;
+using e2e::ring_misses;
 
-// n copies of one glyph.
-std::string rep(const std::string& g, int n) {
-    std::string r;
-    for (int i = 0; i < n; ++i) r += g;
-    return r;
-}
-
-// Cells of the rectangle whose attribute is not `attr`, listed ("" when all are).
-std::string misses(const e2e::Run& r, int x0, int y0, int x1, int y1, int attr) {
-    std::string m;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            if (r.attr(x, y) != attr) m += "(" + std::to_string(x) + "," + std::to_string(y) + ")";
-    return m;
-}
-
-// Cells on the border of the rectangle whose attribute is not `attr`.
-std::string ring_misses(const e2e::Run& r, int x0, int y0, int x1, int y1, int attr) {
-    return misses(r, x0, y0, x1, y0, attr) + misses(r, x0, y1, x1, y1, attr) +
-           misses(r, x0, y0, x0, y1, attr) + misses(r, x1, y0, x1, y1, attr);
-}
+using kalmir::texty;
 
 // Cells outside the rectangle (the frame included) whose attribute is not white on black.
 std::string outside_misses(const e2e::Run& r, int x0, int y0, int x1, int y1) {
