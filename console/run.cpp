@@ -5,8 +5,10 @@
  * one for the headless run), runs the game and ends the program. Every way
  * out goes through teardown(), which gives the host back exactly once: the
  * normal end, the window library's fatal errors (con::printf leaves the
- * screen session before it prints, con::exit then ends), and the end of
- * input, which a backend reports by throwing NoMoreKeys.
+ * screen session before it prints, con::exit then ends), the end of input,
+ * which a backend reports by throwing NoMoreKeys, and any other exception,
+ * whose message is printed once the terminal is given back. (Signals are the
+ * terminal backend's own business; they end through teardown() as well.)
  *
  * The game takes no arguments and never did: anything that is not an option
  * of ours is ignored.
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "console/backend.h"
@@ -162,13 +165,17 @@ int run(int argc, char** argv, int (*game)()) {
         return 0;
     }
     set_backend(make_terminal_backend(opts));
-    int status = 0;
     try {
         game();
     } catch (const NoMoreKeys&) {
+        // The terminal is gone: end as after the game's own end.
+    } catch (const std::exception& e) {
+        teardown();  // first, so that the message can be read
+        std::fprintf(stderr, "kalmir: %s\n", e.what());
+        return 1;
     }
     teardown();
-    return status;
+    return 0;
 }
 
 }  // namespace con

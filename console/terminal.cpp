@@ -5,8 +5,9 @@
  * on a terminal of at least 80 x 25, at the top left of one with 24 rows (the
  * game draws nothing on row 25, which is then left out). A smaller terminal
  * shows a short notice instead, and the model is drawn again, whole, once the
- * terminal is large enough. We keep a copy of the cells as last drawn and
- * hand curses only the cells that changed, so a present of an unchanged model
+ * terminal is large enough; keys typed meanwhile are held back and handed to
+ * the game then, in order. We keep a copy of the cells as last drawn and hand
+ * curses only the cells that changed, so a present of an unchanged model
  * sends nothing at all. Terminal rows and columns below are 0-based curses
  * coordinates; the model's are 1-based as everywhere in the console.
  *
@@ -15,23 +16,32 @@
  * graphics do. Colours: the PC's sixteen as the nearest xterm-256 entries, or
  * as ANSI colours (whose numbers swap blue and red, cyan and yellow), or with
  * eight colours the bright foregrounds as bold; the terminal's own palette is
- * never touched.
+ * never touched. Colour pairs are made as the screen first needs them, so a
+ * terminal with few pairs (xterm's 64, one of them taken) still has one for
+ * every combination the game shows. The cursor is shown and hidden as the
+ * model asks, and where the terminal can set the cursor's style it gets the
+ * PC's blinking underline (or block); the terminal's own style comes back at
+ * the end.
  *
  * Input. We read the terminal ourselves (curses only draws) and turn its
  * bytes into PC key codes: printable characters, the control keys, the
  * ECMA-48 sequences of the cursor, editing and function keys, and characters
  * of the locale's encoding that code page 437 has. A lone Esc is known as
  * such once 25 ms pass without a sequence following it. Whatever else
- * arrives (mouse reports, unknown sequences, Alt with a key) is dropped.
+ * arrives (mouse reports, focus reports, unknown sequences, Alt with a key)
+ * is dropped. Ctrl-S and Ctrl-Q are keys like any other control key (dropped),
+ * not flow control that would freeze the screen and the game with it.
  *
  * Signals. The handlers only set flags and write a byte to a pipe that the
  * wait polls beside the terminal, so every signal is acted upon at once,
  * however long the program was going to sleep: SIGINT, SIGTERM, SIGHUP and
- * SIGQUIT end the program through the console's teardown, SIGTSTP suspends
- * with the terminal given back, SIGCONT and SIGWINCH redraw. A crash (SIGSEGV,
- * SIGABRT and kin) cannot wait for a flag: its handler writes a precomputed
- * sequence that leaves the screen session, puts back the terminal modes we
- * found, and hands the signal on to whatever handled it before.
+ * SIGQUIT give the terminal back through the console's teardown and then end
+ * the program by the same signal, SIGTSTP suspends with the terminal given
+ * back, SIGCONT and SIGWINCH redraw. A crash (SIGSEGV, SIGABRT and kin)
+ * cannot wait for a flag: its handler writes a precomputed sequence that
+ * leaves the screen session, puts back the terminal modes we found, and hands
+ * the signal on to whatever handled it before. The end of input (the
+ * terminal closed) ends the program as cleanly as a normal end.
  */
 #include "console/terminal.h"
 
@@ -46,8 +56,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdint>
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,16 +85,19 @@ namespace {
 // ---------------------------------------------------------------------------
 // Signals: flags, the wake-up pipe and the crash restore.
 
-volatile sig_atomic_t sig_end = 0;    // a signal that ends the program, or 0
-volatile sig_atomic_t sig_stop = 0;   // SIGTSTP: suspend
-volatile sig_atomic_t sig_cont = 0;   // SIGCONT: we have been resumed
-volatile sig_atomic_t sig_winch = 0;  // the terminal's size changed
-volatile sig_atomic_t screen_taken = 0;  // curses owns the terminal now
+volatile sig_atomic_t sig_end = 0;        // a signal that ends the program, or 0
+volatile sig_atomic_t sig_stop = 0;       // SIGTSTP: suspend
+volatile sig_atomic_t sig_cont = 0;       // SIGCONT: we have been resumed
+volatile sig_atomic_t sig_winch = 0;      // the terminal's size changed
+volatile sig_atomic_t screen_taken = 0;   // curses owns the terminal now
+volatile sig_atomic_t shape_changed = 0;  // the cursor's style is ours now
 
 int wake_pipe[2] = {-1, -1};
 struct termios found_modes;  // the terminal's modes as we found them
 char leave_seq[256];         // attributes off, cursor on, screen session left
 size_t leave_len = 0;
+char shape_reset[32];  // the terminal's own cursor style back
+size_t shape_reset_len = 0;
 
 const int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 const int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -108,13 +121,19 @@ void on_signal(int sig) {
     errno = saved;
 }
 
+// Writes `n` bytes to the terminal from a signal handler, ignoring failure.
+void raw_write(const char* s, size_t n) {
+    if (n > 0 && write(STDOUT_FILENO, s, n) < 0) {
+        // Nothing more can be done for the terminal.
+    }
+}
+
 // Gives the terminal back from a crash, then lets the signal take its course.
 void on_crash(int sig, siginfo_t* info, void*) {
     if (screen_taken) {
         screen_taken = 0;
-        if (write(STDOUT_FILENO, leave_seq, leave_len) < 0) {
-            // Nothing more can be done for the terminal.
-        }
+        raw_write(leave_seq, leave_len);
+        if (shape_changed) raw_write(shape_reset, shape_reset_len);
         tcsetattr(STDOUT_FILENO, TCSANOW, &found_modes);
     }
     for (size_t i = 0; i < std::size(kCrashSignals); ++i)
@@ -151,6 +170,22 @@ void install_handlers() {
     }
 }
 
+// Gives the terminal back through the console's teardown, then ends the
+// program by `sig`, so that whoever started it learns how it ended.
+[[noreturn]] void end_by_signal(int sig) {
+    teardown();
+    std::fflush(stdout);
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(sig, &dfl, nullptr);
+    raise(sig);
+    std::_Exit(128 + sig);
+}
+
+// ---------------------------------------------------------------------------
+// Terminfo strings.
+
 // The terminfo string `cap`, or null when the terminal has none.
 const char* cap_string(const char* cap) {
     const char* s = tigetstr(cap);
@@ -158,11 +193,10 @@ const char* cap_string(const char* cap) {
     return s;
 }
 
-// Appends terminfo string `cap` (without its padding) to the leave sequence.
-void add_leave_cap(const char* cap) {
-    const char* s = cap_string(cap);
-    if (!s) return;
-    for (; *s; ++s) {
+// Appends terminfo string `s` (may be null) without its padding to the
+// buffer `buf` of `size` bytes that holds `len` already.
+void append_cap(const char* s, char* buf, size_t size, size_t& len) {
+    for (; s && *s; ++s) {
         if (s[0] == '$' && s[1] == '<') {  // padding: "$<5>" and the like
             const char* end = std::strchr(s, '>');
             if (end) {
@@ -170,51 +204,57 @@ void add_leave_cap(const char* cap) {
                 continue;
             }
         }
-        if (leave_len + 1 < sizeof leave_seq) leave_seq[leave_len++] = *s;
+        if (len + 1 < size) buf[len++] = *s;
     }
 }
+
+// The cursor-style string for DECSCUSR style `n`, or "" where the terminal
+// cannot set the style.
+std::string cursor_style(int n) {
+    const char* ss = cap_string("Ss");
+    if (!ss) return "";
+    const char* s = tiparm(ss, n);
+    return s ? s : "";
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Keys: the terminal's bytes as PC key codes.
 
-constexpr int64_t kEscWait = 25000;  // microseconds a lone Esc waits for its sequence
-constexpr size_t kSequenceMax = 32;  // longer control sequences are garbage
+namespace {
 
-// One key read off the input: `len` bytes (0: not complete yet), giving
-// `code` (-1: nothing reaches the game; 0: an extended key with `scan`).
-struct Token {
-    size_t len;
-    int code;
-    int scan;
-};
+constexpr int64_t kEscWait = 25000;   // microseconds a lone Esc waits for its sequence
+constexpr size_t kSequenceMax = 32;   // longer control sequences are garbage
+constexpr size_t kHeldMax = 1 << 16;  // codes held back while the terminal is too small
 
-constexpr Token kIncomplete{0, -1, 0};
+constexpr TermKey kIncomplete{0, -1, 0};
 
 // Scan codes of the keys that ECMA-48 sequences ending in "~" name by number.
 const struct {
     int number;
     int scan;
 } kTildeKeys[] = {
-    {1, 71},  {2, 82},  {3, 83},  {4, 79},  {5, 73},  {6, 81},  {7, 71},
-    {8, 79},  {11, 59}, {12, 60}, {13, 61}, {14, 62}, {15, 63}, {17, 64},
+    {1, 71},  {2, 82},  {3, 83},  {4, 79},  {5, 73},   {6, 81},   {7, 71},
+    {8, 79},  {11, 59}, {12, 60}, {13, 61}, {14, 62},  {15, 63},  {17, 64},
     {18, 65}, {19, 66}, {20, 67}, {21, 68}, {23, 133}, {24, 134},
+};
+
+// Scan codes of the keys that sequences name by their final letter.
+const struct {
+    unsigned char final;
+    int scan;
+} kLetterKeys[] = {
+    {'A', 72}, {'B', 80}, {'C', 77}, {'D', 75},  // Up, Down, Right, Left
+    {'H', 71}, {'F', 79},                        // Home, End
+    {'P', 59}, {'Q', 60}, {'R', 61}, {'S', 62},  // F1 to F4
 };
 
 // The scan code of a key that a sequence names by its final letter, or -1.
 int letter_scan(unsigned char f) {
-    switch (f) {
-        case 'A': return 72;  // Up
-        case 'B': return 80;  // Down
-        case 'C': return 77;  // Right
-        case 'D': return 75;  // Left
-        case 'H': return 71;  // Home
-        case 'F': return 79;  // End
-        case 'P': return 59;  // F1
-        case 'Q': return 60;  // F2
-        case 'R': return 61;  // F3
-        case 'S': return 62;  // F4
-        default: return -1;
-    }
+    for (const auto& k : kLetterKeys)
+        if (k.final == f) return k.scan;
+    return -1;
 }
 
 // The scan code for control sequence parameters `p` (n bytes) and final
@@ -232,7 +272,7 @@ int csi_scan(const unsigned char* p, size_t n, unsigned char f) {
 
 // A key after "ESC [": a control sequence, the Linux console's F1-F5, or an
 // old-style mouse report (dropped).
-Token parse_csi(const unsigned char* p, size_t n) {
+TermKey parse_csi(const unsigned char* p, size_t n) {
     size_t i = 2;
     while (i < n && p[i] >= 0x30 && p[i] <= 0x3F) ++i;  // parameters
     while (i < n && p[i] >= 0x20 && p[i] <= 0x2F) ++i;  // intermediates
@@ -243,30 +283,31 @@ Token parse_csi(const unsigned char* p, size_t n) {
     if (i == 2 && f == '[') {                     // Linux console: ESC [ [ A .. E
         if (n < 4) return kIncomplete;
         bool fkey = p[3] >= 'A' && p[3] <= 'E';
-        return {4, fkey ? 0 : -1, 59 + p[3] - 'A'};
+        return {4, fkey ? 0 : -1, fkey ? 59 + p[3] - 'A' : 0};
     }
-    if (i == 2 && f == 'M') return n < 6 ? kIncomplete : Token{6, -1, 0};  // X10 mouse
+    if (i == 2 && f == 'M') return n < 6 ? kIncomplete : TermKey{6, -1, 0};  // X10 mouse
     int scan = csi_scan(p + 2, i - 2, f);
-    return {i + 1, scan < 0 ? -1 : 0, scan};
+    return {i + 1, scan < 0 ? -1 : 0, scan < 0 ? 0 : scan};
 }
 
 // A key after "ESC O": cursor and function keys, the keypad in its
 // application mode.
-Token parse_ss3(const unsigned char* p, size_t n) {
+TermKey parse_ss3(const unsigned char* p, size_t n) {
     size_t i = 2;
     while (i < n && p[i] >= '0' && p[i] <= '9') ++i;  // a modifier some send
     if (i >= n) return kIncomplete;
     unsigned char f = p[i];
     static const char kKeypad[] = "*+,-./0123456789";  // ESC O j .. ESC O y
-    if (f >= 'j' && f < 'j' + static_cast<int>(std::size(kKeypad)) - 1) return {i + 1, kKeypad[f - 'j'], 0};
+    const int keypad_keys = static_cast<int>(std::size(kKeypad)) - 1;
+    if (f >= 'j' && f < 'j' + keypad_keys) return {i + 1, kKeypad[f - 'j'], 0};
     if (f == 'M') return {i + 1, 13, 0};  // keypad Enter
     if (f == 'X') return {i + 1, '=', 0};
     int scan = letter_scan(f);
-    return {i + 1, scan < 0 ? -1 : 0, scan};
+    return {i + 1, scan < 0 ? -1 : 0, scan < 0 ? 0 : scan};
 }
 
 // A key that starts with ESC: Esc itself, a sequence, or Alt with a key.
-Token parse_escape(const unsigned char* p, size_t n) {
+TermKey parse_escape(const unsigned char* p, size_t n) {
     if (n < 2) return kIncomplete;  // a lone Esc, unless a sequence follows soon
     if (p[1] == 0x1B) return {1, 27, 0};
     if (p[1] == '[') return parse_csi(p, n);
@@ -277,18 +318,20 @@ Token parse_escape(const unsigned char* p, size_t n) {
 // A character of the locale's encoding beyond ASCII, as its code page 437
 // byte. The pictures that code page 437 shows for control codes are left
 // out: typed, they would act as Enter, Backspace or Esc.
-Token parse_multibyte(const unsigned char* p, size_t n) {
+TermKey parse_multibyte(const unsigned char* p, size_t n) {
     std::mbstate_t st{};
     wchar_t wc = 0;
     size_t r = std::mbrtowc(&wc, reinterpret_cast<const char*>(p), n, &st);
-    if (r == static_cast<size_t>(-2)) return n < MB_CUR_MAX ? kIncomplete : Token{1, -1, 0};
+    if (r == static_cast<size_t>(-2)) return n < MB_CUR_MAX ? kIncomplete : TermKey{1, -1, 0};
     if (r == static_cast<size_t>(-1) || r == 0) return {1, -1, 0};
     int c = cp437_from_unicode(static_cast<char32_t>(wc));
     return {r, c >= 0x80 ? c : -1, 0};
 }
 
-// The first key in `p` (n > 0 bytes).
-Token parse_key(const unsigned char* p, size_t n) {
+}  // namespace
+
+// Decodes the first key of `p` (n > 0 bytes) as the PC would deliver it.
+TermKey read_term_key(const unsigned char* p, size_t n) {
     unsigned char b = p[0];
     if (b == 0x1B) return parse_escape(p, n);
     if (b >= 0x20 && b < 0x7F) return {1, b, 0};
@@ -298,6 +341,8 @@ Token parse_key(const unsigned char* p, size_t n) {
     if (b < 0x20) return {1, -1, 0};  // other control characters
     return parse_multibyte(p, n);
 }
+
+namespace {
 
 // ---------------------------------------------------------------------------
 // Colours.
@@ -309,12 +354,23 @@ static_assert(std::size(kXterm256) == 16, "one entry per PC colour");
 const short kAnsi[] = {0, 4, 2, 6, 1, 5, 3, 7};
 static_assert(std::size(kAnsi) == 8, "one entry per PC background");
 
-enum class Colours { none, eight, sixteen, xterm256 };
+enum class Colours { mono, eight, sixteen, xterm256 };
+
+// The terminal's colour number for PC colour `pc` (0-15) in scheme `k`.
+short colour_number(Colours k, int pc) {
+    if (k == Colours::xterm256) return kXterm256[pc];
+    if (k == Colours::sixteen) return static_cast<short>(kAnsi[pc & 7] + (pc & 8));
+    return kAnsi[pc & 7];
+}
 
 // The line graphics of code page 437, from the light vertical to the light
 // down-and-right corner: what --ascii draws with + - | =.
 constexpr unsigned char kLinesFirst = 0xB3;
 constexpr unsigned char kLinesLast = 0xDA;
+
+// DECSCUSR cursor styles: the PC's cursor blinks.
+constexpr int kStyleBlock = 1;
+constexpr int kStyleUnderline = 3;
 
 // Microseconds on the monotonic clock.
 int64_t monotonic_us() {
@@ -322,6 +378,10 @@ int64_t monotonic_us() {
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
+
+// Whether the terminal named by TERM can show the game: 0 when it can, else
+// the reason it cannot (probed without touching the terminal).
+const char* terminal_unfit();
 
 // ---------------------------------------------------------------------------
 
@@ -335,11 +395,14 @@ class TerminalBackend : public Backend {
     void finish() override;
 
    private:
+    void set_modes();
     void setup_colours();
-    short pair_of(int fg, int bg) const;
+    short pair_of(int fg, int bg);
     void put_cell(int row, int col, Cell c);
     wchar_t glyph(unsigned char c) const;
     bool place_cursor();
+    void send_style();
+    void give_style_back();
     void draw();
     void draw_notice();
     void relayout();
@@ -349,14 +412,16 @@ class TerminalBackend : public Backend {
     void resume();
     void service();
     void block(int64_t timeout);
-    void read_input();
+    void read_input(short revents);
     void decode(int64_t t);
     void deliver(int code, int scan);
 
     SCREEN* scr_;
     bool utf8_;
     bool ascii_lines_;
-    Colours colours_ = Colours::none;
+    Colours colours_ = Colours::mono;
+    short pairs_[8][16] = {};  // the pair made for each combination, 0 while none
+    int next_pair_ = 1;
     bool finished_ = false;
     unsigned tone_hz_ = 0;
 
@@ -366,62 +431,79 @@ class TerminalBackend : public Backend {
     bool shown_valid_ = false;
     int cursor_vis_ = -1;  // curs_set value in force, -1 unknown
     int cursor_row_ = -1, cursor_col_ = -1;
+    std::string style_[2];  // cursor-style strings: block, underline ("" for none)
+    int style_want_ = -1;   // the style the shown cursor should have
+    int style_sent_ = -1;   // the style last sent, -1 for the terminal's own
 
     int org_row_ = 0, org_col_ = 0;  // terminal cell of the model's (1,1)
     int rows_shown_ = kRows;
     bool too_small_ = false;
 
-    std::string in_;           // bytes read and not yet a whole key
-    int64_t in_since_ = 0;     // when the oldest of them arrived
-    std::vector<int> held_;    // codes held back while the notice shows
+    std::string in_;         // bytes read and not yet a whole key
+    int64_t in_since_ = 0;   // when the oldest of them arrived
+    std::vector<int> held_;  // codes held back while the notice shows
     bool eof_ = false;
 };
 
 TerminalBackend::TerminalBackend(const Options& opt, SCREEN* scr) : scr_(scr) {
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     ascii_lines_ = opt.ascii || !utf8_;
-    cbreak();  // keeps ISIG: Ctrl-C, Ctrl-Z and Ctrl-\ arrive as signals
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    typeahead(-1);  // a refresh always finishes, input pending or not
-    leaveok(stdscr, FALSE);
-    def_prog_mode();
+    set_modes();
     setup_colours();
-    add_leave_cap("sgr0");
-    add_leave_cap("cnorm");
-    add_leave_cap("rmcup");
+    style_[0] = cursor_style(kStyleBlock);
+    style_[1] = cursor_style(kStyleUnderline);
+    std::string reset = cursor_style(0);
+    append_cap(reset.c_str(), shape_reset, sizeof shape_reset, shape_reset_len);
+    append_cap(cap_string("sgr0"), leave_seq, sizeof leave_seq, leave_len);
+    append_cap(cap_string("cnorm"), leave_seq, sizeof leave_seq, leave_len);
+    append_cap(cap_string("rmcup"), leave_seq, sizeof leave_seq, leave_len);
     install_handlers();
     screen_taken = 1;
     resize();
 }
 
-// Picks the colour scheme the terminal can show and sets up its pairs.
-void TerminalBackend::setup_colours() {
-    if (!has_colors() || start_color() == ERR) return;
-    if (COLORS >= 256 && COLOR_PAIRS > 128)
-        colours_ = Colours::xterm256;
-    else if (COLORS >= 16 && COLOR_PAIRS > 128)
-        colours_ = Colours::sixteen;
-    else if (COLORS >= 8 && COLOR_PAIRS > 64)
-        colours_ = Colours::eight;
-    else
-        return;
-    for (int bg = 0; bg < 8; ++bg) {
-        for (int fg = 0; fg < 16; ++fg) {
-            short f = colours_ == Colours::xterm256  ? kXterm256[fg]
-                      : colours_ == Colours::sixteen ? static_cast<short>(kAnsi[fg & 7] + (fg & 8))
-                                                     : kAnsi[fg & 7];
-            short b = colours_ == Colours::xterm256 ? kXterm256[bg] : kAnsi[bg];
-            init_pair(pair_of(fg, bg), f, b);
-        }
+// Puts the terminal into the modes the game needs and notes them as curses'
+// program mode: keys one by one without echo, Ctrl-C, Ctrl-Z and Ctrl-\ as
+// signals, no flow control.
+void TerminalBackend::set_modes() {
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    typeahead(-1);  // a refresh always finishes, input pending or not
+    leaveok(stdscr, FALSE);
+    struct termios t;
+    if (tcgetattr(STDOUT_FILENO, &t) == 0) {
+        t.c_iflag &= ~static_cast<tcflag_t>(IXON);
+        tcsetattr(STDOUT_FILENO, TCSANOW, &t);
     }
+    def_prog_mode();
 }
 
-// The colour pair of foreground fg (0-15) on background bg (0-7).
-short TerminalBackend::pair_of(int fg, int bg) const {
-    if (colours_ == Colours::eight) return static_cast<short>(1 + bg * 8 + (fg & 7));
-    return static_cast<short>(1 + bg * 16 + fg);
+// Picks the colour scheme the terminal can show.
+void TerminalBackend::setup_colours() {
+    if (!has_colors() || start_color() == ERR || COLOR_PAIRS < 2) return;
+    if (COLORS >= 256)
+        colours_ = Colours::xterm256;
+    else if (COLORS >= 16)
+        colours_ = Colours::sixteen;
+    else if (COLORS >= 8)
+        colours_ = Colours::eight;
+}
+
+// The colour pair of foreground fg (0-15) on background bg (0-7), made when
+// first asked for; 0 (the terminal's own colours) once the pairs run out.
+short TerminalBackend::pair_of(int fg, int bg) {
+    int f = colours_ == Colours::eight ? fg & 7 : fg;
+    short& pair = pairs_[bg][f];
+    if (pair == 0 && next_pair_ < COLOR_PAIRS && next_pair_ <= SHRT_MAX) {
+        short p = static_cast<short>(next_pair_);
+        if (init_pair(p, colour_number(colours_, f), colour_number(colours_, bg)) == OK) {
+            pair = p;
+            ++next_pair_;
+        }
+    }
+    return pair;
 }
 
 // The character that shows code page 437 byte c here.
@@ -437,7 +519,7 @@ void TerminalBackend::put_cell(int row, int col, Cell c) {
     int bg = (c.attr >> 4) & 7;  // bit 7 (blink) is not shown
     attr_t a = A_NORMAL;
     short pair = 0;
-    if (colours_ == Colours::none) {
+    if (colours_ == Colours::mono) {
         if (fg & 8) a |= A_BOLD;
         if (bg) a |= A_REVERSE;
     } else {
@@ -456,18 +538,37 @@ bool TerminalBackend::place_cursor() {
     int row = model_.top + model_.y - 1;  // screen coordinates, 1-based
     int col = model_.left + model_.x - 1;
     bool on_screen = row >= 1 && row <= rows_shown_ && col >= 1 && col <= kCols;
-    int want = 0;
-    if (!cursor_hidden() && on_screen && !too_small_) want = model_.cursor_start >= 5 ? 1 : 2;
+    int want = !cursor_hidden() && on_screen && !too_small_ ? 1 : 0;
     bool changed = want != cursor_vis_;
     if (changed) curs_set(want);
     cursor_vis_ = want;
     if (want) {
+        style_want_ = model_.cursor_start >= 5 ? 1 : 0;  // underline, or a block
         changed = changed || row != cursor_row_ || col != cursor_col_;
         wmove(stdscr, org_row_ + row - 1, org_col_ + col - 1);
         cursor_row_ = row;
         cursor_col_ = col;
     }
     return changed;
+}
+
+// Gives the shown cursor the style it should have, where the terminal can;
+// called after a refresh, which leaves curses' output flushed.
+void TerminalBackend::send_style() {
+    if (cursor_vis_ != 1 || style_want_ < 0 || style_want_ == style_sent_) return;
+    const std::string& s = style_[style_want_];
+    if (s.empty()) return;
+    shape_changed = 1;
+    raw_write(s.data(), s.size());
+    style_sent_ = style_want_;
+}
+
+// Puts the terminal's own cursor style back, if we ever changed it.
+void TerminalBackend::give_style_back() {
+    if (style_sent_ < 0) return;
+    raw_write(shape_reset, shape_reset_len);
+    shape_changed = 0;
+    style_sent_ = -1;
 }
 
 // Sends the cells that changed since the last draw, and the cursor; nothing
@@ -486,6 +587,7 @@ void TerminalBackend::draw() {
     shown_valid_ = true;
     bool moved = place_cursor();  // after the cells, which moved curses' cursor
     if (dirty || moved) wrefresh(stdscr);
+    send_style();
 }
 
 // Shows the notice of a terminal too small, centred, in one or two lines.
@@ -495,7 +597,8 @@ void TerminalBackend::draw_notice() {
     wchar_t times = utf8_ ? L'\u00D7' : L'x';
     wchar_t first[64];
     wchar_t second[64];
-    std::swprintf(first, std::size(first), L"the terminal must be at least 80 %lc 24;", times);
+    std::swprintf(first, std::size(first), L"the terminal must be at least %d %lc %d;", kCols,
+                  times, kRows - 1);
     std::swprintf(second, std::size(second), L"it is %d %lc %d now", w, times, h);
     std::wstring one = std::wstring(first) + L" " + second;
     if (static_cast<int>(one.size()) <= w) {
@@ -532,7 +635,7 @@ void TerminalBackend::repaint() {
         wrefresh(stdscr);
         return;
     }
-    for (size_t i = 0; i < held_.size(); ++i) key_push(held_[i]);
+    for (int code : held_) key_push(code);
     held_.clear();
     if (has_model_)
         draw();
@@ -555,13 +658,14 @@ void TerminalBackend::suspend() {
     if (tone_hz_) speaker_tone(0);
     screen_taken = 0;
     endwin();
+    give_style_back();
     tcsetattr(STDOUT_FILENO, TCSADRAIN, &found_modes);
     struct sigaction dfl {};
     struct sigaction mine {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
     sigaction(SIGTSTP, &dfl, &mine);
-    raise(SIGTSTP);  // stops here; SIGCONT goes on
+    raise(SIGTSTP);  // stops here (unless no shell can continue us); SIGCONT goes on
     sigaction(SIGTSTP, &mine, nullptr);
     sig_cont = 0;
     resume();
@@ -580,7 +684,7 @@ void TerminalBackend::service() {
     char drain[64];
     while (read(wake_pipe[0], drain, sizeof drain) > 0) {
     }
-    if (sig_end) con::exit(128 + sig_end);
+    if (sig_end) end_by_signal(sig_end);
     if (sig_stop) {
         sig_stop = 0;
         suspend();
@@ -595,16 +699,18 @@ void TerminalBackend::service() {
     }
 }
 
-// Reads what the terminal has sent; notes the end of input.
-void TerminalBackend::read_input() {
+// Reads what the terminal has sent, after poll reported `revents` for it;
+// notes the end of input (a hang-up gives end of file or EIO).
+void TerminalBackend::read_input(short revents) {
     unsigned char buf[4096];
     ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
     if (n > 0) {
         if (in_.empty()) in_since_ = now();
         in_.append(reinterpret_cast<const char*>(buf), static_cast<size_t>(n));
-    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        eof_ = true;  // the terminal is gone (hang-up: end of file or EIO)
+        return;
     }
+    bool retry = n < 0 && (errno == EINTR || errno == EAGAIN);
+    if (!retry || (revents & (POLLHUP | POLLERR | POLLNVAL))) eof_ = true;
 }
 
 // Sleeps until the terminal sends something, a signal comes, or `timeout`
@@ -619,13 +725,14 @@ void TerminalBackend::block(int64_t timeout) {
         tp = &ts;
     }
     if (ppoll(fds, std::size(fds), tp, nullptr) <= 0) return;  // timed out or a signal
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) read_input();
+    if (fds[0].revents) read_input(fds[0].revents);
 }
 
 // Hands a key to the game, or holds it back while the notice shows.
 void TerminalBackend::deliver(int code, int scan) {
     if (code < 0) return;
     if (too_small_) {
+        if (held_.size() >= kHeldMax) return;  // a paste beyond any typist: the rest goes
         held_.push_back(code);
         if (code == 0) held_.push_back(scan);
         return;
@@ -640,7 +747,7 @@ void TerminalBackend::decode(int64_t t) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(in_.data());
     size_t pos = 0;
     while (pos < in_.size()) {
-        Token k = parse_key(p + pos, in_.size() - pos);
+        TermKey k = read_term_key(p + pos, in_.size() - pos);
         if (k.len == 0) {
             if (t - in_since_ < kEscWait) break;
             if (in_.size() - pos == 1 && p[pos] == 0x1B) deliver(27, 0);
@@ -699,6 +806,7 @@ void TerminalBackend::finish() {
     speaker_close();
     screen_taken = 0;
     if (!isendwin()) endwin();
+    give_style_back();
     tcsetattr(STDOUT_FILENO, TCSADRAIN, &found_modes);
     delscreen(scr_);
     scr_ = nullptr;
@@ -710,24 +818,6 @@ void TerminalBackend::finish() {
     std::exit(2);
 }
 
-// Opens curses on the terminal, or ends the program when it cannot be used.
-SCREEN* open_curses(const char* term) {
-    SCREEN* scr = newterm(nullptr, stdout, stdin);
-    if (!scr) {
-        speaker_close();
-        refuse(std::string("the terminal type '") + term +
-               "' is unknown or cannot show a full screen (check TERM)");
-    }
-    set_term(scr);
-    if (!cap_string("cup")) {
-        endwin();
-        delscreen(scr);
-        speaker_close();
-        refuse(std::string("the terminal type '") + term + "' cannot place the cursor");
-    }
-    return scr;
-}
-
 }  // namespace
 
 // Takes over the terminal; on a host that cannot run it prints one line on
@@ -736,13 +826,47 @@ Backend* make_terminal_backend(const Options& opt) {
     if (!isatty(STDIN_FILENO)) refuse("standard input is not a terminal");
     if (!isatty(STDOUT_FILENO)) refuse("standard output is not a terminal");
     const char* term = std::getenv("TERM");
-    if (!term || !*term) refuse("TERM is not set, so the terminal's type is unknown");
+    if (!term || !*term) refuse("TERM is not set, so the type of the terminal is unknown");
+    if (const char* why = terminal_unfit()) refuse(why);
     std::setlocale(LC_CTYPE, "");
     if (tcgetattr(STDOUT_FILENO, &found_modes) != 0) refuse("cannot read the terminal's modes");
     if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) refuse("cannot create a pipe");
     if (!opt.mute) speaker_open();  // before curses: a sound library may talk on stderr
-    SCREEN* scr = open_curses(term);
+    SCREEN* scr = newterm(nullptr, stdout, stdin);
+    if (!scr) {
+        speaker_close();
+        refuse(std::string("curses cannot take over the terminal of type '") + term + "'");
+    }
+    set_term(scr);
     return new TerminalBackend(opt, scr);
 }
 
+}  // namespace con
+
+// ---------------------------------------------------------------------------
+// The probe of the terminal's type comes last: term.h defines the names of
+// all terminal capabilities (lines, columns, tab, bell, ...) as macros.
+#include <term.h>
+
+namespace con {
+namespace {
+
+// Sets up TERM's entry apart from curses, looks at it and lets it go again.
+const char* terminal_unfit() {
+    static std::string why;
+    const std::string term = std::string("TERM=") + std::getenv("TERM");
+    int err = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &err) != OK) {
+        why = err < 0 ? "the terminal database (terminfo) cannot be found"
+                      : term + " is unknown here or too vague for a full screen";
+        return why.c_str();
+    }
+    bool full_screen = cap_string("cup") != nullptr && !tigetflag("hc");
+    del_curterm(cur_term);
+    if (full_screen) return nullptr;
+    why = term + " cannot show a full screen: it cannot move the cursor";
+    return why.c_str();
+}
+
+}  // namespace
 }  // namespace con

@@ -1,7 +1,8 @@
 /*
  * The program's options, through the real program: help and version, the
- * checked speed factor, ASCII frames, and arguments that are not options
- * being ignored as the game always ignored them.
+ * checked speed factor, ASCII frames, arguments that are not options being
+ * ignored as the game always ignored them, and the refusal to play without
+ * a terminal.
  */
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 namespace {
 
 using e2e::exec_kalmir;
-
 
 TEST(Options, HelpPrintsUsageAndExitsZero) {
     e2e::Run r = exec_kalmir({"--help"});
@@ -91,6 +91,17 @@ TEST(Options, MuteIsAccepted) {
     e2e::Run r = exec_kalmir({"--mute", "--headless", "--keys", " "});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("T - Telefonovat"), std::string::npos);
+}
+
+TEST(Options, WithoutATerminalThePlayIsRefused) {
+    // Standard output is a pipe here: the terminal run refuses with its one
+    // line on standard error and never writes a screen to the pipe.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"--mute", "--speed", "1000"}, {"--ascii"}}) {
+        e2e::Run r = exec_kalmir(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+    }
 }
 
 TEST(Options, UnreadableKeyScriptIsAnError) {

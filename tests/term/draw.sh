@@ -1,53 +1,84 @@
-# Drawing through curses, end to end: the introduction on a real terminal
-# reads exactly as the model of the headless run, at the top left of an
-# 80 x 24 terminal and centred on a 100 x 40 one, with the PC's colours as
-# 256-, 16- and 8-colour terminals show them, and with ASCII frames where
-# Unicode cannot be used or --ascii asks for them.
+# Drawing through curses, end to end: the screens of the game on a real
+# terminal read exactly as the model of the headless run, at the top left of
+# an 80 x 24 terminal and centred on a 100 x 40 one; every cell shows the
+# PC's colours as 256-, 16- and 8-colour terminals get them; frames fall back
+# to ASCII where Unicode cannot be used or --ascii asks for it; a key that
+# changes nothing on the screen sends nothing to the terminal; the cursor is
+# hidden, shown and styled as the game asks.
 source "$(dirname "$0")/tmux.bash" "$1"
 
-model_screen "" 25 >"$TDIR/intro"
-grep -q "KALMIR" "$TDIR/intro" || fail "the headless run shows no introduction"
-head -n 24 "$TDIR/intro" >"$TDIR/intro24"
+# The model of a headless run of KEYS with its attributes, in FILE.
+model() { "$BIN" --headless --attrs --keys "$1" >"$TDIR/$2" || fail "the headless run of '$1' fails"; }
+# The first ROWS rows of a model's text, as capture-pane shows them.
+text_of() { head -n 25 "$TDIR/$1" | head -n "$2" | sed 's/ *$//' >"$TDIR/$1.txt"; }
 
-# 80 x 24: rows 1 to 24 of the model, nothing missing, nothing moved.
-start s80 80 24 TERM=screen-256color -- --mute
-wait_screen "$TDIR/intro24" "80 x 24 does not show the introduction exactly as the model"
-pass "80 x 24 shows the whole introduction"
-
-# The colours of the introduction: the screen white on black, the frame red
-# on green, the text yellow on green (attributes 0x0F, 0x24, 0x2E).
-#   label             TERM              row col  expected rendition
-checks=(
-    "256 screen       screen-256color   1   1    fg=38;5;231 bg=48;5;16 bold=0"
-    "256 frame        screen-256color   1   9    fg=38;5;124 bg=48;5;34 bold=0"
-    "256 text         screen-256color   2   12   fg=38;5;227 bg=48;5;34 bold=0"
-    "16 screen        xterm-16color     1   1    fg=97 bg=40 bold=0"
-    "16 frame         xterm-16color     1   9    fg=31 bg=42 bold=0"
-    "16 text          xterm-16color     2   12   fg=93 bg=42 bold=0"
-    "8 screen         xterm             1   1    fg=37 bg=40 bold=1"
-    "8 frame          xterm             1   9    fg=31 bg=42 bold=0"
-    "8 text           xterm             2   12   fg=33 bg=42 bold=1"
+# The screens: the introduction, the menu, the empty answering machine (blue
+# on cyan), the number box (greys), the prompt of directory assistance with
+# a letter typed (white on red in a frame white on blue).
+#   model    keys that lead there   keys typed now
+states=(
+    "intro   ''                     ''"
+    "menu    ' '                    ' '"
+    "odkaz   ' o'                   o"
+    "menu2   ' o '                  ' '"
+    "number  ' o t'                 t"
+    "prompt  ' o t111111A'          111111"
 )
-for c in "${checks[@]}"; do
-    read -r colours part term row col want <<<"$c"
-    name="c$colours$part"
-    start "$name" 80 24 TERM="$term" -- --mute
-    wait_screen "$TDIR/intro24" "$term does not show the introduction"
-    got=$(cell_sgr "$row" "$col")
-    [ "$got" = "$want" ] || fail "$colours colours ($term), the $part at ($col,$row): '$got', not '$want'"
-    pass "$colours colours ($term): the $part shows as $want"
+for s in "${states[@]}"; do
+    eval "set -- $s"
+    model "$2" "$1"
+    text_of "$1" 24
+done
+grep -q "KALMIR" "$TDIR/intro.txt" || fail "the headless run shows no introduction"
+grep -q "Informacie o telefonnych cislach" "$TDIR/prompt.txt" || fail "the headless run shows no prompt"
+
+# Goes through the states on the current pane, checking text and colours.
+walk() {
+    local scheme=$1 s
+    for s in "${states[@]}"; do
+        eval "set -- $s"
+        if [ "$1" = prompt ]; then
+            keys -l "$3"
+            wait_for "Vlozte nazov" "$scheme colours: directory assistance does not answer"
+            keys A
+        elif [ -n "$3" ]; then
+            keys -l "$3"
+        fi
+        wait_screen "$TDIR/$1.txt" "$scheme colours: the screen '$1' differs from the model"
+        check_colours "$scheme" "$TDIR/$1" 0 0 "$scheme colours, screen '$1'"
+    done
+}
+
+# 80 x 24 with 256, 16 and 8 colours: rows 1 to 24 of every screen, nothing
+# missing, nothing moved, every cell in its colours.
+#   scheme  TERM
+terms=(
+    "256    screen-256color"
+    "16     xterm-16color"
+    "8      xterm"
+)
+for t in "${terms[@]}"; do
+    read -r scheme term <<<"$t"
+    start "c$scheme" 80 24 TERM="$term" -- --mute --speed 1000
+    walk "$scheme"
+    pass "80 x 24, $scheme colours ($term): every screen in its glyphs and colours"
 done
 
 # 100 x 40: the whole 80 x 25 screen, centred: 10 columns in, 7 rows down.
-start s100 100 40 TERM=screen-256color -- --mute
-shifted 10 7 "$TDIR/intro" 40 >"$TDIR/intro100"
+start s100 100 40 TERM=screen-256color -- --mute --speed 1000
+head -n 25 "$TDIR/intro" | sed 's/ *$//' >"$TDIR/intro25"
+shifted 10 7 "$TDIR/intro25" 40 >"$TDIR/intro100"
 wait_screen "$TDIR/intro100" "100 x 40 does not show the introduction centred"
-got=$(cell_sgr 8 19)
-[ "$got" = "fg=38;5;124 bg=48;5;34 bold=0" ] || fail "centred, the frame's corner shows as '$got'"
-pass "100 x 40 shows the introduction centred, in its colours"
+check_colours 256 "$TDIR/intro" 10 7 "100 x 40, the introduction"
+keys ' '
+head -n 25 "$TDIR/menu" | sed 's/ *$//' >"$TDIR/menu25"
+shifted 10 7 "$TDIR/menu25" 40 >"$TDIR/menu100"
+wait_screen "$TDIR/menu100" "100 x 40 does not show the menu centred"
+check_colours 256 "$TDIR/menu" 10 7 "100 x 40, the menu"
+pass "100 x 40 shows the screen centred, in its colours"
 
 # Frames in ASCII: in the C locale (no Unicode) and with --ascii.
-sed 's/[╔╗╚╝]/+/g; s/═/=/g; s/║/|/g' "$TDIR/intro24" >"$TDIR/ascii24"
+sed 's/[╔╗╚╝]/+/g; s/═/=/g; s/║/|/g' "$TDIR/intro.txt" >"$TDIR/ascii24"
 grep -q '[^ -~]' "$TDIR/ascii24" && fail "the introduction has characters the ASCII check does not expect"
 start lc 80 24 TERM=screen-256color LANG=C -- --mute
 wait_screen "$TDIR/ascii24" "LANG=C does not draw the frames in ASCII"
@@ -55,3 +86,47 @@ pass "LANG=C draws the frames with + = |"
 start ascii 80 24 TERM=screen-256color -- --mute --ascii
 wait_screen "$TDIR/ascii24" "--ascii does not draw the frames in ASCII"
 pass "--ascii draws the frames with + = |"
+
+# Only what changed is sent: in the menu, keys that mean nothing redraw the
+# same screen, so 200 of them must send (next to) nothing; the phone book
+# that follows must still show. A full redraw costs over 2000 bytes, so the
+# bound of 1500 for all of them and the phone book leaves no room for one.
+start quiet 80 24 TERM=screen-256color -- --mute
+keys ' '
+wait_for "T - Telefonovat" "the menu does not show"
+record_output "$TDIR/quiet.out"
+keys -l "$(printf 'x%.0s' $(seq 200))"
+keys z
+wait_for "Telefonny zoznam" "the phone book does not show after keys that mean nothing"
+size=$(stat -c %s "$TDIR/quiet.out")
+[ "$size" -lt 1500 ] || fail "200 keys that change nothing and the phone book sent $size bytes"
+pass "keys that change nothing send nothing ($size bytes for 200 of them and the phone book)"
+
+# The cursor: hidden in the menu; shown in a prompt exactly where the model
+# has it, as the PC's blinking underline where the terminal can set the
+# cursor's style (tmux-256color can); the terminal's own style back at the end.
+start cursor 80 24 TERM=tmux-256color -- --mute --speed 1000
+record_output "$TDIR/cursor.out"
+keys ' '
+wait_screen "$TDIR/menu.txt" "tmux-256color: the menu differs from the model"
+[ "$(pane_info '#{cursor_flag}')" = 0 ] || fail "the cursor shows in the menu"
+keys o ' ' t
+keys -l 111111
+wait_for "Vlozte nazov" "tmux-256color: directory assistance does not answer"
+keys A
+wait_screen "$TDIR/prompt.txt" "tmux-256color: the prompt differs from the model"
+read -r _ _ x y shown < <(grep -- '^-- cursor' "$TDIR/prompt")
+[ "$shown" = shown ] || fail "the model hides the cursor in the prompt"
+got="$(pane_info '#{cursor_flag} #{cursor_x} #{cursor_y}')"
+[ "$got" = "1 $((x - 1)) $((y - 1))" ] || fail "in the prompt the cursor is '$got' (flag, x, y from 0), not at ($x,$y)"
+grep -qF $'\e[3 q' "$TDIR/cursor.out" || fail "the cursor did not get the underline style"
+keys Escape
+wait_for "Nieje v evidencii" "Esc does not end the prompt"
+keys ' '
+wait_for "T - Telefonovat" "the call does not end"
+keys Escape
+wait_for "Chces naozaj skoncit ? (a/n)" "Esc does not ask whether to quit"
+keys a
+check_restored "tmux-256color"
+tail -c 200 "$TDIR/cursor.out" | grep -qF $'\e[0 q' || fail "the terminal's own cursor style did not come back"
+pass "the cursor is hidden and shown as asked, underlined, and its style given back"

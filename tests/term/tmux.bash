@@ -3,12 +3,16 @@
 # Each test drives the real program in a tmux server of its own (a private
 # socket, no configuration), types with send-keys and reads the screen back
 # with capture-pane. Nothing sleeps for a fixed time: every wait polls the
-# screen or a file until it shows what is expected, with a timeout, and a
-# failure prints its reason and the screen as it was.
+# screen, a file or a process until it shows what is expected, with a
+# timeout, and a failure prints its reason and the screen as it was.
 #
 # The program runs in a pane under a small wrapper that notes the terminal's
 # modes (stty -g) before and after, the program's pid and its exit status,
 # and then keeps the pane open so that its state can still be read.
+#
+# The system's terminal database may lack a 16-colour type, so the tests
+# compile their own, xterm-16color (xterm with the bright colours as SGR
+# 90-97 and 100-107), into a private directory searched first.
 #
 # Usage, at the top of a test: source "$(dirname "$0")/tmux.bash" "$1"
 
@@ -24,14 +28,14 @@ command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
 export LANG=C.UTF-8
 unset LC_ALL LC_CTYPE LC_MESSAGES
 TDIR=$(mktemp -d)
-TM=(tmux -L "kalmir-$$" -f /dev/null)
+TM=(tmux -L "kalmir-term-$$" -f /dev/null)
 PANE=
 TIMEOUT=${KALMIR_TERM_TIMEOUT:-10}
 
 # Stops the tmux server and removes the scratch files, however the test ends.
 cleanup() {
     "${TM[@]}" kill-server 2>/dev/null
-    rm -rf "$TDIR"
+    rm -rf "$TDIR" 2>/dev/null || { sleep 0.2; rm -rf "$TDIR"; }
 }
 trap cleanup EXIT
 
@@ -49,14 +53,30 @@ fail() {
 # Reports one check as passed.
 pass() { echo "ok: $*"; }
 
+mkdir -p "$TDIR/terminfo"
+cat >"$TDIR/xterm-16color.ti" <<'EOF'
+xterm-16color|xterm with 16 colours,
+	colors#16, pairs#256,
+	setab=\E[%?%p1%{8}%<%t%p1%{40}%+%e%p1%{92}%+%;%dm,
+	setaf=\E[%?%p1%{8}%<%t%p1%{30}%+%e%p1%{82}%+%;%dm,
+	use=xterm,
+EOF
+tic -x -o "$TDIR/terminfo" "$TDIR/xterm-16color.ti" 2>"$TDIR/tic.err" ||
+    { cat "$TDIR/tic.err"; echo "FAIL: tic cannot compile the 16-colour terminal type"; exit 1; }
+export TERMINFO_DIRS="$TDIR/terminfo:"
+
 cat >"$TDIR/wrap" <<'EOF'
 #!/bin/bash
 # wrap DIR PROGRAM ARGS...: runs the program in the pane with the standard
 # streams that KALMIR_STDIN, KALMIR_STDOUT and KALMIR_STDERR name (default:
-# the pane), noting modes, pid and exit status in DIR.
+# the pane), noting modes, pid and exit status in DIR. KALMIR_NOHUP=1 starts
+# the program with SIGHUP ignored, as nohup does. The wrapper outlives the
+# signals of the keyboard and a hang-up long enough to note the status;
+# without a terminal it then ends.
 d=$1
 shift
 ulimit -c 0
+trap : HUP INT QUIT
 stty -g >"$d/before"
 echo "before the game"
 (
@@ -64,11 +84,13 @@ echo "before the game"
     [ -n "${KALMIR_STDIN:-}" ] && exec <"$KALMIR_STDIN"
     [ -n "${KALMIR_STDOUT:-}" ] && exec >"$KALMIR_STDOUT"
     [ -n "${KALMIR_STDERR:-}" ] && exec 2>"$KALMIR_STDERR"
+    [ "${KALMIR_NOHUP:-}" = 1 ] && trap '' HUP
     exec "$@"
 )
 echo $? >"$d/rc.new"
-stty -g >"$d/after"
+stty -g >"$d/after" 2>/dev/null
 mv "$d/rc.new" "$d/rc"
+[ -s "$d/after" ] || exit 0
 echo "after the game"
 exec sleep 600
 EOF
@@ -79,17 +101,36 @@ EOF
 start() {
     local name=$1 w=$2 h=$3
     shift 3
-    local envs=()
+    local unsets=() sets=()
     while [ $# -gt 0 ] && [ "$1" != -- ]; do
-        envs+=("$1")
+        if [ "$1" = -u ]; then
+            unsets+=(-u "$2")
+            shift
+        else
+            sets+=("$1")
+        fi
         shift
     done
     shift
     mkdir -p "$TDIR/$name"
     "${TM[@]}" new-session -d -s "$name" -x "$w" -y "$h" \
-        env -u LC_ALL "${envs[@]}" bash "$TDIR/wrap" "$TDIR/$name" "$BIN" "$@" ||
+        env -u LC_ALL "${unsets[@]}" TERMINFO_DIRS="$TERMINFO_DIRS" "${sets[@]}" \
+        bash "$TDIR/wrap" "$TDIR/$name" "$BIN" "$@" ||
         fail "tmux cannot start a session"
     PANE=$name
+}
+
+# start_shell NAME W H: an interactive shell with job control in a new
+# session NAME of W x H cells, its prompt "$ "; the pane becomes the current
+# one. Type commands into it with keys.
+start_shell() {
+    local name=$1 w=$2 h=$3
+    mkdir -p "$TDIR/$name"
+    "${TM[@]}" new-session -d -s "$name" -x "$w" -y "$h" \
+        env -u LC_ALL TERMINFO_DIRS="$TERMINFO_DIRS" PS1='$ ' TERM=screen-256color \
+        bash --norc --noprofile -i || fail "tmux cannot start a shell"
+    PANE=$name
+    wait_for '$' "the shell in '$name' shows no prompt"
 }
 
 # The pane's screen as text (trailing blanks dropped); -e adds the colours.
@@ -101,14 +142,29 @@ pane_info() { "${TM[@]}" display -p -t "$PANE" "$1"; }
 # Types keys into the pane (tmux key names: Escape, Enter, C-c, or text).
 keys() { "${TM[@]}" send-keys -t "$PANE" "$@"; }
 
+# Sends raw bytes, given in hexadecimal, to the pane as if typed.
+hex_keys() { "${TM[@]}" send-keys -t "$PANE" -H "$@"; }
+
 # Makes the pane's window W x H cells.
 resize() { "${TM[@]}" resize-window -t "$PANE" -x "$1" -y "$2"; }
+
+# Copies everything the program writes to the pane from now on into FILE.
+record_output() { "${TM[@]}" pipe-pane -O -t "$PANE" "cat >>'$1'"; }
 
 # wait_for TEXT [WHAT]: waits until the screen shows TEXT.
 wait_for() {
     local end=$((SECONDS + TIMEOUT))
     while ! screen | grep -qF -- "$1"; do
         [ $SECONDS -lt $end ] || fail "${2:-the screen never showed '$1'}"
+        sleep 0.02
+    done
+}
+
+# wait_gone TEXT [WHAT]: waits until the screen no longer shows TEXT.
+wait_gone() {
+    local end=$((SECONDS + TIMEOUT))
+    while screen | grep -qF -- "$1"; do
+        [ $SECONDS -lt $end ] || fail "${2:-the screen still shows '$1'}"
         sleep 0.02
     done
 }
@@ -136,6 +192,22 @@ wait_file() {
     done
 }
 
+# True while process PID runs (a zombie has ended).
+running() {
+    local state
+    state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || return 1
+    [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
+}
+
+# wait_ended PID WHAT: waits until process PID has ended.
+wait_ended() {
+    local end=$((SECONDS + TIMEOUT))
+    while running "$1"; do
+        [ $SECONDS -lt $end ] || fail "$2"
+        sleep 0.02
+    done
+}
+
 # The program's exit status once it has ended, from the wrapper.
 exit_status() {
     wait_file "$TDIR/$PANE/rc" "the program in '$PANE' did not end"
@@ -152,7 +224,7 @@ game_pid() {
 # the same modes, the normal screen, the cursor shown.
 check_restored() {
     local what=$1
-    exit_status >/dev/null
+    wait_file "$TDIR/$PANE/rc" "$what: the program did not end"
     cmp -s "$TDIR/$PANE/before" "$TDIR/$PANE/after" ||
         fail "$what: the terminal's modes changed: '$(cat "$TDIR/$PANE/before")' before, '$(cat "$TDIR/$PANE/after")' after"
     wait_for "after the game" "$what: the wrapper's text after the game does not show"
@@ -166,8 +238,8 @@ model_screen() {
     "$BIN" --headless --keys "$1" | head -n "${2:-24}" | sed 's/ *$//'
 }
 
-# shifted DX DY FILE: FILE's lines moved right by DX and down by DY cells, as
-# capture-pane shows them (trailing blanks dropped), padded to H rows.
+# shifted DX DY FILE H: FILE's lines moved right by DX and down by DY cells,
+# as capture-pane shows them (trailing blanks dropped), padded to H rows.
 shifted() {
     local dx=$1 dy=$2 file=$3 h=$4 pad
     pad=$(printf '%*s' "$dx" '')
@@ -224,4 +296,116 @@ cell_sgr() {
         [ $r -lt "$row" ] || break
     done < <(screen -e -N)
     echo "nothing at ($col,$row)"
+}
+
+# has_sgr ROW COL WANT...: true when the rendition at (ROW, COL) has every
+# field of WANT (such as fg=31 or bold=1).
+has_sgr() {
+    local row=$1 col=$2 got f
+    shift 2
+    got=" $(cell_sgr "$row" "$col") "
+    for f in "$@"; do
+        [[ $got == *" $f "* ]] || return 1
+    done
+}
+
+# The colour check: every cell of the pane against the model's attribute for
+# it, in the colours that the scheme (256, 16 or 8) must show. The
+# background must match everywhere; foreground and bold only where a glyph
+# shows, as a blank shows no foreground (tmux erases runs of blanks with the
+# background alone). On a terminal that erases in the current background
+# (bce, as xterm does) curses clears the ends of lines, and capture-pane
+# leaves such cleared cells out: they are checked to be blanks, no more. The expected colours are the PC's as the terminal gets
+# them: the nearest xterm-256 entries; or ANSI numbers, which swap the PC's
+# blue and red (and cyan and brown), bright ones as 90-97 with 16 colours and
+# as bold with 8.
+cat >"$TDIR/cells.pl" <<'EOF'
+use strict;
+use warnings;
+use utf8;
+binmode STDIN, ':encoding(UTF-8)';
+binmode STDOUT, ':encoding(UTF-8)';
+my ($scheme, $model, $dx, $dy) = @ARGV;
+my @xterm = (16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231);
+my @ansi = (0, 4, 2, 6, 1, 5, 3, 7);
+
+# The rendition of one PC attribute as "fg bg bold" in the scheme.
+sub want {
+    my ($a) = @_;
+    my ($f, $b) = ($a & 15, ($a >> 4) & 7);
+    return ("38;5;$xterm[$f]", "48;5;$xterm[$b]", 0) if $scheme eq '256';
+    return (($f < 8 ? 30 : 90) + $ansi[$f & 7], 40 + $ansi[$b], 0) if $scheme eq '16';
+    return (30 + $ansi[$f & 7], 40 + $ansi[$b], $f >= 8 ? 1 : 0);
+}
+
+open(my $mf, '<:encoding(UTF-8)', $model) or die "no model: $!";
+my @lines = <$mf>;
+chomp @lines;
+my @text = @lines[0 .. 24];
+my ($at) = grep { $lines[$_] eq '-- attributes' } 0 .. $#lines;
+die "the model $model has no attributes\n" unless defined $at && $at >= 25;
+my @attrs = @lines[$at + 1 .. $at + 25];
+
+# The pane: per row a list of [glyph, fg, bg, bold].
+my @pane;
+my ($fg, $bg, $bold) = ('default', 'default', 0);
+while (my $line = <STDIN>) {
+    chomp $line;
+    my @row;
+    while (length $line) {
+        if ($line =~ s/^\e\[([0-9;]*)m//) {
+            my @p = split /;/, $1;
+            @p = (0) unless @p;
+            while (@p) {
+                my $p = shift @p;
+                if ($p eq '' || $p == 0) { ($fg, $bg, $bold) = ('default', 'default', 0) }
+                elsif ($p == 1) { $bold = 1 }
+                elsif ($p == 22) { $bold = 0 }
+                elsif ($p == 38) { shift @p; $fg = '38;5;' . shift @p }
+                elsif ($p == 48) { shift @p; $bg = '48;5;' . shift @p }
+                elsif ($p == 39) { $fg = 'default' }
+                elsif ($p == 49) { $bg = 'default' }
+                elsif (($p >= 30 && $p <= 37) || ($p >= 90 && $p <= 97)) { $fg = $p }
+                elsif (($p >= 40 && $p <= 47) || ($p >= 100 && $p <= 107)) { $bg = $p }
+            }
+            next;
+        }
+        $line =~ s/^(.)//s;
+        push @row, [$1, $fg, $bg, $bold];
+    }
+    push @pane, \@row;
+}
+
+my $rows = @pane - $dy < 25 ? @pane - $dy : 25;
+for my $r (0 .. $rows - 1) {
+    for my $c (0 .. 79) {
+        my $cell = $pane[$r + $dy][$c + $dx];
+        my $m = substr($text[$r] . (' ' x 80), $c, 1);
+        my $where = sprintf "cell (%d,%d) '%s' of attribute %s", $c + 1, $r + 1, $m,
+            substr($attrs[$r], 2 * $c, 2);
+        if (!$cell) {
+            die "$where: missing\n" if $m ne ' ' && $m ne "\x{a0}";
+            next;    # erased to the end of the line: capture-pane leaves it out
+        }
+        my ($g, $f, $b, $o) = @$cell;
+        my ($wf, $wb, $wo) = want(hex substr($attrs[$r], 2 * $c, 2));
+        my $glyph = $g ne ' ' && $g ne "\x{a0}";
+        die "$where: background $b, not $wb\n" if $b ne $wb;
+        die "$where: foreground $f, not $wf\n" if $glyph && $f ne $wf;
+        die "$where: bold $o, not $wo\n" if $glyph && $o != $wo;
+    }
+}
+print "ok\n";
+EOF
+
+# check_colours SCHEME MODEL DX DY WHAT: waits until every cell of the pane
+# shows the colours of the model (a headless run's output with --attrs),
+# shifted by DX columns and DY rows, as scheme SCHEME (256, 16 or 8) shows them.
+check_colours() {
+    local scheme=$1 model=$2 dx=$3 dy=$4 what=$5 why
+    local end=$((SECONDS + TIMEOUT))
+    while ! why=$(screen -e -N | perl "$TDIR/cells.pl" "$scheme" "$model" "$dx" "$dy" 2>&1); do
+        [ $SECONDS -lt $end ] || fail "$what: $why"
+        sleep 0.05
+    done
 }
