@@ -166,4 +166,15 @@ int wopen(int x0, int y0, int x1, int y1, int textatr, int bordatr, int ram, con
 // The number of open windows, which is the top window's number.
 int wlast() { return last; }
 
+// Frees every saved block and empties the stack, as at start; draws nothing.
+int wreset() {
+    for (int k = last; k > 0; --k) {
+        std::free(wsave[k]);
+        wsave[k] = nullptr;
+    }
+    last = 0;
+    current = -1;
+    return 0;
+}
+
 }  // namespace win
