@@ -7,13 +7,23 @@
  */
 #pragma once
 
+#include <cstdint>
+
 namespace con {
 
 // Opens the sound device; false (and silence from then on) when there is none.
 bool speaker_open();
-// Sounds `hz` from now on, or silence for 0.
+// Sounds `hz` from now on, or silence for 0; never blocks.
 void speaker_tone(unsigned hz);
 // Stops the tone and closes the device; harmless when it was never opened.
 void speaker_close();
+
+// The pieces under speaker_tone and the audio callback, callable without a
+// device and on any clock (the tests run them on one of their own; times are
+// microseconds). speaker_tone_at asks for `hz` as asked at `at_us`;
+// speaker_fill fills `n` mono samples at `rate` Hz, as filled at `now_us`,
+// with the tone asked last, changing at the moment it was asked.
+void speaker_tone_at(unsigned hz, int64_t at_us);
+void speaker_fill(int16_t* out, int n, int rate, int64_t now_us);
 
 }  // namespace con

@@ -1,22 +1,33 @@
 /*
- * The speaker on a sound card, through SDL2's audio subsystem alone.
+ * The speaker on a sound card, through SDL2's audio subsystem alone (no
+ * window, no video, no events).
  *
  * Model: the game asks for one tone at a time. speaker_tone() only stores the
- * frequency in one atomic value; SDL's audio thread calls the callback for
- * each buffer, which reads that value once and fills the buffer with a square
- * wave of mono signed 16-bit samples at the device's rate (48 kHz asked).
- * A change therefore sounds from the next buffer on: the buffer is 240 frames,
- * 5 ms at 48 kHz, which divides the game's 70 ms pulses and 60 ms pauses, so
- * a pulse sounds as 14 whole buffers.
+ * frequency, with the moment it was asked, in one atomic value; SDL's audio
+ * thread calls the callback for each buffer, which reads that value once and
+ * fills the buffer with a square wave of mono signed 16-bit samples at the
+ * device's rate (48 kHz asked). The buffer is 240 frames, 5 ms at 48 kHz.
+ *
+ * A change sounds in the next buffer, and within it at its own moment: a
+ * buffer stands for the time since the callback before, so a tone asked a
+ * third of the way through that time starts a third of the way into the
+ * buffer. Tones thus keep their lengths to the sample instead of to the
+ * buffer (a 70 ms pulse is not 65 or 75 ms depending on where the buffers
+ * fall), for the price of one buffer of delay. The audio never keeps time:
+ * every pause is kept by the console's clock, so a slow, missing or muted
+ * device changes no length.
  *
  * A tone that starts from silence starts at the beginning of a cycle; every
  * start and stop ramps the amplitude over half a millisecond, so neither
- * clicks. The volume is a fifth of full scale.
+ * clicks. The volume is a fifth of full scale. A tone still sounding when the
+ * device closes (Ctrl-C during a ring) is ramped down first.
  *
  * The terminal stays the game's: SDL installs no signal handlers, its log
  * goes nowhere, and whatever the audio libraries print while the device
- * opens is sent to /dev/null. Without a device everything here is silent and
- * quiet; the game's timing never depends on the audio.
+ * opens or closes is sent to /dev/null. When standard error is the terminal
+ * it stays on /dev/null for as long as the device is open: the audio system
+ * may complain at any time (an underrun, say), and on the game's screen that
+ * would only be litter. Without a device everything here is silent and quiet.
  */
 #include "console/speaker.h"
 
@@ -26,32 +37,39 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 
 namespace con {
 
-// Fills `n` mono samples at `rate` Hz with the tone asked last: the audio
-// callback's body, callable without a device (the tests run it directly).
-void speaker_fill(int16_t* out, int n, int rate);
-
 namespace {
 
-const int kRate = 48000;             // asked; the device may give another rate
-const int kFrames = 240;             // one buffer: 5 ms at 48 kHz
-const int kAmplitude = 32767 / 5;    // a moderate volume
-const int kRampPerSecond = 2000;     // ramps last 1/2000 s
+const int kRate = 48000;           // asked; the device may give another rate
+const int kFrames = 240;           // one buffer: 5 ms at 48 kHz
+const int kAmplitude = 32767 / 5;  // a moderate volume
+const int kRampPerSecond = 2000;   // ramps last 1/2000 s
+const int kCloseWaitMs = 40;       // the longest wait for a stop ramp at close
 
-std::atomic<unsigned> wanted{0};     // the frequency asked last, 0 for silence
-SDL_AudioDeviceID device = 0;        // 0 while closed
+// The tone asked last: its frequency (0 for silence) in the top 16 bits, the
+// moment it was asked (speaker clock, microseconds) in the low 48.
+std::atomic<uint64_t> wanted{0};
+const int kStampBits = 48;
+const uint64_t kStampMask = (uint64_t{1} << kStampBits) - 1;
+std::atomic<unsigned> fills{0};    // buffers filled so far
+std::atomic<bool> audible{false};  // the last buffer filled ended in a tone
+SDL_AudioDeviceID device = 0;      // 0 while closed
+int device_rate = kRate;           // the rate the device gave
 
 // The wave's state, touched only by whoever fills buffers (the audio thread).
 struct Wave {
-    unsigned hz = 0;     // frequency sounding, 0 when silent
-    double phase = 0;    // position in the cycle, 0 to 1
-    int gain = 0;        // ramp position, 0 (silent) to ramp (full volume)
+    unsigned hz = 0;   // frequency sounding, 0 when silent
+    double phase = 0;  // position in the cycle, 0 to 1
+    int gain = 0;      // ramp position, 0 (silent) to ramp (full volume)
 };
 Wave wave;
+unsigned in_force = 0;   // the frequency the last buffer ended with
+int64_t last_fill = -1;  // when the last buffer was filled, -1 before the first
 
 // Makes one sample of `w` at `rate` and advances it towards `target` Hz.
 int16_t next_sample(Wave& w, unsigned target, int rate) {
@@ -67,14 +85,30 @@ int16_t next_sample(Wave& w, unsigned target, int rate) {
     return static_cast<int16_t>(level);
 }
 
-// The audio callback: fills SDL's buffer of mono S16 frames.
-void callback(void* rate, Uint8* stream, int len) {
-    speaker_fill(reinterpret_cast<int16_t*>(stream), len / 2, *static_cast<int*>(rate));
+// The speaker's clock: monotonic microseconds since its first reading.
+int64_t clock_us() {
+    using namespace std::chrono;
+    static const steady_clock::time_point start = steady_clock::now();
+    return duration_cast<microseconds>(steady_clock::now() - start).count();
 }
 
-int device_rate = kRate;
+// Where in a buffer of `n` samples at `rate`, filled at `now`, a change asked
+// at `at` falls: the buffer stands for the time since the fill before (at
+// most two buffers' worth, so a stalled device does not smear the change).
+int change_at(int64_t at, int64_t now, int n, int rate) {
+    const int64_t length = int64_t{n} * 1000000 / rate;
+    const int64_t span = last_fill < 0 ? length : std::min(now - last_fill, 2 * length);
+    if (span <= 0) return 0;
+    const int64_t into = std::clamp<int64_t>(at - (now - span), 0, span);
+    return static_cast<int>((into * n + span / 2) / span);
+}
 
-// Opens the default device with stderr silenced; 0 when there is none.
+// The audio callback: fills SDL's buffer of mono S16 frames.
+void callback(void* rate, Uint8* stream, int len) {
+    speaker_fill(reinterpret_cast<int16_t*>(stream), len / 2, *static_cast<int*>(rate), clock_us());
+}
+
+// Opens the default device; 0 when there is none or it cannot be opened.
 SDL_AudioDeviceID open_device() {
     SDL_AudioSpec want{};
     want.freq = kRate;
@@ -84,72 +118,111 @@ SDL_AudioDeviceID open_device() {
     want.callback = callback;
     want.userdata = &device_rate;
     SDL_AudioSpec got{};
+    device_rate = kRate;
     SDL_AudioDeviceID id =
         SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (id != 0) device_rate = got.freq > 0 ? got.freq : kRate;
+    if (id != 0 && got.freq > 0) device_rate = got.freq;
     return id;
 }
 
-// Sends standard error to /dev/null while it lives, then puts it back.
-class QuietStderr {
-   public:
-    QuietStderr() {
-        std::fflush(stderr);
-        saved_ = dup(2);
-        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0) dup2(null, 2);
-        if (null >= 0) close(null);
-    }
-    ~QuietStderr() {
-        std::fflush(stderr);
-        if (saved_ >= 0) {
-            dup2(saved_, 2);
-            close(saved_);
-        }
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
+// Standard error while it is sent to /dev/null: the saved descriptor, or -1.
+int saved_stderr = -1;
 
-   private:
-    int saved_ = -1;
-};
+// Sends standard error to /dev/null (once; a second call does nothing).
+void quiet_stderr() {
+    if (saved_stderr >= 0) return;
+    std::fflush(stderr);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0) return;
+    saved_stderr = fcntl(2, F_DUPFD_CLOEXEC, 3);
+    if (saved_stderr >= 0) dup2(null, 2);
+    close(null);
+}
+
+// Puts standard error back where quiet_stderr() found it.
+void restore_stderr() {
+    if (saved_stderr < 0) return;
+    std::fflush(stderr);
+    dup2(saved_stderr, 2);
+    close(saved_stderr);
+    saved_stderr = -1;
+}
 
 // SDL's log output, thrown away.
 void no_log(void*, int, SDL_LogPriority, const char*) {}
 
+// Ends SDL's audio subsystem, and SDL itself when nothing else of it is used.
+void quit_audio() {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(0) == 0) SDL_Quit();
+}
+
+// Waits, for a short while at most, until the audio thread has filled a
+// buffer that ends in silence, so that a sounding tone ramps down.
+void let_tone_fade() {
+    const unsigned seen = fills.load();
+    for (int ms = 0; ms < kCloseWaitMs && (audible.load() || fills.load() == seen); ++ms)
+        SDL_Delay(1);
+}
+
 }  // namespace
 
-void speaker_fill(int16_t* out, int n, int rate) {
-    const unsigned target = wanted.load(std::memory_order_relaxed);
-    for (int i = 0; i < n; ++i) out[i] = next_sample(wave, target, rate);
+void speaker_fill(int16_t* out, int n, int rate, int64_t now_us) {
+    const uint64_t v = wanted.load();
+    const unsigned target = static_cast<unsigned>(v >> kStampBits);
+    const int split = target == in_force ? 0 : change_at(int64_t(v & kStampMask), now_us, n, rate);
+    for (int i = 0; i < n; ++i) out[i] = next_sample(wave, i < split ? in_force : target, rate);
+    in_force = target;
+    last_fill = now_us;
+    audible.store(wave.hz != 0);
+    fills.fetch_add(1);
 }
 
 bool speaker_open() {
     if (device != 0) return true;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+#ifdef SDL_HINT_AUDIO_DEVICE_APP_NAME  // the names a mixer shows (SDL 2.0.18 on)
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "KALMIR");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "telephone");
+#endif
     SDL_LogSetOutputFunction(no_log, nullptr);
-    QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    quiet_stderr();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        restore_stderr();
+        return false;
+    }
     wave = Wave{};
+    in_force = 0;
+    last_fill = -1;
+    audible.store(false);
     device = open_device();
     if (device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        if (SDL_WasInit(0) == 0) SDL_Quit();
+        quit_audio();
+        restore_stderr();
         return false;
     }
     SDL_PauseAudioDevice(device, 0);
+    if (!isatty(saved_stderr)) restore_stderr();
     return true;
 }
 
-void speaker_tone(unsigned hz) { wanted.store(hz, std::memory_order_relaxed); }
+void speaker_tone(unsigned hz) { speaker_tone_at(hz, clock_us()); }
+
+void speaker_tone_at(unsigned hz, int64_t at_us) {
+    const uint64_t f = std::min(hz, 0xFFFFu);
+    wanted.store(f << kStampBits | (static_cast<uint64_t>(at_us) & kStampMask));
+}
 
 void speaker_close() {
-    wanted.store(0, std::memory_order_relaxed);
+    const bool sounding = (wanted.load() >> kStampBits) != 0 || audible.load();
+    speaker_tone(0);
     if (device == 0) return;
+    if (sounding) let_tone_fade();
+    quiet_stderr();
     SDL_CloseAudioDevice(device);
     device = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    if (SDL_WasInit(0) == 0) SDL_Quit();
+    quit_audio();
+    restore_stderr();
 }
 
 }  // namespace con

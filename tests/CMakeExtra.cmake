@@ -1,6 +1,10 @@
 # Sound: the speaker on SDL2, its wave generator and a tone analyser for
 # recordings made with SDL's disk audio driver. Only with SDL2; without it
-# the speaker is silent and there is nothing to hear.
+# the speaker is silent and there is nothing to hear, but the game must still
+# play without sound.
+#
+# The sound.* tests run the real programs in real time (tmux gives the game a
+# terminal); the rest are plain unit tests on synthetic samples.
 if(SDL2_FOUND)
   add_library(tone_analysis STATIC sound/analyze.cpp)
 
@@ -21,12 +25,16 @@ if(SDL2_FOUND)
   add_test(NAME sound.play_disk
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sound/play_disk.sh
                    $<TARGET_FILE:sound_play> $<TARGET_FILE:sound_analyze>)
-  set_tests_properties(sound.play_disk PROPERTIES TIMEOUT 60)
+  # The two recordings keep real time: they run alone, as a busy machine
+  # would hold up the recording thread.
+  set_tests_properties(sound.play_disk PROPERTIES TIMEOUT 60 RUN_SERIAL TRUE)
   add_test(NAME sound.dial_disk
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sound/dial_disk.sh
                    $<TARGET_FILE:kalmir> $<TARGET_FILE:sound_analyze>)
-  set_tests_properties(sound.dial_disk PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)
-  add_test(NAME sound.no_driver
-           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sound/no_driver.sh $<TARGET_FILE:kalmir>)
-  set_tests_properties(sound.no_driver PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)
+  set_tests_properties(sound.dial_disk PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
 endif()
+
+# No driver, a device that cannot open, --mute: the same game, silent.
+add_test(NAME sound.no_driver
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sound/no_driver.sh $<TARGET_FILE:kalmir>)
+set_tests_properties(sound.no_driver PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)

@@ -6,6 +6,11 @@
  * Its pitch is the number of cycles between its first and last rising zero
  * crossing over the time between them, so partial cycles at the ends count
  * for nothing.
+ *
+ * The edges of a tone are the sound that leads into it and out of it: the
+ * samples next to the loud run that are not yet silence (exactly 0, as the
+ * speaker's silence is). A tone that fades in or out has a quiet first or
+ * last sample there; one that begins or ends at full volume clicks.
  */
 #include "tests/sound/analyze.h"
 
@@ -23,7 +28,9 @@ namespace {
 
 const double kDialHz = 392, kRingHz = 349;
 const double kPulseMs = 70, kPulsePauseMs = 60;
-const double kPitchTol = 0.01;  // a tone more than 1 % off is off pitch
+const double kDigitPauseMs = kPulsePauseMs + 1;  // each digit's pulses begin with 1 ms
+const double kPitchTol = 0.01;                   // a tone more than 1 % off is off pitch
+const double kClickEdge = 0.5;                   // an edge louder than half the peak clicks
 
 // The pitch of the samples [a, b) from their rising zero crossings.
 double pitch(const int16_t* s, std::size_t a, std::size_t b, int rate) {
@@ -38,6 +45,19 @@ double pitch(const int16_t* s, std::size_t a, std::size_t b, int rate) {
     }
     if (rises < 2) return 0;
     return (rises - 1) * static_cast<double>(rate) / static_cast<double>(last - first);
+}
+
+// The last sample before silence walking from `from` in direction `step`
+// (-1 or +1), at most `limit` samples and never past `stop`.
+std::size_t edge(const int16_t* s, std::size_t from, std::size_t stop, int step,
+                 std::size_t limit) {
+    std::size_t i = from;
+    for (std::size_t k = 0; k < limit && i != stop; ++k) {
+        const std::size_t next = step < 0 ? i - 1 : i + 1;
+        if (s[next] == 0) break;
+        i = next;
+    }
+    return i;
 }
 
 // One line of a message, printf-style.
@@ -79,7 +99,8 @@ std::vector<Tone> find_tones(const int16_t* s, std::size_t n, int rate) {
     const int loud = peak / 2;
     const std::size_t bridge = static_cast<std::size_t>(rate / 2000);
     const double ms = 1000.0 / rate;
-    std::size_t i = 0;
+    const std::size_t fade = static_cast<std::size_t>(rate / 500);
+    std::size_t i = 0, last_end = 0;
     while (i < n) {
         while (i < n && std::abs(int{s[i]}) < loud) ++i;
         if (i == n) break;
@@ -90,9 +111,27 @@ std::vector<Tone> find_tones(const int16_t* s, std::size_t n, int rate) {
             if (quiet == 0) end = i + 1;
         }
         i = end;
-        out.push_back(Tone{a * ms, (end - a) * ms, pitch(s, a, end, rate)});
+        const std::size_t first = edge(s, a, out.empty() ? 0 : last_end, -1, fade);
+        const std::size_t last = edge(s, end - 1, n - 1, +1, fade);
+        last_end = last + 1;
+        out.push_back(Tone{a * ms, (end - a) * ms, pitch(s, a, end, rate),
+                           std::abs(int{s[first]}) / double(peak),
+                           std::abs(int{s[last]}) / double(peak)});
     }
     return out;
+}
+
+std::vector<std::string> clicks(const std::vector<Tone>& found) {
+    std::vector<std::string> bad;
+    for (const Tone& t : found) {
+        if (t.in_edge > kClickEdge)
+            bad.push_back(say("tone at %.1f ms starts with a click (first sample at %.0f %%)",
+                              t.start_ms, t.in_edge * 100));
+        if (t.out_edge > kClickEdge)
+            bad.push_back(say("tone at %.1f ms ends with a click (last sample at %.0f %%)",
+                              t.start_ms, t.out_edge * 100));
+    }
+    return bad;
 }
 
 bool read_samples(const std::string& path, std::vector<int16_t>& out) {
@@ -101,8 +140,7 @@ bool read_samples(const std::string& path, std::vector<int16_t>& out) {
     const std::vector<char> bytes{std::istreambuf_iterator<char>(f),
                                   std::istreambuf_iterator<char>()};
     out.assign(bytes.size() / 2, 0);
-    std::copy(bytes.begin(), bytes.begin() + out.size() * 2,
-              reinterpret_cast<char*>(out.data()));
+    std::copy(bytes.begin(), bytes.begin() + out.size() * 2, reinterpret_cast<char*>(out.data()));
     return true;
 }
 
@@ -118,14 +156,13 @@ std::vector<std::string> check(const std::vector<Tone>& found, const std::vector
         if (std::fabs(t.hz - w.hz) > w.hz * kPitchTol)
             bad.push_back(say("%s at %.1f ms: %.1f Hz, wanted %.0f", what, t.start_ms, t.hz, w.hz));
         if (std::fabs(t.ms - w.ms) > w.ms_tol)
-            bad.push_back(say("%s at %.1f ms: %.1f ms long, wanted %.0f +- %.0f", what,
-                              t.start_ms, t.ms, w.ms, w.ms_tol));
+            bad.push_back(say("%s at %.1f ms: %.1f ms long, wanted %.0f +- %.0f", what, t.start_ms,
+                              t.ms, w.ms, w.ms_tol));
         if (w.gap_ms < 0 || i + 1 >= found.size()) continue;
         const double gap = found[i + 1].start_ms - t.start_ms - t.ms;
-        const bool short_gap = gap < w.gap_ms - w.gap_tol;
-        if (short_gap || (w.gap_exact && gap > w.gap_ms + w.gap_tol))
-            bad.push_back(say("silence after %s: %.1f ms, wanted %s%.0f +- %.0f", what, gap,
-                              w.gap_exact ? "" : "at least ", w.gap_ms, w.gap_tol));
+        if (std::fabs(gap - w.gap_ms) > w.gap_tol)
+            bad.push_back(say("silence after %s: %.1f ms, wanted %.0f +- %.0f", what, gap, w.gap_ms,
+                              w.gap_tol));
     }
     return bad;
 }
@@ -137,11 +174,24 @@ std::vector<std::pair<std::string, Stats>> stats(const std::vector<Tone>& found,
     for (std::size_t i = 0; i < n; ++i) {
         const Want& w = want[i];
         count(slot(all, w.group), found[i].ms, w.ms);
-        if (w.gap_ms < 0 || !w.gap_exact || i + 1 >= n) continue;
+        if (w.gap_ms < 0 || i + 1 >= n) continue;
         const double gap = found[i + 1].start_ms - found[i].start_ms - found[i].ms;
         count(slot(all, w.gap_group), gap, w.gap_ms);
     }
     return all;
+}
+
+std::vector<std::string> biases(const std::vector<std::pair<std::string, Stats>>& st,
+                                const std::vector<std::string>& groups, double tol) {
+    std::vector<std::string> bad;
+    for (const auto& g : st) {
+        if (std::find(groups.begin(), groups.end(), g.first) == groups.end()) continue;
+        const double mean = g.second.sum / g.second.count;
+        if (std::fabs(mean) > tol)
+            bad.push_back(say("%s: mean error %+.2f ms over %d, wanted within +- %.1f",
+                              g.first.c_str(), mean, g.second.count, tol));
+    }
+    return bad;
 }
 
 std::vector<Want> dial_pulses(const std::string& digits, double tol_ms) {
@@ -150,8 +200,20 @@ std::vector<Want> dial_pulses(const std::string& digits, double tol_ms) {
         const int poc = digits[d] == '0' ? 10 : digits[d] - '0';
         for (int p = 1; p <= poc; ++p) {
             const bool last = p == poc;
-            w.push_back(Want{say("pulse %d of digit %zu", p, d + 1), "pulse", kDialHz, kPulseMs,
-                             tol_ms, kPulsePauseMs, tol_ms, !last, "pause"});
+            const bool last_digit = d + 1 == digits.size();
+            Want pulse{say("pulse %d of digit %zu", p, d + 1),
+                       "pulse",
+                       kDialHz,
+                       kPulseMs,
+                       tol_ms,
+                       kPulsePauseMs,
+                       tol_ms,
+                       "pause"};
+            if (last) {
+                pulse.gap_ms = last_digit ? -1 : kDigitPauseMs;
+                pulse.gap_group = "digit pause";
+            }
+            w.push_back(pulse);
         }
     }
     return w;
@@ -162,7 +224,7 @@ std::vector<Want> ringing(const std::vector<double>& plan, double tol_ms) {
     for (std::size_t i = 1; i < plan.size(); i += 2) {
         const double gap = i + 1 < plan.size() ? plan[i + 1] : -1;
         w.push_back(Want{say("ring %zu", i / 2 + 1), "ring", kRingHz, plan[i], tol_ms, gap, tol_ms,
-                         true, "ring pause"});
+                         "ring pause"});
     }
     return w;
 }
@@ -171,7 +233,6 @@ void join(std::vector<Want>& w, const std::vector<Want>& next, double silence_ms
     if (!w.empty() && !next.empty()) {
         w.back().gap_ms = silence_ms;
         w.back().gap_tol = tol_ms;
-        w.back().gap_exact = true;
         w.back().gap_group = "silence before " + next.front().group;
     }
     w.insert(w.end(), next.begin(), next.end());

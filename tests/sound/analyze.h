@@ -10,7 +10,9 @@
  *
  * What a run should have sounded is a list of wanted tones, each with its
  * pitch, its length and the silence after it; check() matches the tones found
- * to the wanted ones in order and reports every difference beyond tolerance.
+ * to the wanted ones in order and reports every difference beyond tolerance;
+ * clicks() reports the tones that begin or end at full volume instead of
+ * fading in and out.
  */
 #pragma once
 
@@ -26,6 +28,8 @@ struct Tone {
     double start_ms;  // from the first sample
     double ms;        // length
     double hz;        // pitch, 0 when too short to count two cycles
+    double in_edge;   // the first sample after silence, as a part of the peak
+    double out_edge;  // the last sample before silence, as a part of the peak
 };
 
 // One tone that should have sounded, and the silence after it.
@@ -34,24 +38,26 @@ struct Want {
     std::string group;  // the statistics it counts in: "pulse", "ring"
     double hz;
     double ms;
-    double ms_tol;              // allowed error of the length, both ways
-    double gap_ms = -1;         // silence after it; < 0: not checked
-    double gap_tol = 0;         // allowed error of the silence
-    bool gap_exact = true;      // false: the silence may be longer
-    std::string gap_group;      // statistics for the silence: "pause"
+    double ms_tol;          // allowed error of the length, both ways
+    double gap_ms = -1;     // silence after it; < 0: not checked
+    double gap_tol = 0;     // allowed error of the silence
+    std::string gap_group;  // statistics for the silence: "pause"
 };
 
 // Errors of the lengths of one group, measured minus asked.
 struct Stats {
     int count = 0;
-    double asked = 0;   // the length asked, when all were asked the same
-    double sum = 0;     // of the errors, for the mean
-    double worst = 0;   // the error farthest from zero
+    double asked = 0;         // the length asked, when all were asked the same
+    double sum = 0;           // of the errors, for the mean
+    double worst = 0;         // the error farthest from zero
     double min = 0, max = 0;  // of the measured lengths
 };
 
 // The tones in `n` samples at `rate` Hz.
 std::vector<Tone> find_tones(const int16_t* s, std::size_t n, int rate);
+
+// Every tone of `found` that starts or ends at more than half the peak: a click.
+std::vector<std::string> clicks(const std::vector<Tone>& found);
 
 // Reads a file of native-endian S16 samples; false when it cannot be read.
 bool read_samples(const std::string& path, std::vector<int16_t>& out);
@@ -63,7 +69,14 @@ std::vector<std::string> check(const std::vector<Tone>& found, const std::vector
 std::vector<std::pair<std::string, Stats>> stats(const std::vector<Tone>& found,
                                                  const std::vector<Want>& want);
 
-// The wanted dial pulses of `digits` ("0" gives ten): 392 Hz, 70 ms, 60 ms apart.
+// Every group of `st` named in `groups` whose mean error lies more than
+// `tol` ms from zero: a bias that single tones within tolerance can hide.
+std::vector<std::string> biases(const std::vector<std::pair<std::string, Stats>>& st,
+                                const std::vector<std::string>& groups, double tol);
+
+// The wanted dial pulses of `digits` ("0" gives ten): 392 Hz, 70 ms, 60 ms
+// apart; the digits typed ahead, so 61 ms from one digit's last pulse to the
+// next digit's first (the 60 ms pause and the 1 ms that begins every digit).
 std::vector<Want> dial_pulses(const std::string& digits, double tol_ms);
 
 // The wanted ringing: `plan` alternates silence and tone lengths in ms,

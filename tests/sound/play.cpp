@@ -6,7 +6,8 @@
  *   play HZ:MS[,HZ:MS...]      0 Hz is silence
  *
  * With SDL's disk driver this records exactly what the speaker made of the
- * steps. Exit status 0 when the speaker opened, 3 when it stayed silent.
+ * steps. A tone of the last step is still sounding when the speaker closes.
+ * Exit status 0 when the speaker opened, 3 when it stayed silent.
  */
 #include <chrono>
 #include <cstdio>
@@ -32,8 +33,7 @@ int main(int argc, char** argv) {
         deadline += std::chrono::milliseconds(std::atoi(step.c_str() + colon + 1));
         std::this_thread::sleep_until(deadline);
     }
-    con::speaker_tone(0);
-    con::speaker_close();
+    con::speaker_close();  // a tone still sounding fades out first
     con::speaker_close();  // a second close is harmless
     return opened ? 0 : 3;
 }

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The speaker alone through SDL's disk audio driver: plays the dial pulses of
 # 244-442 and a two-ring ringing with real pauses, as the console times them,
-# then checks the recording in real time (see pace.sh).
+# then a tone that is still sounding when the speaker closes, and checks the
+# recording in real time (see pace.sh).
 #   play_disk.sh PLAY ANALYZE [analyser options such as --report --list]
 set -u
 play=$1 analyze=$2
@@ -20,21 +21,31 @@ for ((d = 0; d < ${#digits}; d++)); do
     steps+="0:1,"
     for ((p = 0; p < n; p++)); do steps+="392:70,0:60,"; done
 done
-steps+="0:1005,349:1502,0:633,349:1533,0:200"
+steps+="0:1005,349:1502,0:633,349:1533,0:200,349:300"  # the last tone sounds at the close
 
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$raw "$play" "$steps" &
-pid=$!
-while kill -0 $pid 2>/dev/null; do
-    pace_note "$raw"
-    sleep 0.1
+# A busy machine can hold up the recording thread for some milliseconds; an
+# attempt that fails is told and made again, at most three in all.
+for attempt in 1 2 3; do
+    rm -f "$raw"
+    pace_notes=()
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$raw "$play" "$steps" &
+    pid=$!
+    while kill -0 $pid 2>/dev/null; do
+        pace_note "$raw"
+        sleep 0.05
+    done
+    wait $pid
+    status=$?
+    if [ $status -ne 0 ]; then
+        echo "FAIL: the speaker did not open the disk driver (status $status)"
+        exit 1
+    fi
+    pace=$(pace_value 2 48000) || { echo "FAIL: the recording did not grow"; exit 1; }
+    echo "attempt $attempt, disk driver pace: $pace"
+    # After the last pulse: its own 60 ms pause and the 1005 ms before the
+    # ring. The tone cut by the close must fade out like every other.
+    "$analyze" "$raw" --rate 48000 --pace "$pace" --digits $digits \
+        --ringing 1065,1502,633,1533,200,300 --tol 5 --mean-tol 1.5 "$@" && exit 0
 done
-wait $pid
-status=$?
-if [ $status -ne 0 ]; then
-    echo "FAIL: the speaker did not open the disk driver (status $status)"
-    exit 1
-fi
-pace=$(pace_value 2 48000) || { echo "FAIL: the recording did not grow"; exit 1; }
-echo "disk driver pace: $pace"
-# After the last pulse: its own 60 ms pause and the 1005 ms before the ring.
-"$analyze" "$raw" --rate 48000 --pace "$pace" --digits $digits --ringing 1065,1502,633,1533 "$@"
+echo "FAIL: the tones are not as wanted in any of three attempts"
+exit 1

@@ -1,8 +1,10 @@
 /*
  * The speaker's wave generator and the tone analyser, without a device and
  * without time: the generator is run buffer by buffer as SDL's audio thread
- * would run it, the analyser on recordings built here sample by sample.
- * Rates are samples per second; lengths are milliseconds.
+ * would run it, on a clock of the test's own that advances by one buffer per
+ * fill, as a device's does; the analyser on recordings built here sample by
+ * sample. Rates are samples per second; lengths are milliseconds, times on
+ * the clock microseconds.
  */
 #include <gtest/gtest.h>
 
@@ -13,22 +15,24 @@
 #include "console/speaker.h"
 #include "tests/sound/analyze.h"
 
-namespace con {
-// The audio callback's body (console/speaker_sdl.cpp).
-void speaker_fill(int16_t* out, int n, int rate);
-}  // namespace con
-
 namespace {
 
 const int kRate = 48000;
 const int kBuffer = 240;  // the speaker's buffer, 5 ms at 48 kHz
 
-// `ms` of the speaker's output at `rate` after asking for `hz`, in whole buffers.
-std::vector<int16_t> sound(unsigned hz, int ms, int rate = kRate) {
-    con::speaker_tone(hz);
+// The test's clock: the moment of the last fill, in microseconds.
+int64_t clock_us = 1000000;
+
+// `ms` of the speaker's output at `rate` in whole buffers, after asking for
+// `hz` `late_us` after the last fill (0: just as it was filled).
+std::vector<int16_t> sound(unsigned hz, int ms, int rate = kRate, int64_t late_us = 0) {
+    con::speaker_tone_at(hz, clock_us + late_us);
     std::vector<int16_t> s(static_cast<std::size_t>(rate) * ms / 1000);
-    for (std::size_t i = 0; i < s.size(); i += kBuffer)
-        con::speaker_fill(s.data() + i, static_cast<int>(std::min<std::size_t>(kBuffer, s.size() - i)), rate);
+    for (std::size_t i = 0; i < s.size(); i += kBuffer) {
+        const int n = static_cast<int>(std::min<std::size_t>(kBuffer, s.size() - i));
+        clock_us += int64_t{n} * 1000000 / rate;
+        con::speaker_fill(s.data() + i, n, rate, clock_us);
+    }
     return s;
 }
 
@@ -41,14 +45,16 @@ void square(std::vector<int16_t>& s, double hz, double ms) {
     }
 }
 
-// A recording of the dial pulses of "21": 70 ms tones, 60 ms apart.
-std::vector<int16_t> pulses_21(double hz = 392, double second_ms = 70, double gap_ms = 60) {
+// A recording of the dial pulses of "21": 70 ms tones, 60 ms apart, 61 ms
+// between the digits.
+std::vector<int16_t> pulses_21(double hz = 392, double second_ms = 70, double gap_ms = 60,
+                               double digit_gap_ms = 61) {
     std::vector<int16_t> s;
     square(s, 0, 100);
     square(s, hz, 70);
     square(s, 0, gap_ms);
     square(s, hz, second_ms);
-    square(s, 0, 61);
+    square(s, 0, digit_gap_ms);
     square(s, hz, 70);
     square(s, 0, 100);
     return s;
@@ -63,10 +69,10 @@ TEST(SpeakerWave, ToneStartsAtCycleStartRampsUpAndKeepsPitchAndVolume) {
         const std::vector<int16_t> s = sound(392, 500, rate);
         sound(0, 20, rate);
         SCOPED_TRACE(rate);
-        EXPECT_GT(s[0], 0);                    // the first half-cycle, quietly
-        EXPECT_LT(s[0], s[rate / 1000]);       // full volume within a millisecond
+        EXPECT_GT(s[0], 0);               // the first half-cycle, quietly
+        EXPECT_LT(s[0], s[rate / 1000]);  // full volume within a millisecond
         const int peak = *std::max_element(s.begin(), s.end());
-        EXPECT_GE(peak, 32767 * 15 / 100);     // moderate: 15 to 25 % of full scale
+        EXPECT_GE(peak, 32767 * 15 / 100);  // moderate: 15 to 25 % of full scale
         EXPECT_LE(peak, 32767 * 25 / 100);
         const auto t = tones::find_tones(s.data(), s.size(), rate);
         ASSERT_EQ(t.size(), 1u);
@@ -88,7 +94,7 @@ TEST(SpeakerWave, StopRampsDownWithinAMillisecondThenSilence) {
         last = m;
         if (m == 0 && quiet_from == off.size()) quiet_from = i;
     }
-    EXPECT_GT(quiet_from, 2u);              // a ramp, not a cut
+    EXPECT_GT(quiet_from, 2u);  // a ramp, not a cut
     EXPECT_LE(quiet_from, std::size_t{kRate / 1000});
     EXPECT_TRUE(std::all_of(off.begin() + quiet_from, off.end(), [](int16_t v) { return v == 0; }));
 }
@@ -118,7 +124,54 @@ TEST(SpeakerWave, DialPulsesInWholeBuffersMeasureExactly) {
         s.insert(s.end(), off.begin(), off.end());
     }
     const auto found = tones::find_tones(s.data(), s.size(), kRate);
-    for (const std::string& b : tones::check(found, tones::dial_pulses("4", 0.5))) ADD_FAILURE() << b;
+    for (const std::string& b : tones::check(found, tones::dial_pulses("4", 0.5)))
+        ADD_FAILURE() << b;
+    for (const std::string& b : tones::clicks(found)) ADD_FAILURE() << b;
+}
+
+TEST(SpeakerWave, AChangeSoundsAtTheMomentItWasAskedWithinTheBuffer) {
+    // A buffer stands for the 5 ms since the fill before: a tone asked 2.5 ms
+    // into them starts half-way into the buffer, a whole cycle start.
+    settle();
+    const std::vector<int16_t> s = sound(392, 10, kRate, 2500);
+    const auto first = std::find_if(s.begin(), s.end(), [](int16_t v) { return v != 0; });
+    EXPECT_EQ(first - s.begin(), 120);
+    EXPECT_GT(*first, 0);
+    settle();
+}
+
+TEST(SpeakerWave, PulsesOffTheBufferGridKeepTheirLengthsToTheSample) {
+    //   asked this long after a fill (us)   pulse and pause (ms)
+    const int64_t lates[] = {0, 1, 1300, 2500, 4999};
+    for (int64_t late : lates) {
+        settle();
+        std::vector<int16_t> s = sound(0, 100);
+        for (int p = 0; p < 3; ++p) {
+            // Each pulse is asked `late` after a fill; 70 and 60 ms are whole
+            // buffers, so every change is asked that far into its buffer.
+            const auto on = sound(392, 70, kRate, late), off = sound(0, 60, kRate, late);
+            s.insert(s.end(), on.begin(), on.end());
+            s.insert(s.end(), off.begin(), off.end());
+        }
+        const auto found = tones::find_tones(s.data(), s.size(), kRate);
+        SCOPED_TRACE(late);
+        for (const std::string& b : tones::check(found, tones::dial_pulses("3", 0.05)))
+            ADD_FAILURE() << b;
+        ASSERT_EQ(found.size(), 3u);
+        // The tone counts from its ramp's half-way point, a quarter ms in.
+        EXPECT_NEAR(found[0].start_ms - late / 1000.0, 100.25, 0.05);
+    }
+    settle();
+}
+
+TEST(SpeakerWave, AChangeAskedLongBeforeALateBufferSoundsFromItsStart) {
+    // The device stalled for 100 ms: what was asked meanwhile begins with the
+    // buffer, not somewhere in a stretch of time that buffer cannot hold.
+    settle();
+    clock_us += 100000;
+    const std::vector<int16_t> s = sound(392, 5, kRate, -50000);
+    EXPECT_GT(s[0], 0);
+    settle();
 }
 
 TEST(ToneAnalysis, FindsLengthsPitchAndSilences) {
@@ -148,6 +201,8 @@ TEST(ToneAnalysis, ReportsEveryWrongPitchLengthSilenceAndCount) {
         {"second pulse 77 ms", pulses_21(392, 77), "long"},
         {"pause 53 ms", pulses_21(392, 70, 53), "silence"},
         {"pause 67 ms", pulses_21(392, 70, 67), "silence"},
+        {"digits 54 ms apart", pulses_21(392, 70, 60, 54), "silence"},
+        {"digits 68 ms apart", pulses_21(392, 70, 60, 68), "silence"},
         {"a pulse missing", missing, "tones found"},
     };
     for (const Case& c : cases) {
@@ -162,14 +217,60 @@ TEST(ToneAnalysis, StatisticsGiveMeanAndWorstError) {
     const std::vector<int16_t> s = pulses_21(392, 74, 57);
     const auto t = tones::find_tones(s.data(), s.size(), kRate);
     const auto st = tones::stats(t, tones::dial_pulses("21", 5));
-    ASSERT_EQ(st.size(), 2u);
+    ASSERT_EQ(st.size(), 3u);
     EXPECT_EQ(st[0].first, "pulse");
     EXPECT_EQ(st[0].second.count, 3);
     EXPECT_NEAR(st[0].second.sum / 3, 4.0 / 3, 0.05);
     EXPECT_NEAR(st[0].second.worst, 4, 0.05);
+    EXPECT_NEAR(st[0].second.max, 74, 0.05);
     EXPECT_EQ(st[1].first, "pause");  // only the pause inside the digit "2"
     EXPECT_EQ(st[1].second.count, 1);
     EXPECT_NEAR(st[1].second.worst, -3, 0.05);
+    EXPECT_EQ(st[2].first, "digit pause");  // from the "2" to the "1"
+    EXPECT_EQ(st[2].second.count, 1);
+    EXPECT_NEAR(st[2].second.worst, 0, 0.05);
+    // Pulses 1.33 ms long on the mean, pauses 3 ms short.
+    EXPECT_EQ(tones::biases(st, {"pulse", "pause"}, 3.5).size(), 0u);
+    const auto bad = tones::biases(st, {"pulse", "pause"}, 1.2);
+    ASSERT_EQ(bad.size(), 2u);
+    EXPECT_NE(bad[0].find("pulse: mean error +1.33"), std::string::npos) << bad[0];
+    EXPECT_EQ(tones::biases(st, {"digit pause"}, 1.2).size(), 0u);
+}
+
+TEST(ToneAnalysis, ClicksAreTonesThatBeginOrEndAtFullVolume) {
+    struct Case {
+        const char* tone;
+        bool fades_in, fades_out;
+        std::vector<std::string> words;  // of the clicks reported, in order
+    };
+    const Case cases[] = {
+        {"cut in and out", false, false, {"starts", "ends"}},
+        {"fades in, cut off", true, false, {"ends"}},
+        {"cut in, fades out", false, true, {"starts"}},
+        {"fades in and out", true, true, {}},
+    };
+    const int fade = 24;  // samples, as the speaker's half-millisecond ramp
+    for (const Case& c : cases) {
+        std::vector<int16_t> tone;
+        square(tone, 392, 70);
+        for (int k = 0; k < fade; ++k) {
+            const double g = (k + 1) / double(fade + 1);
+            if (c.fades_in) tone[k] = static_cast<int16_t>(tone[k] * g);
+            if (c.fades_out)
+                tone[tone.size() - 1 - k] = static_cast<int16_t>(tone[tone.size() - 1 - k] * g);
+        }
+        std::vector<int16_t> s;
+        square(s, 0, 50);
+        s.insert(s.end(), tone.begin(), tone.end());
+        square(s, 0, 50);
+        const auto t = tones::find_tones(s.data(), s.size(), kRate);
+        ASSERT_EQ(t.size(), 1u) << c.tone;
+        EXPECT_NEAR(t[0].ms, 70, 1) << c.tone;
+        const auto bad = tones::clicks(t);
+        ASSERT_EQ(bad.size(), c.words.size()) << c.tone;
+        for (std::size_t i = 0; i < bad.size(); ++i)
+            EXPECT_NE(bad[i].find(c.words[i]), std::string::npos) << c.tone << ": " << bad[i];
+    }
 }
 
 TEST(ToneAnalysis, RingingFollowsThePulsesAfterItsSilence) {
