@@ -655,7 +655,13 @@ void TerminalBackend::resize() {
 // Gives the terminal back, stops the process until it is continued, then
 // takes the terminal again.
 void TerminalBackend::suspend() {
-    if (tone_hz_) speaker_tone(0);
+    if (tone_hz_) {
+        // The sound card fades the tone out over its next buffers; a process
+        // stopped before then would leave the last buffer ringing as a click.
+        speaker_tone(0);
+        timespec fade{0, 15 * 1000 * 1000};
+        nanosleep(&fade, nullptr);
+    }
     screen_taken = 0;
     endwin();
     give_style_back();
