@@ -17,6 +17,8 @@
 namespace kalmir {
 
 using namespace con;
+// The console's, not a C library's of the same name.
+using con::strupr;
 using namespace win;
 
 // The directory-assistance line.

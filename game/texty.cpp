@@ -292,9 +292,10 @@ constexpr const char* const texty[50] = {
     " Je to slovo rieka.\n\r"
     "                      RUPERT",
 
-    // 30: the anonymous friend, after a later wrong password there.
-    " Nezabudni, ze sme v Amerike !\n\r"
-    "             Anonymny priatel RUPERT",
+    // 30: the anonymous friend, after a later wrong password there. (The
+    // parentheses tell clang that the two lines are meant as one text.)
+    (" Nezabudni, ze sme v Amerike !\n\r"
+     "             Anonymny priatel RUPERT"),
 };
 
 static_assert(std::size(texty) == 50, "the catalogue has 50 entries");

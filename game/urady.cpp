@@ -18,6 +18,8 @@
 namespace kalmir {
 
 using namespace con;
+// The console's, not a C library's of the same name.
+using con::strupr;
 using namespace win;
 
 namespace {

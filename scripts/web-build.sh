@@ -19,9 +19,8 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 [ -x /usr/bin/python3 ] && export EMSDK_PYTHON=/usr/bin/python3
 
 version=$(sed -n 's/^project(kalmir VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
-# clang warns of the story texts, which run many literals into one on purpose.
-cxxflags=(-std=c++17 -O2 -Wall -Wextra -Wshadow -Wformat=2 -Werror -Wno-string-concatenation
-          -I"$top" "-DKALMIR_VERSION=\"$version\"" -include "$top/web/no-strupr.h")
+cxxflags=(-std=c++17 -O2 -Wall -Wextra -Wshadow -Wformat=2 -Werror
+          -I"$top" "-DKALMIR_VERSION=\"$version\"")
 ldflags=(-O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 -sENVIRONMENT=web -sFILESYSTEM=0
          -sEXPORTED_RUNTIME_METHODS=callMain -sINITIAL_MEMORY=16MB)
 
