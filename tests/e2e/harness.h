@@ -315,3 +315,38 @@ inline std::vector<int> long_pauses(const Run& r) {
 inline const std::vector<int> kFirstRinging = {1005, 1502, 633, 1533, 817};
 
 }  // namespace e2e
+
+// ---------------------------------------------------------------------------
+// Helpers shared by the tests of the lines, the desks, the bank and the dead ends.
+
+namespace e2e {
+
+// `text` written over the rows `a` from their top-left corner, as the
+// console writes it: LF down in the same column, CR to column 1, wrapping.
+inline std::vector<std::string> over(std::vector<std::string> a, const std::string& text) {
+    const size_t w = a[0].size();
+    size_t x = 0, y = 0;
+    for (char c : text) {
+        if (c == '\n') {
+            ++y;
+        } else if (c == '\r') {
+            x = 0;
+        } else {
+            a[y][x] = c;
+            if (++x == w) x = 0, ++y;
+        }
+    }
+    return a;
+}
+
+// The pauses of dialling six digits: 1 ms, then 70 and 60 ms per pulse.
+inline std::vector<int> dial(const std::string& digits) {
+    std::vector<int> p;
+    for (char c : digits) {
+        p.push_back(1);
+        for (int i = 0; i < (c == '0' ? 10 : c - '0'); ++i) p.insert(p.end(), {70, 60});
+    }
+    return p;
+}
+
+}  // namespace e2e

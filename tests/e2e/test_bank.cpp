@@ -25,6 +25,9 @@
 
 namespace {
 
+using e2e::dial;
+using e2e::over;
+
 // Story text n of the game's catalogue.
 const char* texty(int n) { return kalmir::texty[n]; }
 
@@ -32,24 +35,6 @@ const std::string kBank = "t244442";
 const std::string kThief = "eex 498269<Enter>flint<Enter>";  // source account and its password
 constexpr int kX0 = 20, kY0 = 3, kX1 = 70, kY1 = 15;         // the bank's text area
 constexpr int kW = kX1 - kX0 + 1, kH = kY1 - kY0 + 1;
-
-// `text` written over the rows `a` from their top-left corner, as the
-// console writes it: LF down in the same column, CR to column 1, wrapping.
-std::vector<std::string> over(std::vector<std::string> a, const std::string& text) {
-    const size_t w = a[0].size();
-    size_t x = 0, y = 0;
-    for (char c : text) {
-        if (c == '\n') {
-            ++y;
-        } else if (c == '\r') {
-            x = 0;
-        } else {
-            a[y][x] = c;
-            if (++x == w) x = 0, ++y;
-        }
-    }
-    return a;
-}
 
 // Texts written one after the other into the bank's fresh text area, each
 // from its top-left corner.
@@ -62,16 +47,6 @@ std::vector<std::string> bank(std::initializer_list<std::string> parts) {
 // The rows of the bank's text area.
 std::vector<std::string> window_of(const e2e::Run& run) {
     return e2e::area(run, kX0, kY0, kX1, kY1);
-}
-
-// The pauses of dialling six digits: 1 ms, then 70 and 60 ms per pulse.
-std::vector<int> dial(const std::string& digits) {
-    std::vector<int> p;
-    for (char c : digits) {
-        p.push_back(1);
-        for (int i = 0; i < (c == '0' ? 10 : c - '0'); ++i) p.insert(p.end(), {70, 60});
-    }
-    return p;
 }
 
 // The pauses of the first call to the bank: dialling and ringing, then `tail`.

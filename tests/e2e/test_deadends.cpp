@@ -24,6 +24,9 @@
 
 namespace {
 
+using e2e::dial;
+using e2e::over;
+
 const std::string kTervona = "813588", kSierra = "138265", kIbm = "233482", kWaldo = "328445";
 
 struct Box {
@@ -32,24 +35,6 @@ struct Box {
 
 constexpr Box kTervonaBox = {20, 8, 65, 14}, kSierraBox = {15, 5, 60, 15},
               kIbmBox = {15, 5, 60, 15}, kWaldoBox = {10, 5, 60, 17};
-
-// `text` written over the rows `a` from their top-left corner, as the
-// console writes it: LF down in the same column, CR to column 1, wrapping.
-std::vector<std::string> over(std::vector<std::string> a, const std::string& text) {
-    const size_t w = a[0].size();
-    size_t x = 0, y = 0;
-    for (char c : text) {
-        if (c == '\n') {
-            ++y;
-        } else if (c == '\r') {
-            x = 0;
-        } else {
-            a[y][x] = c;
-            if (++x == w) x = 0, ++y;
-        }
-    }
-    return a;
-}
 
 // Texts written one after the other into a fresh text area, each from its
 // top-left corner.
@@ -63,16 +48,6 @@ std::vector<std::string> on(const Box& b, std::initializer_list<std::string> par
 // The rows of the window's text area.
 std::vector<std::string> window_of(const e2e::Run& run, const Box& b) {
     return e2e::area(run, b.x0, b.y0, b.x1, b.y1);
-}
-
-// The pauses of dialling six digits: 1 ms, then 70 and 60 ms per pulse.
-std::vector<int> dial(const std::string& digits) {
-    std::vector<int> p;
-    for (char c : digits) {
-        p.push_back(1);
-        for (int i = 0; i < (c == '0' ? 10 : c - '0'); ++i) p.insert(p.end(), {70, 60});
-    }
-    return p;
 }
 
 // The pauses of the first call of a run that rings, then `tail`.

@@ -27,44 +27,19 @@
 
 namespace {
 
+using e2e::dial;
+using e2e::over;
+
 // Story text n of the game's catalogue.
 const char* texty(int n) { return kalmir::texty[n]; }
 
 const std::string kPosta = "222333", kMinister = "777777", kJones = "244445", kGus = "987789";
-
-// `text` written over the rows `a` from their top-left corner, as the
-// console writes it: LF down in the same column, CR to column 1, wrapping.
-std::vector<std::string> over(std::vector<std::string> a, const std::string& text) {
-    const size_t w = a[0].size();
-    size_t x = 0, y = 0;
-    for (char c : text) {
-        if (c == '\n') {
-            ++y;
-        } else if (c == '\r') {
-            x = 0;
-        } else {
-            a[y][x] = c;
-            if (++x == w) x = 0, ++y;
-        }
-    }
-    return a;
-}
 
 // Texts written one after the other, each from the top-left corner.
 std::vector<std::string> texts(int w, int h, std::initializer_list<std::string> parts) {
     std::vector<std::string> a(static_cast<size_t>(h), std::string(static_cast<size_t>(w), ' '));
     for (const std::string& p : parts) a = over(a, p);
     return a;
-}
-
-// The pauses of dialling six digits: 1 ms, then 70 and 60 ms per pulse.
-std::vector<int> dial(const std::string& digits) {
-    std::vector<int> p;
-    for (char c : digits) {
-        p.push_back(1);
-        for (int i = 0; i < (c == '0' ? 10 : c - '0'); ++i) p.insert(p.end(), {70, 60});
-    }
-    return p;
 }
 
 // Appends the pauses `more` to `p`.

@@ -37,6 +37,8 @@
 
 namespace {
 
+using e2e::dial;
+
 // Story text n of the game's catalogue.
 const char* texty(int n) { return kalmir::texty[n]; }
 
@@ -50,16 +52,6 @@ std::string call(const std::string& number, const std::string& answer) {
 
 // A call to directory assistance asking for a name nobody has.
 std::string inform() { return call(kInform, "x"); }
-
-// The pauses of dialling six digits: 1 ms, then 70 and 60 ms per pulse.
-std::vector<int> dial(const std::string& digits) {
-    std::vector<int> p;
-    for (char c : digits) {
-        p.push_back(1);
-        for (int i = 0; i < (c == '0' ? 10 : c - '0'); ++i) p.insert(p.end(), {70, 60});
-    }
-    return p;
-}
 
 // The pauses of the first call of a run: the dialling, the first ringing,
 // the " Moment !" pause drawn after it, then `tail`.
