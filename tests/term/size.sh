@@ -9,6 +9,7 @@ source "$(dirname "$0")/tmux.bash" "$1"
 model_screen " " 25 >"$TDIR/menu"
 model_screen " z" 25 >"$TDIR/book"
 model_screen " t111111" 25 >"$TDIR/prompt"
+model_screen " t111111mil" 25 >"$TDIR/typed"
 grep -q "T - Telefonovat" "$TDIR/menu" || fail "the headless run shows no menu"
 
 # expect_model FILE W H WHAT: waits until a W x H pane shows the model FILE
@@ -63,6 +64,14 @@ resize 100 30
 resize 80 24
 expect_model "$TDIR/prompt" 80 24 "resized while ringing, the prompt does not show exactly"
 pass "resizing during a pause redraws and the game goes on"
+
+# Inside the prompt: what was typed stays through a notice and back.
+keys mil
+resize 60 20
+wait_for "it is 60 × 20 now" "60 x 20 gets no notice"
+resize 80 24
+expect_model "$TDIR/typed" 80 24 "the characters typed into the prompt did not survive the resize"
+pass "resizing inside a prompt keeps what was typed"
 
 # Without Unicode the notice says x for the multiplication sign.
 start smallc 70 20 TERM=screen-256color LANG=C -- --mute
