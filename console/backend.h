@@ -47,6 +47,9 @@ void key_push(int code);
 bool key_waiting();
 void key_clear();
 
+// Ends the pause chain (clock.cpp): the next pause counts from its own start.
+void pause_chain_break();
+
 // Thrown by a backend that can never deliver another key (a script used up,
 // the end of input); the run catches it and ends the program cleanly.
 struct NoMoreKeys {};

@@ -51,6 +51,10 @@ int delay(unsigned ms) {
     return 0;
 }
 
+// Ends the chain: the program waited for the player, so the next pause is
+// no continuation of the last one, however soon the key came.
+void pause_chain_break() { last_deadline = kNoDeadline; }
+
 // Starts a continuous tone of `hz`.
 int sound(unsigned hz) {
     backend().present(screen());

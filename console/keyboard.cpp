@@ -37,6 +37,7 @@ void key_clear() { keys.clear(); }
 // Shows the screen, waits for a key and returns its code without echo.
 int getch() {
     backend().present(screen());
+    if (keys.empty()) pause_chain_break();  // keys typed ahead keep the chain
     while (keys.empty()) backend().wait(Wait::key, 0);
     int c = keys.front();
     keys.pop_front();

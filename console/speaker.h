@@ -13,7 +13,14 @@ namespace con {
 
 // Opens the sound device; false (and silence from then on) when there is none.
 bool speaker_open();
-// Sounds `hz` from now on, or silence for 0; never blocks.
+// Opens the sound device in the background and returns at once: the audio
+// system may take a while (SDL's ALSA driver up to 100 ms without a card).
+void speaker_start();
+// Closes the device in the background while the game waits for the player
+// in silence, so that an idle game costs nothing; the next tone opens it again.
+void speaker_rest();
+// Sounds `hz` from now on, or silence for 0; blocks only for the few ms of
+// opening the device again after a rest.
 void speaker_tone(unsigned hz);
 // Stops the tone and closes the device; harmless when it was never opened.
 void speaker_close();

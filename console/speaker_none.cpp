@@ -9,6 +9,8 @@ namespace con {
 bool speaker_open() { return false; }
 void speaker_tone(unsigned) {}
 void speaker_close() {}
+void speaker_start() {}
+void speaker_rest() {}
 
 void speaker_tone_at(unsigned, int64_t) {}
 

@@ -28,6 +28,12 @@
  * it stays on /dev/null for as long as the device is open: the audio system
  * may complain at any time (an underrun, say), and on the game's screen that
  * would only be litter. Without a device everything here is silent and quiet.
+ *
+ * An open device costs a wake-up every buffer even in silence, so while the
+ * game waits for the player the terminal lets the speaker rest: the device is
+ * closed, and the next tone opens it again (about 3 ms). Opening at the start
+ * and closing for a rest run on a thread of their own, since the audio system
+ * may take up to a tenth of a second for either.
  */
 #include "console/speaker.h"
 
@@ -40,6 +46,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <thread>
 
 namespace con {
 
@@ -206,23 +213,67 @@ bool speaker_open() {
     return true;
 }
 
-void speaker_tone(unsigned hz) { speaker_tone_at(hz, clock_us()); }
+namespace {
+
+// The device is opened at the start, and closed for a rest, on a thread of
+// its own: the audio system may take its time (SDL's ALSA driver waits up to
+// 100 ms for its hot-plug thread when there is no sound card). Whatever else
+// needs the device waits for that thread first.
+std::thread worker;
+bool resting = false;  // closed by speaker_rest; the next tone opens it again
+
+// Waits for the worker's open or close to be done.
+void settle() {
+    if (worker.joinable()) worker.join();
+}
+
+// True while a tone is asked for or still audible.
+bool sounding() { return (wanted.load() >> kStampBits) != 0 || audible.load(); }
+
+// Lets a sounding tone fade, closes the device and ends SDL's audio.
+void close_device() {
+    const bool was_sounding = sounding();
+    speaker_tone_at(0, clock_us());
+    if (device == 0) return;
+    if (was_sounding) let_tone_fade();
+    quiet_stderr();
+    SDL_CloseAudioDevice(device);
+    device = 0;
+    quit_audio();
+    restore_stderr();
+}
+
+}  // namespace
+
+void speaker_tone(unsigned hz) {
+    if (hz != 0 && resting) {
+        settle();
+        resting = false;
+        speaker_open();
+    }
+    speaker_tone_at(hz, clock_us());
+}
 
 void speaker_tone_at(unsigned hz, int64_t at_us) {
     const uint64_t f = std::min(hz, 0xFFFFu);
     wanted.store(f << kStampBits | (static_cast<uint64_t>(at_us) & kStampMask));
 }
 
+void speaker_start() {
+    settle();
+    if (device == 0) worker = std::thread([] { speaker_open(); });
+}
+
+void speaker_rest() {
+    settle();
+    if (device == 0 || sounding()) return;
+    resting = true;
+    worker = std::thread(close_device);
+}
+
 void speaker_close() {
-    const bool sounding = (wanted.load() >> kStampBits) != 0 || audible.load();
-    speaker_tone(0);
-    if (device == 0) return;
-    if (sounding) let_tone_fade();
-    quiet_stderr();
-    SDL_CloseAudioDevice(device);
-    device = 0;
-    quit_audio();
-    restore_stderr();
+    settle();
+    close_device();
 }
 
 }  // namespace con

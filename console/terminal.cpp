@@ -224,9 +224,12 @@ std::string cursor_style(int n) {
 
 namespace {
 
-constexpr int64_t kEscWait = 25000;   // microseconds a lone Esc waits for its sequence
-constexpr size_t kSequenceMax = 32;   // longer control sequences are garbage
-constexpr size_t kHeldMax = 1 << 16;  // codes held back while the terminal is too small
+constexpr int64_t kEscWait = 25000;  // microseconds a lone Esc waits for its sequence
+constexpr int64_t kRestAfter =
+    1000000;  // microseconds of waiting for a key before the speaker rests
+constexpr int64_t kLastStretch = 50000;  // microseconds of a pause slept on their own
+constexpr size_t kSequenceMax = 32;      // longer control sequences are garbage
+constexpr size_t kHeldMax = 1 << 16;     // codes held back while the terminal is too small
 
 constexpr TermKey kIncomplete{0, -1, 0};
 
@@ -424,6 +427,8 @@ class TerminalBackend : public Backend {
     int next_pair_ = 1;
     bool finished_ = false;
     unsigned tone_hz_ = 0;
+    bool rested_ = false;  // the speaker rests until the next tone
+    bool mute_ = false;    // --mute: there is no speaker to rest
 
     Screen model_{};  // the model as last presented
     bool has_model_ = false;
@@ -448,6 +453,7 @@ class TerminalBackend : public Backend {
 TerminalBackend::TerminalBackend(const Options& opt, SCREEN* scr) : scr_(scr) {
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     ascii_lines_ = opt.ascii || !utf8_;
+    mute_ = rested_ = opt.mute;
     set_modes();
     setup_colours();
     style_[0] = cursor_style(kStyleBlock);
@@ -459,6 +465,10 @@ TerminalBackend::TerminalBackend(const Options& opt, SCREEN* scr) : scr_(scr) {
     append_cap(cap_string("rmcup"), leave_seq, sizeof leave_seq, leave_len);
     install_handlers();
     screen_taken = 1;
+    // Until the screen has once been left and taken back, curses sends its
+    // output at every cursor movement, a refresh in a dozen writes; leave it
+    // now, before anything shows, so that every refresh is one write.
+    endwin();
     resize();
 }
 
@@ -785,11 +795,22 @@ void TerminalBackend::wait(Wait how, int64_t deadline) {
         if (how == Wait::key && key_waiting()) return;
         if (how == Wait::pause && t >= deadline) return;
         int64_t timeout = how == Wait::pause ? deadline - t : how == Wait::poll ? 0 : -1;
+        // The kernel lets a poll's timeout run late by a thousandth of its
+        // length (3.6 ms on 3.6 s): a long pause first sleeps to shortly
+        // before its deadline, and only the short last stretch ends on time.
+        if (how == Wait::pause && timeout > kLastStretch) timeout -= kLastStretch;
+        // A wait for a key that lasts lets the speaker rest: once, after a second.
+        bool rest = how == Wait::key && timeout < 0 && in_.empty() && tone_hz_ == 0 && !rested_;
+        if (rest) timeout = kRestAfter;
         if (!in_.empty()) {
             int64_t left = std::max<int64_t>(0, in_since_ + kEscWait - t);
             timeout = timeout < 0 ? left : std::min(timeout, left);
         }
         block(timeout);
+        if (rest && in_.empty() && now() - t >= kRestAfter) {
+            speaker_rest();
+            rested_ = true;
+        }
         if (how == Wait::poll) {
             service();
             decode(now());
@@ -802,6 +823,7 @@ void TerminalBackend::wait(Wait how, int64_t deadline) {
 // Sounds `hz` through the speaker (0: silence).
 void TerminalBackend::tone(unsigned hz) {
     tone_hz_ = hz;
+    if (hz != 0 && !mute_) rested_ = false;  // the next long wait lets it rest again
     speaker_tone(hz);
 }
 
@@ -837,7 +859,7 @@ Backend* make_terminal_backend(const Options& opt) {
     std::setlocale(LC_CTYPE, "");
     if (tcgetattr(STDOUT_FILENO, &found_modes) != 0) refuse("cannot read the terminal's modes");
     if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) refuse("cannot create a pipe");
-    if (!opt.mute) speaker_open();  // before curses: a sound library may talk on stderr
+    if (!opt.mute) speaker_start();  // before curses: a sound library may talk on stderr
     SCREEN* scr = newterm(nullptr, stdout, stdin);
     if (!scr) {
         speaker_close();

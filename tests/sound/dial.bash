@@ -106,7 +106,8 @@ quit_game() {
 
 # dial_record NAME NUMBER [ENV...]: starts the program in session NAME with
 # SDL's disk driver recording into $TDIR/NAME.raw (set as RAW), leaves the
-# introduction, dials NUMBER (six digits, typed at once), waits until its
+# introduction, dials NUMBER (six digits, typed at once, after IDLE seconds
+# in the number box where IDLE is set), waits until its
 # ringing is over and quits the game. The introduction must show exactly as
 # the model: no message of SDL or the audio system on the screen.
 dial_record() {
@@ -126,6 +127,14 @@ dial_record() {
     wait_shown "Mozes urobit" "the menu does not show"
     keys t
     wait_shown "Zadaj cislo" "the number box does not open"
+    # With IDLE set, the number box first waits that many seconds: long
+    # enough for the speaker to rest, so the pulses must open it again.
+    # The recording stands still meanwhile and starts afresh with the pulses,
+    # so the pace is taken from then on only.
+    if [ -n "${IDLE:-}" ]; then
+        sleep "$IDLE"
+        pace_notes=()
+    fi
     keys "$number"
     wait_shown " Zvoni !" "the number $number does not ring"
     wait_gone " Zvoni !" "the ringing does not end"

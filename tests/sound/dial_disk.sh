@@ -23,19 +23,28 @@ number=244442
 plan=$(ring_plan $number)
 [ -n "$plan" ] || fail "the headless run logs no ringing after $number"
 
-heard=
-for attempt in 1 2 3; do
-    dial_record "bank$attempt" $number
-    pace=$(pace_value 2 48000) || fail "the disk recording did not grow for two seconds"
-    echo "attempt $attempt, disk driver pace: $pace"
-    if "$analyze" "$RAW" --rate 48000 --pace "$pace" --digits $number --ringing "$plan" \
-        --tol 5 --mean-tol 1.5 --ring-tol 20 "$@"; then
-        heard=1
-        break
-    fi
-done
-[ -n "$heard" ] || fail "the tones are not as wanted in any of three attempts"
-pass "dial pulses and ringing as wanted"
+# hear NAME WHAT: records the dialling up to three times until the tones are
+# as wanted; fails when no attempt is.
+hear() {
+    local name=$1 what=$2 heard= attempt pace
+    for attempt in 1 2 3; do
+        dial_record "$name$attempt" $number
+        pace=$(pace_value 2 48000) || fail "the disk recording did not grow for two seconds"
+        echo "attempt $attempt, disk driver pace: $pace"
+        if "$analyze" "$RAW" --rate 48000 --pace "$pace" --digits $number --ringing "$plan" \
+            --tol 5 --mean-tol 1.5 --ring-tol 20 "${analyser_options[@]}"; then
+            heard=1
+            break
+        fi
+    done
+    [ -n "$heard" ] || fail "$what: the tones are not as wanted in any of three attempts"
+    pass "$what: dial pulses and ringing as wanted"
+}
+analyser_options=("$@")
+hear bank "dialled at once"
+# The speaker rests while the game waits for the player (the device closed);
+# the first pulse opens it again and must still sound whole.
+IDLE=1.5 hear rested "dialled after the speaker rested"
 
 # Ctrl-C while the pulses sound, with a device open (SDL's dummy driver plays
 # to nowhere): SDL must not have taken the signal, the game ends at once.
