@@ -27,7 +27,9 @@
 #include "console/screen.h"
 #include "console/virtual.h"
 #include "game/kalmir.h"
+#include "game/obnov.h"
 #include "winlib/winlib.h"
+#include "tests/unit/recorder.h"
 
 namespace {
 
@@ -41,15 +43,7 @@ using kalmir::texty;
 constexpr int kEsc = 27;
 constexpr size_t kSlot = sizeof textodk[0];  // 501: 500 characters and a NUL that stays
 
-// The virtual backend, keeping every screen it was shown.
-class Recorder : public con::VirtualBackend {
-   public:
-    void present(const con::Screen& s) override {
-        shown.push_back(s);
-        VirtualBackend::present(s);
-    }
-    std::vector<con::Screen> shown;
-};
+using test::Recorder;
 
 // The characters of columns x0..x1 of row y of a screen.
 std::string row_text(const con::Screen& s, int y, int x0, int x1) {
@@ -66,17 +60,6 @@ std::string attr_misses(const con::Screen& s, int x0, int y0, int x1, int y1, in
             if (s.cell[y - 1][x - 1].attr != attr)
                 r += "(" + std::to_string(x) + "," + std::to_string(y) + ") ";
     return r;
-}
-
-// The state of a fresh start, as the seven variables begin.
-void fresh_state() {
-    std::fill(std::begin(sprava), std::end(sprava), 0);
-    sprava[2] = 1;
-    sprava[4] = 1;
-    odkaz = 0;
-    std::memset(textodk, 0, sizeof textodk);
-    koniec = 0;
-    std::memset(cislo, 0, sizeof cislo);
 }
 
 // The texts waiting on the machine, oldest first, as indices into texty (-1 for a
@@ -111,16 +94,13 @@ void paint() {
 class Stav : public ::testing::Test {
    protected:
     void SetUp() override {
-        con::console_reset();
+        kalmir::obnov();
         vb_ = std::make_unique<Recorder>();
         con::set_backend(vb_.get());
-        while (win::wlast() > 0) win::wclose();
-        fresh_state();
     }
     void TearDown() override {
-        while (win::wlast() > 0) win::wclose();
         con::set_backend(nullptr);
-        fresh_state();
+        kalmir::obnov();
     }
     // Scripts keys typed when the game asks; codes from 256 are extended keys.
     void keys(const std::vector<int>& ks) {
@@ -374,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Stav, ChecksRunBeforeTheEndingOfTheSamePass) {
     for (short k : {1, 2}) {
         SCOPED_TRACE(k);
-        fresh_state();
+        kalmir::obnov();
         sprava[12] = 1;
         koniec = k;  // as the bank leaves it at the end of a transfer
         keys("x ");

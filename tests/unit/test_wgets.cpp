@@ -30,6 +30,7 @@
 #include "console/screen.h"
 #include "console/virtual.h"
 #include "winlib/winlib.h"
+#include "tests/unit/recorder.h"
 
 // The module's private steps, which the game never calls directly: the box alone,
 // and the editor with its class and first character.
@@ -47,15 +48,7 @@ using con::kRows;
 constexpr int kEnter = 13, kEsc = 27, kBksp = 8;
 constexpr int kUp = 256 + 72, kLeft = 256 + 75;  // extended keys: 0, then the code
 
-// The virtual backend, keeping every screen it was shown.
-class Recorder : public con::VirtualBackend {
-   public:
-    void present(const con::Screen& s) override {
-        shown.push_back(s);
-        VirtualBackend::present(s);
-    }
-    std::vector<con::Screen> shown;
-};
+using test::Recorder;
 
 Cell pattern(int x, int y) {
     return Cell{static_cast<unsigned char>('A' + (3 * x + y) % 26),
