@@ -23,6 +23,8 @@ namespace con {
 
 namespace {
 
+// Eight codes a row, as a code page is usually printed.
+// clang-format off
 const char32_t kUnicode[] = {
     // 0x00: blank, then the PC's pictures for the control codes
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
@@ -62,6 +64,7 @@ const char32_t kUnicode[] = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 static_assert(std::size(kUnicode) == 256, "one code point for every byte");
 
 // The first and last byte of the line graphics, from the light vertical to

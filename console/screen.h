@@ -23,10 +23,10 @@ struct Cell {
 };
 
 struct Screen {
-    Cell cell[kRows][kCols];   // [row-1][col-1]
+    Cell cell[kRows][kCols];       // [row-1][col-1]
     int left, top, right, bottom;  // text window, screen coordinates
-    unsigned char attr;        // current attribute
-    int x, y;                  // cursor, relative to the window
+    unsigned char attr;            // current attribute
+    int x, y;                      // cursor, relative to the window
     int cursor_start, cursor_end;  // cursor shape (start 0x20: hidden)
 };
 

@@ -19,13 +19,13 @@ struct SINFO {
     char telef[8];
 };
 
-extern short sprava[20];         // story counters
-extern short odkaz;              // waiting messages; also the newest one's slot
-extern char textodk[10][501];    // the answering machine's slots (0 unused)
+extern short sprava[20];             // story counters
+extern short odkaz;                  // waiting messages; also the newest one's slot
+extern char textodk[10][501];        // the answering machine's slots (0 unused)
 extern const char* const texty[50];  // the story texts, 0 to 30
-extern const SINFO info[25];     // the directory, rows 1 to 16 in use
-extern short koniec;             // 0 running, 1 the winning end, 2 the other
-extern char cislo[8];            // the number dialled last
+extern const SINFO info[25];         // the directory, rows 1 to 16 in use
+extern short koniec;                 // 0 running, 1 the winning end, 2 the other
+extern char cislo[8];                // the number dialled last
 
 // Records story text n on the answering machine.
 int nahraj(int n);

@@ -34,23 +34,57 @@ int telefon() {
         for (int i = 0; i < static_cast<int>(std::size(info)); ++i)
             if (std::strncmp(cislo, info[i].telef, 7) == 0) c = i;
         switch (c) {
-            case 1: milan(); break;
-            case 2: rupert(); break;
-            case 3: inform(); break;
-            case 4: banka(); break;
-            case 5: rosa(); break;
-            case 6: posta(); break;
-            case 7: fred(); break;
-            case 8: ministerstvo(); break;
-            case 9: gus(); break;
-            case 10: jones(); break;
-            case 11: kip(); break;
-            case 12: sierra(); break;
-            case 13: ibm(); break;
-            case 14: lucas(); break;
-            case 15: waldo(); break;
-            case 16: tervona(); break;
-            default: obsadene(); break;
+            case 1:
+                milan();
+                break;
+            case 2:
+                rupert();
+                break;
+            case 3:
+                inform();
+                break;
+            case 4:
+                banka();
+                break;
+            case 5:
+                rosa();
+                break;
+            case 6:
+                posta();
+                break;
+            case 7:
+                fred();
+                break;
+            case 8:
+                ministerstvo();
+                break;
+            case 9:
+                gus();
+                break;
+            case 10:
+                jones();
+                break;
+            case 11:
+                kip();
+                break;
+            case 12:
+                sierra();
+                break;
+            case 13:
+                ibm();
+                break;
+            case 14:
+                lucas();
+                break;
+            case 15:
+                waldo();
+                break;
+            case 16:
+                tervona();
+                break;
+            default:
+                obsadene();
+                break;
         }
     }
     wclose();
