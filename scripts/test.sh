@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors and
-# runs every test: once as built for players (the terminal tests need the
-# real program), once more under AddressSanitizer and UndefinedBehavior-
-# Sanitizer (all but the terminal tests, which would only measure the
-# sanitizers' slowness); then a short fuzzing campaign and the browser
-# build played in headless Chromium.
+# Installs what is missing, checks the layout of the sources, builds
+# everything with warnings as errors and runs every test: once as built for
+# players (the terminal tests need the real program), once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer (all but the terminal and
+# sound tests, which would only measure the sanitizers' slowness); then a
+# short fuzzing campaign and the browser build played in headless Chromium.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 "$top/scripts/setup.sh"
+
+# Every C++ source as .clang-format lays it out (in a git checkout).
+if git -C "$top" rev-parse --git-dir >/dev/null 2>&1; then
+    (cd "$top" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror)
+fi
 
 cmake -S "$top" -B "$top/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALMIR_WERROR=ON >/dev/null
 cmake --build "$top/build/test" -j"$jobs"
