@@ -46,7 +46,10 @@ void set_options(const Options& o) { opts = o; }
 
 const Options& options() { return opts; }
 
-Backend& backend() { return active ? *active : null_backend; }
+Backend& backend() {
+    if (active) return *active;
+    return null_backend;
+}
 
 void set_backend(Backend* b) {
     active = b;

@@ -604,7 +604,7 @@ void TerminalBackend::draw() {
 void TerminalBackend::draw_notice() {
     int h = getmaxy(stdscr);
     int w = getmaxx(stdscr);
-    wchar_t times = utf8_ ? L'\u00D7' : L'x';
+    const wint_t times = utf8_ ? L'\u00D7' : L'x';  // %lc takes a wint_t
     wchar_t first[64];
     wchar_t second[64];
     std::swprintf(first, std::size(first), L"the terminal must be at least %d %lc %d;", kCols,
