@@ -23,9 +23,7 @@ cmake -S "$top" -B "$top/build/asan" -DCMAKE_BUILD_TYPE=Debug -DKALMIR_WERROR=ON
 cmake --build "$top/build/asan" -j"$jobs"
 (cd "$top/build/asan" && ctest --output-on-failure -j"$jobs" -E '^(term|sound)\.')
 
-if [ -x "$top/scripts/fuzz.sh" ]; then
-    "$top/scripts/fuzz.sh" "${KALMIR_FUZZ_SECONDS:-60}"
-fi
+"$top/scripts/fuzz.sh" "${KALMIR_FUZZ_SECONDS:-60}"
 
 # The browser build, played end to end in headless Chromium.
 "$top/scripts/web-test.sh"

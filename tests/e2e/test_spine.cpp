@@ -22,8 +22,6 @@
 
 namespace {
 
-using e2e::kFirstRinging;
-using e2e::long_pauses;
 using e2e::misses;
 using e2e::rep;
 using e2e::ring_misses;

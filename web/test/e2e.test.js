@@ -88,7 +88,7 @@ const drawn = () =>
 // The colours of the canvas pixels down or across a run of cells: for each
 // pixel column (across) or row (down), which pixels show colour `rgb`, as a
 // string of 0 and 1. A line drawn without gaps gives one profile only.
-function profiles(spec) {
+function profiles(cells) {
     return page.evaluate(({ col0, row0, cols, rows, across, rgb }) => {
         const g = window.kalmirGeometry();
         const c = document.getElementById('screen').getContext('2d');
@@ -108,7 +108,7 @@ function profiles(spec) {
             seen.add(p);
         }
         return [...seen];
-    }, spec);
+    }, cells);
 }
 
 // The colour of the pixel in the middle of a cell, as [r, g, b].
