@@ -74,4 +74,11 @@ int printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // String helpers the host lacks: a-z to A-Z in place.
 char* strupr(char* s);
 
+// Beyond the PC: a hook for the extended keys that arrive while the program
+// waits in getch. It gets the scan code and returns true when it took the
+// key, and the wait goes on; false hands the key (0, then the scan code) to
+// the program. The hook may itself wait for keys; it is not called again
+// while it runs. nullptr removes it.
+void set_key_hook(bool (*hook)(int scan));
+
 }  // namespace con

@@ -20,6 +20,37 @@ namespace {
 
 std::deque<int> keys;
 constexpr size_t kKeysMax = 1 << 20;
+bool (*key_hook)(int scan) = nullptr;
+bool in_hook = false;
+
+// Waits until the buffer holds a code and takes it.
+int next_code() {
+    backend().present(screen());
+    if (keys.empty()) pause_chain_break();  // keys typed ahead keep the chain
+    while (keys.empty()) backend().wait(Wait::key, 0);
+    int c = keys.front();
+    keys.pop_front();
+    return c;
+}
+
+// Offers the extended key whose scan code heads the buffer to the hook; true
+// when the hook took it (and the scan code is gone from the buffer).
+bool hook_took() {
+    if (!key_hook || in_hook || keys.empty()) return false;
+    int scan = keys.front();
+    keys.pop_front();
+    in_hook = true;
+    bool took = false;
+    try {
+        took = key_hook(scan);
+    } catch (...) {
+        in_hook = false;
+        throw;
+    }
+    in_hook = false;
+    if (!took) keys.push_front(scan);
+    return took;
+}
 
 }  // namespace
 
@@ -34,14 +65,16 @@ bool key_waiting() { return !keys.empty(); }
 // Throws away every waiting code.
 void key_clear() { keys.clear(); }
 
-// Shows the screen, waits for a key and returns its code without echo.
+// Installs the hook for extended keys met in getch (nullptr: none).
+void set_key_hook(bool (*hook)(int scan)) { key_hook = hook; }
+
+// Shows the screen, waits for a key and returns its code without echo; an
+// extended key that the hook takes is not returned, and the wait goes on.
 int getch() {
-    backend().present(screen());
-    if (keys.empty()) pause_chain_break();  // keys typed ahead keep the chain
-    while (keys.empty()) backend().wait(Wait::key, 0);
-    int c = keys.front();
-    keys.pop_front();
-    return c;
+    for (;;) {
+        int c = next_code();
+        if (c != 0 || !hook_took()) return c;
+    }
 }
 
 // Shows the screen and tells whether a key waits, without reading it.

@@ -46,7 +46,14 @@ const char kUsage[] =
     "  --headless      play on a virtual screen and clock, no terminal\n"
     "  --keys SCRIPT   the keys of the headless run (see README)\n"
     "  --attrs         the headless run also prints the attributes\n"
-    "  --log           the headless run also prints its pauses and tones\n";
+    "  --log           the headless run also prints its pauses and tones\n"
+    "  --classic       the original game alone: no help, notebook, hints or save\n"
+    "  --new           begin a new story, even when one is saved\n"
+    "  --continue      go on with the saved story without asking\n"
+    "  --save FILE     keep the story in FILE\n"
+    "  --no-save       read and write no saved story\n"
+    "  --transcript FILE  append everything the notebook takes down to FILE\n"
+    "  --lang LL       play in language LL (sk, en)\n";
 
 // Prints a message about a bad option and ends with status 2.
 [[noreturn]] void bad_option(const std::string& msg) {
@@ -63,6 +70,20 @@ int parse_speed(const char* s) {
         bad_option(std::string("--speed needs a whole number from 1 to 1000, not '") +
                    (s ? s : "") + "'");
     return static_cast<int>(v);
+}
+
+// The value of an option that takes one: the next argument, or after '='.
+std::string value_of(int argc, char** argv, int* i, const std::string& name) {
+    std::string a = argv[*i];
+    if (a.size() > name.size() && a.compare(0, name.size() + 1, name + "=") == 0)
+        return a.substr(name.size() + 1);
+    if (*i + 1 >= argc) bad_option(name + " needs a value");
+    return argv[++*i];
+}
+
+// True when `a` is the option `name`, alone or as name=value.
+bool is_option(const std::string& a, const std::string& name) {
+    return a == name || a.compare(0, name.size() + 1, name + "=") == 0;
 }
 
 // Fills `opts` from the command line; ends the program for --help, --version
@@ -93,6 +114,20 @@ void parse_options(int argc, char** argv) {
             opts.attrs = true;
         } else if (a == "--log") {
             opts.log = true;
+        } else if (a == "--classic") {
+            opts.classic = true;
+        } else if (a == "--new") {
+            opts.fresh = true;
+        } else if (a == "--continue") {
+            opts.resume = true;
+        } else if (is_option(a, "--save")) {
+            opts.save = value_of(argc, argv, &i, "--save");
+        } else if (a == "--no-save") {
+            opts.no_save = true;
+        } else if (is_option(a, "--transcript")) {
+            opts.transcript = value_of(argc, argv, &i, "--transcript");
+        } else if (is_option(a, "--lang")) {
+            opts.lang = value_of(argc, argv, &i, "--lang");
         }
     }
 }

@@ -16,6 +16,14 @@ struct Options {
     std::string keys;       // --keys SCRIPT: the headless run's keys
     bool attrs = false;     // --attrs: the headless run prints attributes too
     bool log = false;       // --log: the headless run prints its log of pauses and tones
+    // Beyond the original (none of them under --classic):
+    bool classic = false;    // --classic: the original alone, no additions at all
+    bool fresh = false;      // --new: begin a new story even when one is saved
+    bool resume = false;     // --continue: go on with the saved story without asking
+    std::string save;        // --save FILE: the save file (default under XDG_STATE_HOME)
+    bool no_save = false;    // --no-save: read and write no save
+    std::string transcript;  // --transcript FILE: every notebook entry appended there
+    std::string lang;        // --lang LL: the language, instead of the locale's
 };
 
 // The options in force, and setting them (run() does, from the command line).

@@ -30,6 +30,9 @@ extern char cislo[8];                // the number dialled last
 // Records story text n on the answering machine.
 int nahraj(int n);
 
+// The program around the game (doplnky.cpp): the additions set up, then main.
+int hra();
+
 // Start, menu and the screens of the menu.
 int main();
 int uvod();
