@@ -2,16 +2,41 @@
  * The program around the original game: what a player of today gets beyond
  * it (help, notebook, hints, the saved story), set up before the game's own
  * main starts. Under --classic nothing of it is set up, and the game is the
- * original alone.
+ * original alone: F1, F2 and F3 then reach it as they always did.
  */
+#include "game/doplnky.h"
+
+#include "console/console.h"
 #include "console/run.h"
 #include "game/kalmir.h"
 
 namespace kalmir {
 
+namespace {
+
+// The hook of getch: F1, F2 and F3 open their windows; other keys go on.
+bool klaves(int scan) {
+    if (scan == 59) {
+        pomoc();
+        return true;
+    }
+    if (scan == 60) {
+        zalistuj();
+        return true;
+    }
+    if (scan == 61) {
+        napovedaj();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 // Sets up the additions, then plays the original game.
 int hra() {
     if (con::options().classic) return main();
+    con::set_key_hook(klaves);
     return main();
 }
 

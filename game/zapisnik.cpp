@@ -1,6 +1,8 @@
 // The notebook's entries (see zapisnik.h).
 #include "game/zapisnik.h"
 
+#include "game/doplnky.h"
+
 namespace kalmir {
 
 std::vector<Zapis> zapisnik;
@@ -11,5 +13,7 @@ int zapis(const char* odkial, const char* text) {
     zapisnik.push_back({odkial, text});
     return 0;
 }
+
+int zalistuj() { return 0; }
 
 }  // namespace kalmir
