@@ -183,9 +183,10 @@ void print_headless(const VirtualBackend& vb) {
 
 }  // namespace
 
-int run(int argc, char** argv, int (*game)()) {
+int run(int argc, char** argv, int (*game)(), int (*prepare)()) {
     parse_options(argc, argv);
     set_options(opts);
+    if (prepare) prepare();
     if (opts.headless) {
         static VirtualBackend vb;
         std::string err;

@@ -30,8 +30,10 @@ struct Options {
 const Options& options();
 void set_options(const Options& o);
 
-// Parses the options, runs `game` on the chosen backend and ends the program.
-int run(int argc, char** argv, int (*game)());
+// Parses the options, calls `prepare` (when given) before the screen starts,
+// so that it can still report a bad option on standard error and exit, then
+// runs `game` on the chosen backend and ends the program.
+int run(int argc, char** argv, int (*game)(), int (*prepare)() = nullptr);
 
 // Gives the host back (terminal, audio); safe to call more than once.
 void teardown();

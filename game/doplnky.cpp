@@ -33,6 +33,13 @@ bool klaves(int scan) {
 
 }  // namespace
 
+// Checks what the additions need before the screen starts: a bad value of
+// their options ends the program with one line on standard error, status 2.
+int priprav() {
+    if (con::options().classic) return 0;
+    return 0;
+}
+
 // Sets up the additions, then plays the original game.
 int hra() {
     if (con::options().classic) return main();

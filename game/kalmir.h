@@ -30,7 +30,10 @@ extern char cislo[8];                // the number dialled last
 // Records story text n on the answering machine.
 int nahraj(int n);
 
-// The program around the game (doplnky.cpp): the additions set up, then main.
+// The program around the game (doplnky.cpp): what must be checked before the
+// screen starts (it may end the program with a message), and the additions
+// set up, then main.
+int priprav();
 int hra();
 
 // Start, menu and the screens of the menu.
