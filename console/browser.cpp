@@ -187,10 +187,12 @@ Options parse_options(int argc, char** argv) {
 
 }  // namespace
 
-// The program's start in the browser: options, the page's backend, the game.
-int run(int argc, char** argv, int (*game)()) {
+// The program's start in the browser: options, the game's checks, the
+// page's backend, the game.
+int run(int argc, char** argv, int (*game)(), int (*prepare)()) {
     Options o = parse_options(argc, argv);
     set_options(o);
+    if (prepare) prepare();
     static BrowserBackend page(o.ascii);
     set_backend(&page);
     game();

@@ -12,6 +12,13 @@
  * per colour and size and then copied. The cursor is a blinking element over
  * the canvas, in the colour of the character under it, as on the PC.
  *
+ * The PC's own glyphs. When the site has font.bin (the 8 x 16 dots of each
+ * byte's glyph, made by scripts/web-font.py) and the window holds 640 x 400
+ * device pixels, the cells are drawn from it instead: each dot a square of
+ * whole device pixels, the same number for every dot, so the screen has the
+ * 16:10 of the font's dots and nothing is blurred. Bytes the font lacks, and
+ * windows too small for it, are drawn as above.
+ *
  * Keys. Keyboard events become the PC's codes (an extended key as 0 and its
  * scan code) and wait in a queue until the game takes them; a key wakes a
  * game that waits for one. Phones type into a hidden text field, whose
@@ -42,6 +49,8 @@
     // A cell's height over its width: 80 columns and 25 rows on a 4:3 monitor.
     const CELL_ASPECT = (3 / 25) / (4 / 80);
     const FONT = '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, "Courier New", monospace';
+    const FONT_W = 8; // the dots of a glyph of font.bin
+    const FONT_H = 16;
     const VOLUME = 0.08;
     const TONES_KEPT = 5000;
     // The line graphics 0xB3 to 0xDA: their arms up, down, left and right,
@@ -102,6 +111,8 @@
     let fontPx = 14;
     let glyphs = new Map();
     let framePending = false;
+    let font = null; // font.bin: 256 glyphs of 16 rows, then 256 flags "has a glyph"
+    let dot = 0; // device pixels per dot of the font; 0 when the font is not used
 
     // Sizes the screen to the space the page leaves it, in whole device
     // pixels per cell, and draws it all again.
@@ -110,11 +121,17 @@
         const area = $('stage').getBoundingClientRect();
         const w = Math.max(1, area.width * dpr);
         const h = Math.max(1, area.height * dpr);
-        cw = Math.max(1, Math.floor(Math.min(w / COLS, h / ROWS / CELL_ASPECT)));
-        chh = Math.max(1, Math.round(cw * CELL_ASPECT));
-        while (chh * ROWS > h && cw > 1) {
-            cw -= 1;
+        dot = font ? Math.floor(Math.min(w / (COLS * FONT_W), h / (ROWS * FONT_H))) : 0;
+        if (dot >= 1) {
+            cw = FONT_W * dot;
+            chh = FONT_H * dot;
+        } else {
+            cw = Math.max(1, Math.floor(Math.min(w / COLS, h / ROWS / CELL_ASPECT)));
             chh = Math.max(1, Math.round(cw * CELL_ASPECT));
+            while (chh * ROWS > h && cw > 1) {
+                cw -= 1;
+                chh = Math.max(1, Math.round(cw * CELL_ASPECT));
+            }
         }
         canvas.width = cw * COLS;
         canvas.height = chh * ROWS;
@@ -185,12 +202,35 @@
         g.height = chh;
         const c = g.getContext('2d');
         c.fillStyle = PALETTE[fg];
-        if (ch >= 0xb3 && ch <= 0xda) drawLines(c, LINES[ch - 0xb3]);
+        if (dot && font[256 * FONT_H + ch]) drawDots(c, ch);
+        else if (ch >= 0xb3 && ch <= 0xda) drawLines(c, LINES[ch - 0xb3]);
         else if (ch >= 0xb0 && ch <= 0xb2) drawShade(c, ch - 0xaf);
         else if (ch >= 0xdb && ch <= 0xdf) drawBlock(c, ch);
         else drawText(c, unicode ? unicode[ch] : '?');
         glyphs.set(key, g);
         return g;
+    }
+
+    // The PC's glyph of byte ch: its dots, each dot x dot device pixels.
+    function drawDots(c, ch) {
+        for (let r = 0; r < FONT_H; r++) {
+            const bits = font[ch * FONT_H + r];
+            for (let x = 0; x < FONT_W; x++) {
+                if (bits & (0x80 >> x)) c.fillRect(x * dot, r * dot, dot, dot);
+            }
+        }
+    }
+
+    // Loads the PC's glyphs, when the site has them, and draws with them.
+    function loadFont() {
+        fetch('font.bin')
+            .then((r) => (r.ok ? r.arrayBuffer() : null))
+            .then((b) => {
+                if (!b || b.byteLength !== 256 * (FONT_H + 1)) return;
+                font = new Uint8Array(b);
+                layout();
+            })
+            .catch(() => {}); // no font: the cells keep their own drawing
     }
 
     // A character of the font, centred, squeezed or stretched to the cell.
@@ -578,6 +618,7 @@
         if (!document.hidden) draw();
     });
     layout();
+    loadFont();
 
     // ---------------------------------------------------------------------
     // Hooks for tests.
@@ -616,5 +657,5 @@
         frequency: sound.osc ? sound.osc.frequency.value : 0,
         level: sound.gain ? sound.gain.gain.value : 0,
     });
-    window.kalmirGeometry = () => ({ cellWidth: cw, cellHeight: chh, pixelRatio: dpr });
+    window.kalmirGeometry = () => ({ cellWidth: cw, cellHeight: chh, pixelRatio: dpr, fontDot: dot });
 })();
