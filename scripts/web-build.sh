@@ -38,10 +38,12 @@ for f in "$top"/console/*.cpp "$top"/winlib/*.cpp "$top"/game/*.cpp; do
     sources+=("$f")
 done
 
-# The objects live beside the site, not in it.
+# The objects live beside the site, not in it; the site is made anew each
+# time (linking always runs), so it never keeps a file of an older build.
 objdir=$(dirname "$out")/$(basename "$out")-obj
 mkdir -p "$out" "$objdir"
-rm -rf "$out/obj"
+find "$out" -maxdepth 1 -type f -delete
+rm -rf "$out/obj" "$out/artifacts" # where older builds kept objects and screenshots
 # Other flags than last time: every object is stale.
 if [ "$(cat "$objdir/flags" 2>/dev/null)" != "${cxxflags[*]}" ]; then
     rm -f "$objdir"/*.o
@@ -102,9 +104,7 @@ cp "$top/LICENSE" "$out/LICENSE.txt"
 # The icons: the project's drawing, and PNGs of it for the browsers that want them.
 cp "$top/dist/kalmir.svg" "$out/icon.svg"
 for size in 192 512; do
-    if [ ! "$out/icon-$size.png" -nt "$top/dist/kalmir.svg" ]; then
-        rsvg-convert -w "$size" -h "$size" "$top/dist/kalmir.svg" -o "$out/icon-$size.png"
-    fi
+    rsvg-convert -w "$size" -h "$size" "$top/dist/kalmir.svg" -o "$out/icon-$size.png"
 done
 
 # The PC's 8 x 16 glyphs, when a licensed VGA console font is installed.
