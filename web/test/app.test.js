@@ -15,13 +15,16 @@
  */
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 
 const URL = process.env.KALMIR_WEB_URL || 'http://127.0.0.1:8000/';
 const WAIT = 15000; // ms any one step may take
 const SPEED = 20;
 
-let browser;
+let profile; // a browser profile of its own: a private window never offers to install
 let context;
 let page;
 const problems = []; // errors the page reported
@@ -67,12 +70,13 @@ async function playToIntroduction(load) {
 }
 
 before(async () => {
-    browser = await chromium.launch({
+    profile = mkdtempSync(join(tmpdir(), 'kalmir-profile-'));
+    context = await chromium.launchPersistentContext(profile, {
         executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
         args: ['--no-sandbox'],
+        viewport: { width: 1024, height: 800 },
     });
-    context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
-    page = await context.newPage();
+    page = context.pages()[0] || (await context.newPage());
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
     page.on('console', (m) => {
         if (m.type() === 'error') problems.push(`console: ${m.text()}`);
@@ -80,7 +84,8 @@ before(async () => {
 });
 
 after(async () => {
-    if (browser) await browser.close();
+    if (context) await context.close();
+    if (profile) rmSync(profile, { recursive: true, force: true });
 });
 
 test('online: the page plays and a service worker keeps it', async () => {
@@ -94,6 +99,11 @@ test('online: the page plays and a service worker keeps it', async () => {
 });
 
 test('the manifest names the app, its colours and its icons', async () => {
+    // What Chromium itself says: the manifest parses, and the page can be installed.
+    const cdp = await context.newCDPSession(page);
+    assert.deepEqual((await cdp.send('Page.getAppManifest')).errors, [], 'manifest errors');
+    assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, [], 'not installable');
+    await cdp.detach();
     const m = await page.evaluate(async () => {
         const link = document.querySelector('link[rel="manifest"]');
         const r = await fetch(link.href);
