@@ -13,11 +13,13 @@
  * the canvas, in the colour of the character under it, as on the PC.
  *
  * The PC's own glyphs. When the site has font.bin (the 8 x 16 dots of each
- * byte's glyph, made by scripts/web-font.py) and the window holds 640 x 400
- * device pixels, the cells are drawn from it instead: each dot a square of
- * whole device pixels, the same number for every dot, so the screen has the
- * 16:10 of the font's dots and nothing is blurred. Bytes the font lacks, and
- * windows too small for it, are drawn as above.
+ * byte's glyph, made by scripts/web-font.py), the cells are drawn from it
+ * instead, every dot on whole device pixels, so nothing is blurred. Where the
+ * window allows it at no great loss of size, every dot is the same square of
+ * N x N device pixels (the screen then has the 16:10 of 640 x 400 dots);
+ * otherwise the cells keep the 4:3 grid above and each dot takes the device
+ * pixels whose centres fall in it, as a nearest-neighbour scaling does. Bytes
+ * the font lacks, and cells smaller than 8 x 16 pixels, are drawn as above.
  *
  * Keys. Keyboard events become the PC's codes (an extended key as 0 and its
  * scan code) and wait in a queue until the game takes them; a key wakes a
@@ -51,6 +53,8 @@
     const FONT = '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, "Courier New", monospace';
     const FONT_W = 8; // the dots of a glyph of font.bin
     const FONT_H = 16;
+    // Square dots are used when they give at least this share of the 4:3 grid's width.
+    const SQUARE_DOTS_AT_LEAST = 0.8;
     const VOLUME = 0.08;
     const TONES_KEPT = 5000;
     // The line graphics 0xB3 to 0xDA: their arms up, down, left and right,
@@ -112,7 +116,8 @@
     let glyphs = new Map();
     let framePending = false;
     let font = null; // font.bin: 256 glyphs of 16 rows, then 256 flags "has a glyph"
-    let dot = 0; // device pixels per dot of the font; 0 when the font is not used
+    let dot = 0; // device pixels per dot when the dots are equal squares, else 0
+    let dotted = false; // whether the cells are drawn from the font
 
     // Sizes the screen to the space the page leaves it, in whole device
     // pixels per cell, and draws it all again.
@@ -121,18 +126,21 @@
         const area = $('stage').getBoundingClientRect();
         const w = Math.max(1, area.width * dpr);
         const h = Math.max(1, area.height * dpr);
+        cw = Math.max(1, Math.floor(Math.min(w / COLS, h / ROWS / CELL_ASPECT)));
+        chh = Math.max(1, Math.round(cw * CELL_ASPECT));
+        while (chh * ROWS > h && cw > 1) {
+            cw -= 1;
+            chh = Math.max(1, Math.round(cw * CELL_ASPECT));
+        }
+        // Square dots, unless that leaves the screen much narrower than the 4:3 grid.
         dot = font ? Math.floor(Math.min(w / (COLS * FONT_W), h / (ROWS * FONT_H))) : 0;
-        if (dot >= 1) {
+        if (dot >= 1 && FONT_W * dot >= SQUARE_DOTS_AT_LEAST * cw) {
             cw = FONT_W * dot;
             chh = FONT_H * dot;
         } else {
-            cw = Math.max(1, Math.floor(Math.min(w / COLS, h / ROWS / CELL_ASPECT)));
-            chh = Math.max(1, Math.round(cw * CELL_ASPECT));
-            while (chh * ROWS > h && cw > 1) {
-                cw -= 1;
-                chh = Math.max(1, Math.round(cw * CELL_ASPECT));
-            }
+            dot = 0;
         }
+        dotted = !!font && cw >= FONT_W && chh >= FONT_H;
         canvas.width = cw * COLS;
         canvas.height = chh * ROWS;
         canvas.style.width = canvas.width / dpr + 'px';
@@ -202,7 +210,7 @@
         g.height = chh;
         const c = g.getContext('2d');
         c.fillStyle = PALETTE[fg];
-        if (dot && font[256 * FONT_H + ch]) drawDots(c, ch);
+        if (dotted && font[256 * FONT_H + ch]) drawDots(c, ch);
         else if (ch >= 0xb3 && ch <= 0xda) drawLines(c, LINES[ch - 0xb3]);
         else if (ch >= 0xb0 && ch <= 0xb2) drawShade(c, ch - 0xaf);
         else if (ch >= 0xdb && ch <= 0xdf) drawBlock(c, ch);
@@ -211,12 +219,20 @@
         return g;
     }
 
-    // The PC's glyph of byte ch: its dots, each dot x dot device pixels.
+    // The PC's glyph of byte ch: dot (x, r) fills the device pixels from
+    // x * cw / 8 to (x + 1) * cw / 8 across and r * chh / 16 to (r + 1) *
+    // chh / 16 down, each end rounded up (exactly dot x dot pixels when the
+    // dots are squares).
     function drawDots(c, ch) {
+        const edge = (i, size, n) => Math.ceil((i * size) / n);
         for (let r = 0; r < FONT_H; r++) {
             const bits = font[ch * FONT_H + r];
+            const y0 = edge(r, chh, FONT_H);
+            const y1 = edge(r + 1, chh, FONT_H);
             for (let x = 0; x < FONT_W; x++) {
-                if (bits & (0x80 >> x)) c.fillRect(x * dot, r * dot, dot, dot);
+                if (!(bits & (0x80 >> x))) continue;
+                const x0 = edge(x, cw, FONT_W);
+                c.fillRect(x0, y0, edge(x + 1, cw, FONT_W) - x0, y1 - y0);
             }
         }
     }
@@ -657,5 +673,5 @@
         frequency: sound.osc ? sound.osc.frequency.value : 0,
         level: sound.gain ? sound.gain.gain.value : 0,
     });
-    window.kalmirGeometry = () => ({ cellWidth: cw, cellHeight: chh, pixelRatio: dpr, fontDot: dot });
+    window.kalmirGeometry = () => ({ cellWidth: cw, cellHeight: chh, pixelRatio: dpr, font: dotted, dot });
 })();

@@ -74,7 +74,7 @@ before(async () => {
     context = await chromium.launchPersistentContext(profile, {
         executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
         args: ['--no-sandbox'],
-        viewport: { width: 1024, height: 800 },
+        viewport: { width: 1280, height: 900 },
     });
     page = context.pages()[0] || (await context.newPage());
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
@@ -144,41 +144,64 @@ test('offline: the page loads again and plays the introduction and the menu', as
     await waitForRows(MENU, 'the menu');
 });
 
+// The pixels of the cell at col, row that differ from byte's glyph in
+// font.bin, drawn in colour fg on the menu's dark yellow: pixel (x, y) of the
+// cell shows dot (x * 8 / width, y * 16 / height), rounded down, as a
+// nearest-neighbour scaling shows it.
+function wrongPixels(col, row, byte, fg) {
+    return page.evaluate(
+        async ({ col, row, byte, fg }) => {
+            const font = new Uint8Array(await (await fetch('font.bin')).arrayBuffer());
+            const g = window.kalmirGeometry();
+            if (!g.font) return ['the page does not draw with the font'];
+            if (!font[256 * 16 + byte]) return ['font.bin has no glyph for it'];
+            const [w, h] = [g.cellWidth, g.cellHeight];
+            const c = document.getElementById('screen').getContext('2d');
+            const px = c.getImageData((col - 1) * w, (row - 1) * h, w, h).data;
+            const bg = [0xaa, 0x55, 0x00];
+            const wrong = [];
+            for (let y = 0; y < h; y++) {
+                for (let x = 0; x < w; x++) {
+                    const bits = font[byte * 16 + Math.floor((y * 16) / h)];
+                    const want = (bits >> (7 - Math.floor((x * 8) / w))) & 1 ? fg : bg;
+                    const i = 4 * (y * w + x);
+                    if (px[i] !== want[0] || px[i + 1] !== want[1] || px[i + 2] !== want[2]) wrong.push(`${x},${y}`);
+                }
+            }
+            return wrong;
+        },
+        { col, row, byte, fg },
+    );
+}
+
 test('the menu is drawn dot for dot in the PC glyphs of font.bin', async () => {
-    const cases = [
+    const cells = [
         ['the frame corner', 24, 6, 0xc9, '╔', [0xff, 0xff, 0x55]],
         ['the frame edge', 25, 6, 0xcd, '═', [0xff, 0xff, 0x55]],
         ['the side of the frame', 24, 9, 0xba, '║', [0xff, 0xff, 0x55]],
         ['a letter', 26, 9, 0x54, 'T', [0xff, 0xff, 0xff]],
     ];
-    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const windows = [
+        // A window that holds 1280 x 800 pixels: every dot 2 x 2 pixels.
+        ['square dots', { width: 1280, height: 900 }, 2],
+        // A smaller one: the 4:3 grid, its dots on whole pixels all the same.
+        ['the 4:3 grid', { width: 1024, height: 800 }, 0],
+    ];
     const rows = await screen();
-    for (const [what, col, row, byte, ch, fg] of cases) {
+    for (const [what, col, row, , ch] of cells) {
         assert.equal(rows[row - 1][col - 1], ch, `${what} stands at ${col}, ${row}`);
-        const bad = await page.evaluate(
-            async ({ col, row, byte, fg }) => {
-                const font = new Uint8Array(await (await fetch('font.bin')).arrayBuffer());
-                const g = window.kalmirGeometry();
-                if (!g.fontDot) return ['the page does not draw with the font'];
-                if (!font[256 * 16 + byte]) return ['font.bin has no glyph for it'];
-                const d = g.fontDot;
-                const c = document.getElementById('screen').getContext('2d');
-                const px = c.getImageData((col - 1) * g.cellWidth, (row - 1) * g.cellHeight, 8 * d, 16 * d).data;
-                const bg = [0xaa, 0x55, 0x00]; // the menu's dark yellow
-                const wrong = [];
-                for (let y = 0; y < 16 * d; y++) {
-                    for (let x = 0; x < 8 * d; x++) {
-                        const lit = (font[byte * 16 + Math.floor(y / d)] >> (7 - Math.floor(x / d))) & 1;
-                        const want = lit ? fg : bg;
-                        const i = 4 * (y * 8 * d + x);
-                        if (px[i] !== want[0] || px[i + 1] !== want[1] || px[i + 2] !== want[2]) wrong.push(`${x},${y}`);
-                    }
-                }
-                return wrong;
-            },
-            { col, row, byte, fg },
-        );
-        assert.deepEqual(bad.slice(0, 10), [], `${what}: pixels that differ from its glyph`);
+    }
+    for (const [kind, size, dot] of windows) {
+        await page.setViewportSize(size);
+        await waitFor((d) => window.kalmirGeometry().dot === d, dot, `no ${kind}`);
+        await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+        const g = await page.evaluate(() => window.kalmirGeometry());
+        if (dot) assert.deepEqual([g.cellWidth, g.cellHeight], [8 * dot, 16 * dot], kind);
+        else assert.ok(Math.abs((80 * g.cellWidth) / (25 * g.cellHeight) - 4 / 3) < 0.03, `${kind}: ${g.cellWidth} x ${g.cellHeight}`);
+        for (const [what, col, row, byte, , fg] of cells) {
+            const bad = await wrongPixels(col, row, byte, fg);
+            assert.deepEqual(bad.slice(0, 10), [], `${kind}, ${what}: pixels that differ from its glyph`);
+        }
     }
 });
 
