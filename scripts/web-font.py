@@ -102,7 +102,9 @@ def licence():
     if start < 0:
         return None
     end = text.find('\n== ', start + len(LICENCE_SECTION))
-    return text[start:end if end > 0 else len(text)].strip() + '\n'
+    # The package's word on console fonts in general, then the VGA font's own.
+    preface = text[:text.find('\n\n')].strip()
+    return preface + '\n\n' + text[start:end if end > 0 else len(text)].strip() + '\n'
 
 
 def main():
