@@ -10,8 +10,8 @@ font and 0 where no font had it (the page then draws that byte its own way).
 Which byte is which character comes from the game's own table in
 console/cp437.cpp. The font's licence goes beside it, in font-copyright.txt.
 
-Without such a font, or without its licence, it writes nothing (and removes
-an old font.bin), and the page draws every cell its own way.
+Without such a font, or without its licence, font.bin is empty, and the page
+draws every cell its own way.
 Usage: web-font.py SOURCE_DIR OUTDIR [FONT_DIR]
 """
 import glob
@@ -117,9 +117,9 @@ def main():
     notice = licence()
     target = os.path.join(out, 'font.bin')
     if not fonts or notice is None:
-        for name in ('font.bin', 'font-copyright.txt'):
-            if os.path.exists(os.path.join(out, name)):
-                os.remove(os.path.join(out, name))
+        open(target, 'wb').close()
+        if os.path.exists(os.path.join(out, 'font-copyright.txt')):
+            os.remove(os.path.join(out, 'font-copyright.txt'))
         print('web-font: no VGA console font with its licence: the page draws its own glyphs')
         return
     bitmaps = bytearray(256 * HEIGHT)
