@@ -17,9 +17,10 @@
  * instead, every dot on whole device pixels, so nothing is blurred. Where the
  * window allows it at no great loss of size, every dot is the same square of
  * N x N device pixels (the screen then has the 16:10 of 640 x 400 dots);
- * otherwise the cells keep the 4:3 grid above and each dot takes the device
- * pixels whose centres fall in it, as a nearest-neighbour scaling does. Bytes
- * the font lacks, and cells smaller than 8 x 16 pixels, are drawn as above.
+ * otherwise the cells keep the 4:3 grid above and each dot takes the whole
+ * device pixels whose left or top edges fall within it, as nearest-neighbour
+ * scaling does. Bytes the font lacks, and cells smaller than 8 x 16 pixels,
+ * are drawn as above.
  *
  * Keys. Keyboard events become the PC's codes (an extended key as 0 and its
  * scan code) and wait in a queue until the game takes them; a key wakes a
