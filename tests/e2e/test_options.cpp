@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -188,6 +189,8 @@ struct Printed {
     std::vector<std::string> args;
     const char* what;  // named in the message
 };
+
+void PrintTo(const Printed& p, std::ostream* os) { *os << p.label; }
 
 class FullDisk : public ::testing::TestWithParam<Printed> {};
 
