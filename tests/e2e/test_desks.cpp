@@ -152,16 +152,22 @@ struct Typed {
 
 void PrintTo(const Typed& t, std::ostream* os) { *os << t.label; }
 
-const std::string kNoExtension = "\n\n\r Tato klapka sa neozyva !";
+// The question, its last row then holding the reply alone: what is left of
+// the question there is cleared before the reply is written.
+std::vector<std::string> not_answered() {
+    std::vector<std::string> a = on(kPost, {kPostHeader});
+    a[2] = e2e::written(" Tato klapka sa neozyva !", width(kPost), 1)[0];
+    return a;
+}
 
 // clang-format off
 const Typed kExtensions[] = {
-    {"leading_zero",  "0970<Enter>", on(kPost, {kPostHeader, kNoExtension})},
-    {"trailing_blank","970 <Enter>", on(kPost, {kPostHeader, kNoExtension})},
-    {"short",         "97<Enter>",   on(kPost, {kPostHeader, kNoExtension})},
-    {"other",         "971<Enter>",  on(kPost, {kPostHeader, kNoExtension})},
-    {"esc",           "970<Esc>",    on(kPost, {kPostHeader, kNoExtension})},
-    {"empty",         "<Enter>",     on(kPost, {kPostHeader, kNoExtension})},
+    {"leading_zero",  "0970<Enter>", not_answered()},
+    {"trailing_blank","970 <Enter>", not_answered()},
+    {"short",         "97<Enter>",   not_answered()},
+    {"other",         "971<Enter>",  not_answered()},
+    {"esc",           "970<Esc>",    not_answered()},
+    {"empty",         "<Enter>",     not_answered()},
 };
 // clang-format on
 
@@ -173,6 +179,14 @@ TEST_P(PostaExtension, OtherThan970IsNotAnswered) {
     EXPECT_EQ(window_of(run, kPost), t.rows);
     e2e::Draws d;
     EXPECT_EQ(e2e::pauses(run), rung(kPosta, d)) << "no pause and no draw of its own";
+}
+
+TEST(Posta, WrongExtensionReplyHoldsItsRowAlone) {
+    e2e::Run run = e2e::play(" t" + kPosta + "a971<Enter>", true);
+    EXPECT_EQ(run.at(kPost.x0, 5, width(kPost)), " Tato klapka sa neozyva !" + std::string(24, ' '))
+        << "nothing of the question's \"(a/n)\" is left";
+    EXPECT_EQ(e2e::misses(run, kPost.x0, 5, kPost.x1, 5, kPost.textatr), "")
+        << "the row cleared in the desk's colours";
 }
 
 TEST(Posta, Extension970PutsTheClerkThrough) {
