@@ -207,10 +207,10 @@ TEST_P(SierraEntry, IsReadEchoedAndIgnored) {
 INSTANTIATE_TEST_SUITE_P(DeadEnds, SierraEntry, ::testing::ValuesIn(kEntries),
                          [](const auto& p) { return std::string(p.param.label); });
 
-TEST(Sierra, PromptEchoesAtTheCursorWhichStaysHidden) {
+TEST(Sierra, PromptEchoesAtTheCursorShownWhileItReads) {
     e2e::Run run = e2e::play(" t" + kSierra + "4711", true, true);
     EXPECT_EQ(window_of(run, kSierraBox), on(kSierraBox, {kSierraAsk + "4711"}));
-    EXPECT_EQ(run.cursor, "33 7 hidden") << "behind the echo, not switched on";
+    EXPECT_EQ(run.cursor, "33 7 shown") << "behind the echo";
     EXPECT_EQ(run.attr(29, 7), 0x4E) << "echoed in the window's colours";
     EXPECT_EQ(e2e::pauses(run), rung(kSierra, {})) << "no pause of its own";
 }
@@ -231,8 +231,14 @@ const std::string kDoorman =
 TEST(Ibm, PutsTheCallerThroughToTheDoormanAfterThreeSeconds) {
     e2e::Run run = e2e::play(" t" + kIbm, true, true);
     EXPECT_EQ(window_of(run, kIbmBox), on(kIbmBox, {kDoorman}));
-    EXPECT_EQ(run.cursor, "25 9 hidden");
     EXPECT_EQ(e2e::pauses(run), rung(kIbm, {3000}));
+}
+
+TEST(Ibm, NumberPromptShowsTheCursorWhileItReadsAndHidesItAfter) {
+    EXPECT_EQ(e2e::play(" t" + kIbm, true).cursor, "25 9 shown") << "at the prompt";
+    EXPECT_EQ(e2e::play(" t" + kIbm + "12", true).cursor, "27 9 shown") << "behind the echo";
+    EXPECT_EQ(e2e::play(" t" + kIbm + "12<Enter>", true).cursor, "39 11 hidden")
+        << "hidden again behind the reply";
 }
 
 struct Extension {
@@ -293,10 +299,10 @@ TEST_P(NumericPrompt, WaitsForALineOfItsOwn) {
     e2e::Run run = e2e::play(" " + l.first + "t" + l.next, true);
     if (l.next == kIbm) {
         EXPECT_EQ(window_of(run, kIbmBox), on(kIbmBox, {kDoorman})) << "no reply yet";
-        EXPECT_EQ(run.cursor, "25 9 hidden");
+        EXPECT_EQ(run.cursor, "25 9 shown");
     } else {
         EXPECT_EQ(window_of(run, kSierraBox), on(kSierraBox, {kSierraAsk})) << "no reply yet";
-        EXPECT_EQ(run.cursor, "29 7 hidden");
+        EXPECT_EQ(run.cursor, "29 7 shown");
     }
     e2e::Run answered = e2e::play(" " + l.first + "t" + l.next + "7<Enter>");
     if (l.next == kIbm) {
