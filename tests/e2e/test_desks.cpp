@@ -222,6 +222,8 @@ const Query kQueries[] = {
     {"kip",                "Kip Drostov<Enter>",   " KIP DROSTOV telefonovava na meno G.TREMAINE."},
     {"extra_blank",        "gus  tremaine<Enter>", " Toho bohuzial neviem."},
     {"trailing_blank",     "fred burr <Enter>",    " Toho bohuzial neviem."},
+    {"alias_and_more",     "gus tremaine jr<Enter>", " Toho bohuzial neviem."},
+    {"doorman_and_more",   "rkmed rmaxmlx<Enter>", " Toho bohuzial neviem."},
     {"thief",              "glen kesler<Enter>",   " Toho bohuzial neviem."},
     {"rosa",               "rosa nell<Enter>",     " Toho bohuzial neviem."},
     {"empty",              "<Enter>",              " Toho bohuzial neviem."},

@@ -14,9 +14,9 @@
  *
  * One thing no headless run can show is whether a message is recorded before
  * or after the key that ends a call: nothing reads the answering machine in
- * between. The last cases call the two recording lines in-process, on the
- * virtual backend, and note the waiting messages at every key the line waits
- * for.
+ * between. The last cases call the recording lines (and the ministry, which
+ * records MILAN's note) in-process, on the virtual backend, and note the
+ * waiting messages at every key the line waits for.
  */
 #include <gtest/gtest.h>
 
@@ -372,6 +372,12 @@ const Recording kRecordings[] = {
     {"milan_records_once",           call(kRupert, "gallop") + call(kMilan, "x") + call(kMilan, "x") +
                                      call(kMilan, "plover"),                               {3}},
     {"milan_accepted_only",          call(kRupert, "gallop") + call(kMilan, "plover"),     {}},
+    {"milan_refused_before_and_after_rupert",
+                                     call(kMilan, "x") + call(kRupert, "gallop") + call(kMilan, "y"),
+                                                                                           {3}},
+    {"milan_refused_twice_then_rupert",
+                                     call(kMilan, "x") + call(kMilan, "y") + call(kRupert, "gallop") +
+                                     call(kMilan, "plover"),                               {3}},
     {"rupert_refused_records_nothing", call(kRupert, "x") + call(kMilan, "x"),             {}},
     // LUCAS: RUPERT's hint at the first wrong password, the note from
     // America at a later one once directory assistance had five calls.
@@ -543,23 +549,40 @@ class InProcess : public ::testing::Test {
     short odkaz_;
 };
 
-TEST_F(InProcess, LucasRecordsBeforeTheKeyThatEndsTheCall) {
-    keys("x<Enter> ");
-    kalmir::lucas();
+// One recording line called in-process: whether its message already waits
+// while the line waits for the key that ends the call.
+struct Moment {
+    const char* label;
+    int (*line)();
+    short rupert;         // sprava[2]: 2 once RUPERT was reached
+    bool before_the_key;  // the message waits already during that key wait
+    int text;             // the story text recorded
+};
+
+void PrintTo(const Moment& m, std::ostream* os) { *os << m.label; }
+
+// clang-format off
+const Moment kMoments[] = {
+    {"lucas_hint",    kalmir::lucas,        1, true,  29},  // RUPERT's hint, at the refusal
+    {"milan_reminder", kalmir::milan,       2, false, 3},   // the reminder, after the key
+    {"ministry_note", kalmir::ministerstvo, 1, true,  14},  // MILAN's note, at the refusal
+};
+// clang-format on
+
+class RecordingMoment : public InProcess, public ::testing::WithParamInterface<Moment> {};
+
+TEST_P(RecordingMoment, WaitsOrNotWhileTheLineWaitsForItsLastKey) {
+    const Moment& m = GetParam();
+    kalmir::sprava[2] = m.rupert;
+    keys("x<Enter> ");  // a wrong answer, then the key that ends the call
+    m.line();
     ASSERT_FALSE(vb_.waiting.empty());
-    EXPECT_EQ(vb_.waiting.back(), 1) << "RUPERT's hint is waiting while the line waits";
+    EXPECT_EQ(vb_.waiting.back(), m.before_the_key ? 1 : 0) << "messages waiting at the last key";
     EXPECT_EQ(kalmir::odkaz, 1);
-    EXPECT_EQ(std::string(kalmir::textodk[1]), texty(29));
+    EXPECT_EQ(std::string(kalmir::textodk[1]), texty(m.text));
 }
 
-TEST_F(InProcess, MilanRecordsAfterTheKeyThatEndsTheCall) {
-    kalmir::sprava[2] = 2;  // RUPERT reached
-    keys("x<Enter> ");
-    kalmir::milan();
-    ASSERT_FALSE(vb_.waiting.empty());
-    EXPECT_EQ(vb_.waiting.back(), 0) << "nothing waits yet while the line waits";
-    EXPECT_EQ(kalmir::odkaz, 1);
-    EXPECT_EQ(std::string(kalmir::textodk[1]), texty(3));
-}
+INSTANTIATE_TEST_SUITE_P(Lines, RecordingMoment, ::testing::ValuesIn(kMoments),
+                         [](const auto& p) { return std::string(p.param.label); });
 
 }  // namespace
