@@ -38,6 +38,10 @@
 namespace {
 
 using e2e::dial;
+using e2e::expect_prompt_box;
+using e2e::height;
+using e2e::width;
+using e2e::window_of;
 
 // Story text n of the game's catalogue.
 const char* texty(int n) { return kalmir::texty[n]; }
@@ -57,9 +61,7 @@ std::string inform() { return call(kInform, "x"); }
 // the " Moment !" pause drawn after it, then `tail`.
 std::vector<int> first_call(const std::string& number, const std::vector<int>& tail) {
     e2e::Draws d;
-    std::vector<int> p = dial(number);
-    std::vector<int> ring = d.ring();
-    p.insert(p.end(), ring.begin(), ring.end());
+    std::vector<int> p = e2e::rung(number, d);
     p.push_back(d.value(1000, 2000));
     p.insert(p.end(), tail.begin(), tail.end());
     return p;
@@ -104,15 +106,6 @@ const Line& line(const std::string& label) {
     return kLines[0];
 }
 
-// The inner size of the line's window.
-int width(const Line& l) { return l.x1 - l.x0 + 1; }
-int height(const Line& l) { return l.y1 - l.y0 + 1; }
-
-// The rows of the line's text area.
-std::vector<std::string> window_of(const e2e::Run& run, const Line& l) {
-    return e2e::area(run, l.x0, l.y0, l.x1, l.y1);
-}
-
 // The header the line writes into its fresh window.
 std::string header(const Line& l) {
     return std::string("\n Sukromna linka\n\r ") + l.name + "\n\n\r  ";
@@ -123,22 +116,6 @@ std::vector<std::string> header_and(const Line& l, int row, const std::string& r
     std::vector<std::string> a = e2e::written(header(l), width(l), height(l));
     a[static_cast<size_t>(row - 1)] = e2e::written(reply, width(l), 1)[0];
     return a;
-}
-
-// The prompt box opened at the cursor (x, y) for `l` characters and `msg`:
-// its frame corners, its title and its colours.
-void expect_prompt_box(const e2e::Run& run, int x, int y, int l, const std::string& msg) {
-    const int dx =
-        static_cast<int>(msg.size()) + 8 < l + 10 ? l + 10 : static_cast<int>(msg.size()) + 8;
-    EXPECT_EQ(run.at(x - 1, y - 2, 1), "┌");
-    EXPECT_EQ(run.at(x + dx + 1, y - 2, 1), "┐");
-    EXPECT_EQ(run.at(x - 1, y + 2, 1), "└");
-    EXPECT_EQ(run.at(x + dx + 1, y + 2, 1), "┘");
-    const int t = x + (dx - static_cast<int>(msg.size()) - 1) / 2;
-    EXPECT_EQ(run.at(t, y - 2, static_cast<int>(msg.size()) + 3), "  " + msg + " ");
-    EXPECT_EQ(run.attr(x - 1, y - 2), 31) << "frame white on blue";
-    EXPECT_EQ(run.attr(x, y), 79) << "input white on red";
-    EXPECT_EQ(run.attr(x + dx, y + 1), 79);
 }
 
 // The cursor as the headless run reports it.

@@ -162,23 +162,14 @@ Outcome exec_to(const std::vector<std::string>& args, const char* out, rlim_t li
             rlimit r{limit, limit};
             setrlimit(RLIMIT_AS, &r);
         }
-        std::vector<std::string> copy = args;
-        std::string bin = KALMIR_BIN;
-        std::vector<char*> argv = {&bin[0]};
-        for (std::string& a : copy) argv.push_back(&a[0]);
-        argv.push_back(nullptr);
-        execv(bin.c_str(), argv.data());
-        _exit(127);
+        e2e::exec_child(args);
     }
     close(fd[1]);
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fd[0], buf, sizeof buf)) > 0) o.err.append(buf, static_cast<size_t>(n));
-    close(fd[0]);
+    o.err = e2e::read_all(fd[0]);
     int st = 0;
     rusage ru{};
     wait4(pid, &st, 0, &ru);
-    o.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    o.status = e2e::status_of(st);
     o.max_kb = ru.ru_maxrss;
     std::filesystem::remove_all(dir);
     return o;
