@@ -31,7 +31,7 @@ void VirtualBackend::present(const Screen& s) {
     if (same) ++idle_presents_;
     shown_ = s;
     shown_valid_ = true;
-    log_.push_back({LogEntry::present, now_, same ? 0 : 1});
+    note(LogEntry::present, same ? 0 : 1);
 }
 
 // Waits in virtual time; throws NoMoreKeys when the game waits for a key
@@ -40,7 +40,7 @@ void VirtualBackend::wait(Wait how, int64_t deadline) {
     switch (how) {
         case Wait::pause:
             if (deadline < now_) deadline = now_;
-            log_.push_back({LogEntry::pause, now_, deadline - now_});
+            note(LogEntry::pause, deadline - now_);
             arrive_timed(deadline);
             now_ = deadline;
             return;
@@ -75,7 +75,12 @@ void VirtualBackend::wait(Wait how, int64_t deadline) {
 }
 
 // Notes the tone in the log.
-void VirtualBackend::tone(unsigned hz) { log_.push_back({LogEntry::tone, now_, hz}); }
+void VirtualBackend::tone(unsigned hz) { note(LogEntry::tone, hz); }
+
+// Notes one event at the present time, when the log is kept.
+void VirtualBackend::note(LogEntry::Kind kind, int64_t value) {
+    if (keep_log_) log_.push_back({kind, now_, value});
+}
 
 namespace {
 

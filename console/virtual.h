@@ -14,6 +14,11 @@
  *   ringing it lands in the keyboard buffer like a key typed on the PC.
  * When the script is used up and the game blocks for a key, wait() throws
  * NoMoreKeys.
+ *
+ * The log grows with every event, so a long run (a script that waits for
+ * days of virtual time) would grow it without bound: it is kept only while
+ * keep_log() says so (from the start, for the tests and the fuzzer; the
+ * headless run only with --log).
  */
 #pragma once
 
@@ -39,6 +44,8 @@ class VirtualBackend : public Backend {
     size_t keys_left() const { return keys_.size() - next_; }
     const std::vector<LogEntry>& log() const { return log_; }
     void clear_log() { log_.clear(); }
+    // Whether events are noted in the log from now on; a log not kept stays empty.
+    void keep_log(bool on) { keep_log_ = on; }
     // Count of presents that found the model unchanged.
     int idle_presents() const { return idle_presents_; }
 
@@ -61,7 +68,10 @@ class VirtualBackend : public Backend {
     int64_t now_ = 0;
     int64_t last_arrival_ = 0;  // when the last scripted key arrived
     int64_t empty_poll_ = -1;   // time of the last kbhit that found nothing
+    void note(LogEntry::Kind kind, int64_t value);
+
     std::vector<LogEntry> log_;
+    bool keep_log_ = true;
     Screen shown_{};
     bool shown_valid_ = false;
     int idle_presents_ = 0;
