@@ -204,8 +204,9 @@ int zapis_riadky(const char* odkial, int n) {
 }
 
 int prepis(const char* subor) {
-    subor_prepisu = std::fopen(subor, "a");
-    return subor_prepisu ? 0 : -1;
+    if (subor_prepisu) std::fclose(subor_prepisu);
+    subor_prepisu = *subor ? std::fopen(subor, "a") : nullptr;
+    return subor_prepisu || !*subor ? 0 : -1;
 }
 
 // F2: the notebook's window, until Esc or F2; everything as it was after it.

@@ -32,7 +32,8 @@ int zapis(const char* odkial, const char* text);
 // they stand on the screen (trailing blanks and blank rows left out).
 int zapis_riadky(const char* odkial, int n);
 
-// Opens FILE to append the transcript to; 0, or -1 when it cannot be opened.
+// Opens FILE to append the transcript to ("" for none; the one before is
+// closed); 0, or -1 when it cannot be opened.
 int prepis(const char* subor);
 
 }  // namespace kalmir
