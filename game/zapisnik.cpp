@@ -128,7 +128,7 @@ void kresli(const std::vector<Riadok>& r, int od) {
     if (!r.empty())
         kde = std::to_string(od + 1) + "-" + std::to_string(po) + "/" + std::to_string(r.size()) +
               " ";
-    napis(kVyska, _(" Sipky, PgUp, PgDn, Home, End: listovat   Esc, F2: zavriet"), kKlavesy);
+    napis(kVyska, _(" Sipky PgUp PgDn Home End: listovat   Esc F2: zavriet"), kKlavesy);
     gotoxy(std::max(1, kSirka - static_cast<int>(kde.size())), kVyska);
     cputs(kde.c_str());
 }
