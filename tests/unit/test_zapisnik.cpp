@@ -158,7 +158,7 @@ TEST_P(AtEveryWait, NotebookOpensInItsWindowOverTheWait) {
     EXPECT_NE(riadok(st.s, 2).find("  Zapisnik "), std::string::npos) << riadok(st.s, 2);
     EXPECT_EQ(st.s.cell[21][3].ch, 200) << "the bottom-left corner of a double frame";
     EXPECT_EQ(st.s.cell[22][77 - 1].attr, 0x07) << "the shadow";
-    EXPECT_TRUE(con::cursor_hidden() || (st.s.cursor_start & 0x20)) << "no cursor in it";
+    EXPECT_NE(st.s.cursor_start & 0x20, 0) << "no cursor in it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, AtEveryWait, ::testing::ValuesIn(kCakania), [](const auto& p) {
