@@ -128,6 +128,10 @@ int scanf(const char* fmt, int* value) {
     return 1;
 }
 
+void announce(const char* text) { backend().announce(text ? text : ""); }
+
+void show_text(const char* text) { backend().show_text(text); }
+
 void console_reset() {
     screen_reset();
     key_clear();

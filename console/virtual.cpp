@@ -11,7 +11,16 @@
 namespace con {
 
 // Queues one scripted key.
-void VirtualBackend::add_key(int code, int64_t after_ms) { keys_.push_back({code, after_ms}); }
+void VirtualBackend::add_key(int code, int64_t after_ms, bool joined) {
+    keys_.push_back({code, after_ms, joined});
+}
+
+// Delivers the next key, typed now, with the codes joined to it.
+void VirtualBackend::arrive_next() {
+    last_arrival_ = now_;
+    key_push(keys_[next_++].code);
+    while (next_ < keys_.size() && keys_[next_].joined) key_push(keys_[next_++].code);
+}
 
 // When a timed key arrives: its delay after the arrival of the key before it.
 int64_t VirtualBackend::due(const Key& k) const { return last_arrival_ + k.after_ms * 1000; }
@@ -48,10 +57,7 @@ void VirtualBackend::wait(Wait how, int64_t deadline) {
             arrive_timed(now_);
             if (!key_waiting() && empty_poll_ >= 0 && now_ > empty_poll_) {
                 if (next_ >= keys_.size()) throw NoMoreKeys{};
-                if (keys_[next_].after_ms < 0) {
-                    last_arrival_ = now_;
-                    key_push(keys_[next_++].code);
-                }
+                if (keys_[next_].after_ms < 0) arrive_next();
             }
             if (key_waiting())
                 empty_poll_ = -1;
@@ -64,8 +70,7 @@ void VirtualBackend::wait(Wait how, int64_t deadline) {
             if (key_waiting()) return;
             if (next_ >= keys_.size()) throw NoMoreKeys{};
             if (keys_[next_].after_ms < 0) {
-                last_arrival_ = now_;
-                key_push(keys_[next_++].code);
+                arrive_next();
             } else {
                 now_ = due(keys_[next_]);
                 arrive_timed(now_);
@@ -123,7 +128,7 @@ bool parse_keys(const std::string& script, VirtualBackend& vb, std::string* err)
     auto add = [&](int code) {
         if (code >= 256) {
             vb.add_key(0, after);
-            vb.add_key(code - 256, after >= 0 ? 0 : -1);
+            vb.add_key(code - 256, after >= 0 ? 0 : -1, true);
         } else {
             vb.add_key(code, after);
         }

@@ -38,8 +38,10 @@ struct LogEntry {
 
 class VirtualBackend : public Backend {
    public:
-    // Queues a key; `after_ms` < 0 means "typed when the game asks".
-    void add_key(int code, int64_t after_ms = -1);
+    // Queues a key; `after_ms` < 0 means "typed when the game asks". A
+    // `joined` code arrives together with the one before it, as the second
+    // code of an extended key does on the PC.
+    void add_key(int code, int64_t after_ms = -1, bool joined = false);
     // Number of scripted keys not yet delivered to the keyboard buffer.
     size_t keys_left() const { return keys_.size() - next_; }
     const std::vector<LogEntry>& log() const { return log_; }
@@ -59,8 +61,10 @@ class VirtualBackend : public Backend {
     struct Key {
         int code;
         int64_t after_ms;
+        bool joined;
     };
     void arrive_timed(int64_t until);
+    void arrive_next();
     int64_t due(const Key& k) const;
 
     std::vector<Key> keys_;

@@ -11,6 +11,8 @@
 
 #include "console/console.h"
 #include "game/kalmir.h"
+#include "game/preklad.h"
+#include "game/zapisnik.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
@@ -33,6 +35,7 @@ int prevod() {
     char h2[11] = "";
     cprintf("\n\n\n\n\n\n\n\r O.K.");
     cprintf("\n\n\r Na tomto konte je 1.000.000 $");
+    zapis_riadky("Banka", 3);
     delay(2000);
     clrscr();
     cprintf("\n Na ake konto si ho zelas previest ?");
@@ -80,6 +83,7 @@ int banka() {
         else
             cprintf("\n\n\n\n\n\n\n\r Nespravne heslo.");
     }
+    zapis_riadky("Banka", 7);
     getch();
     wclose();
     return 0;

@@ -12,6 +12,8 @@
 
 #include "console/console.h"
 #include "game/kalmir.h"
+#include "game/preklad.h"
+#include "game/zapisnik.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
@@ -43,6 +45,7 @@ int inform() {
         cprintf("   - Nieje v evidencii.");
     else
         cprintf("   - telefon %s", info[k].telef);
+    zapis_riadky("Informacie", 2);
     getch();
     sprava[1] += 1;
     if (sprava[1] == 1 && sprava[2] == 1) nahraj(0);

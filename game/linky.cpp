@@ -17,6 +17,8 @@
 
 #include "console/console.h"
 #include "game/kalmir.h"
+#include "game/preklad.h"
+#include "game/zapisnik.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
@@ -28,11 +30,14 @@ using namespace win;
 
 namespace {
 
+const char* kto = "";  // the name of the line that answers
+
 // Rings, then opens the line's window with its header; the cursor is left
 // two columns into the window's fifth row.
 int linka(int x0, int y0, int x1, int y1, int textatr, int bordatr, const char* meno) {
     zvonit();
     wopens(x0, y0, x1, y1, textatr, bordatr, 18, meno);
+    kto = meno;
     cprintf("\n Sukromna linka\n\r %s\n\n\r  ", meno);
     return 0;
 }
@@ -43,6 +48,7 @@ int prijate(const char* odpoved, int n) {
     delay(2000);
     clrscr();
     cprintf("\n%s", texty[n]);
+    zapis(kto, _(texty[n]));
     return 0;
 }
 

@@ -9,6 +9,8 @@
  */
 #include "console/console.h"
 #include "game/kalmir.h"
+#include "game/preklad.h"
+#include "game/zapisnik.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
@@ -134,6 +136,7 @@ int zaznam() {
         clrscr();
         gotoxy(1, 1);
         cprintf("\n%s", textodk[odkaz]);
+        zapis("Odkaz", _(textodk[odkaz]));
         getch();
         odkaz -= 1;
     }

@@ -13,6 +13,8 @@
 
 #include "console/console.h"
 #include "game/kalmir.h"
+#include "game/preklad.h"
+#include "game/zapisnik.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
@@ -110,6 +112,7 @@ int posta() {
         else
             cprintf("\n\n\n\n\n\n\n\n\r Toho bohuzial neviem.");
     }
+    zapis_riadky("Posta", 1);
     getch();
     wclose();
     return 0;
@@ -151,11 +154,13 @@ int ministerstvo() {
     }
     if (text < 0) {
         cprintf("\n\n\n\n\n\n\n\n\r Take cislo neexistuje !");
+        zapis_riadky("Ministerstvo vnutra", 1);
     } else {
         cprintf("\n\n\n\n\n\n\n\n\r O.K.");
         delay(2000);
         clrscr();
         cprintf("\n%s", texty[text]);
+        zapis("Ministerstvo vnutra", _(texty[text]));
     }
     getch();
     wclose();
@@ -177,8 +182,10 @@ int jones() {
         delay(2000);
         clrscr();
         cprintf("\n%s", texty[16]);
+        zapis("Jones Electronics", _(texty[16]));
     } else {
         cprintf("\n\n\n Take cislo neexistuje.");
+        zapis_riadky("Jones Electronics", 1);
     }
     getch();
     wclose();
@@ -202,6 +209,7 @@ int gus() {
     } else {
         for (int i = 0; i < 10; ++i) cprintf("%c", '0' + nahoda(45, 0));
     }
+    zapis_riadky("Gus Tremaine", 1);
     getch();
     wclose();
     return 0;

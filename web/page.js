@@ -32,12 +32,19 @@
  * page opens with a start screen, and the first key or click starts both the
  * sound and the game. The sound switch (remembered by the browser) mutes it.
  *
- * The address's query passes options: ?speed=N, ?mute, ?ascii.
+ * The address's query passes options: ?speed=N, ?mute, ?ascii, ?classic.
+ *
+ * Screen readers. The canvas says nothing to them, so the game tells the
+ * page short texts (each new notebook entry), which go to a polite live
+ * region, and offers a longer one while it shows it (the open notebook or
+ * help), which stands in the page as real text until it is withdrawn.
  *
  * For tests and curious players the page answers kalmirScreen() (25 rows of
  * text), kalmirAttrs() (25 rows of hexadecimal attributes), kalmirCursor(),
  * kalmirState() ("loading", "ready", "running" or "ended"), kalmirTones()
- * (the frequencies sounded, in order), kalmirSound() and kalmirGeometry().
+ * (the frequencies sounded, in order), kalmirSound(), kalmirGeometry(),
+ * kalmirAnnounced() (the live region's text) and kalmirReadout() (the text
+ * offered, or null).
  */
 'use strict';
 
@@ -97,6 +104,7 @@
     if (params.has('speed')) args.push('--speed', params.get('speed'));
     if (params.has('ascii')) args.push('--ascii');
     if (params.has('mute')) args.push('--mute');
+    if (params.has('classic')) args.push('--classic');
 
     let state = 'loading';
     let startWhenReady = false;
@@ -568,6 +576,14 @@
         finish() {
             onEnded('The game has ended.');
         },
+        announce(text) {
+            $('announce').textContent = text;
+        },
+        showText(text) {
+            const r = $('readout');
+            r.textContent = text === null ? '' : text;
+            r.hidden = text === null;
+        },
     };
 
     window.Module = {
@@ -675,4 +691,6 @@
         level: sound.gain ? sound.gain.gain.value : 0,
     });
     window.kalmirGeometry = () => ({ cellWidth: cw, cellHeight: chh, pixelRatio: dpr, font: dotted, dot });
+    window.kalmirAnnounced = () => $('announce').textContent;
+    window.kalmirReadout = () => ($('readout').hidden ? null : $('readout').textContent);
 })();

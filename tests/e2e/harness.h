@@ -101,6 +101,12 @@ inline std::vector<Event> Run::events(const std::string& what) const {
 [[noreturn]] inline void exec_child(const std::vector<std::string>& args) {
     std::string bin = KALMIR_BIN;
     std::vector<std::string> copy = args;
+    // KALMIR_E2E_ARGS: arguments every run gets besides its own (the suite
+    // is run once more with --classic, which must play the same).
+    if (const char* more = std::getenv("KALMIR_E2E_ARGS")) {
+        std::istringstream words(more);
+        for (std::string w; words >> w;) copy.push_back(w);
+    }
     std::vector<char*> argv = {&bin[0]};
     for (std::string& a : copy) argv.push_back(&a[0]);
     argv.push_back(nullptr);
@@ -141,11 +147,13 @@ inline Run exec_kalmir(const std::vector<std::string>& args) {
     return run;
 }
 
-// Plays a headless game with the keys of `script`.
-inline Run play(const std::string& script, bool with_attrs = false, bool with_log = false) {
+// Plays a headless game with the keys of `script` (and `extra` arguments).
+inline Run play(const std::string& script, bool with_attrs = false, bool with_log = false,
+                const std::vector<std::string>& extra = {}) {
     std::vector<std::string> args = {"--headless", "--keys", script};
     if (with_attrs) args.push_back("--attrs");
     if (with_log) args.push_back("--log");
+    args.insert(args.end(), extra.begin(), extra.end());
     Run run = exec_kalmir(args);
     std::istringstream in(run.out);
     std::string line;

@@ -4,7 +4,10 @@
  * state it can be in.
  *
  * Input: a byte stream of key codes, each typed when the game asks for a key
- * (as the untimed keys of the headless run). One byte is special: 0xFF, then
+ * (as the untimed keys of the headless run); the code after a 0 is typed
+ * with it, as the second code of an extended key, so that F1 (0, 59) and F2
+ * (0, 60) open the help and the notebook over whatever waits, as they do in
+ * the program. One byte is special: 0xFF, then
  * a byte b, makes the next key arrive b * 25 ms after the key before it
  * arrived, whatever the game does then (type-ahead, keys typed during a
  * ringing or a busy signal); 0xFF 0xFF is the key 255 itself.
@@ -50,6 +53,7 @@
 #include "console/reset.h"
 #include "console/screen.h"
 #include "console/virtual.h"
+#include "game/doplnky.h"
 #include "game/kalmir.h"
 #include "game/obnov.h"
 #include "winlib/winlib.h"
@@ -65,8 +69,9 @@ constexpr int kIndicatorX = 25, kIndicatorY = 14;
 constexpr char kAnnounce[] = "       Zaznamenany odkaz !";
 constexpr int kIndicatorLen = static_cast<int>(std::size(kAnnounce)) - 1;
 constexpr unsigned char kMenuAttr = 0x6F;
-// The most windows the game has open at once: number box, line, prompt.
-constexpr int kMostWindows = 3;
+// The most windows the game has open at once: number box, line, prompt, and
+// the help or the notebook over them.
+constexpr int kMostWindows = 4;
 // The story texts that can be recorded on the answering machine; 14 (the
 // ministry's note) is the only one recorded more than once.
 constexpr int kRecorded[] = {0, 3, 12, 13, 14, 24, 26, 29, 30};
@@ -240,7 +245,9 @@ void queue_keys(const uint8_t* data, size_t size, Fuzzer& vb) {
                 continue;
             }
         }
-        vb.add_key(code, after);
+        // The code after a 0 comes with it, as an extended key's does.
+        const bool joined = after < 0 && i > 0 && data[i - 1] == 0;
+        vb.add_key(code, after, joined);
         after = -1;
         ++keys_in_input;
     }
@@ -267,6 +274,13 @@ void tell(const char* end, const Fuzzer& vb) {
     }
 }
 
+// The program's keys beyond the original: F1 the help, F2 the notebook.
+bool doplnky(int scan) {
+    if (scan == 59) return kalmir::pomoc(), true;
+    if (scan == 60) return kalmir::zalistuj(), true;
+    return false;
+}
+
 // Plays one game with the queued keys, from a fresh start to the end of the
 // keys or of the game.
 void play(Fuzzer& vb) {
@@ -274,6 +288,7 @@ void play(Fuzzer& vb) {
     std::memcpy(seen, sprava, sizeof seen);
     menu_waits = 0;
     con::set_backend(&vb);
+    con::set_key_hook(doplnky);
     const char* end = "keys used up";  // the game would go on waiting
     try {
         kalmir::main();
