@@ -8,15 +8,16 @@
 namespace con {
 
 // The colour schemes of terminals: none, 8 (bright through bold), 16 ANSI
-// colours, the xterm-256 palette.
-enum class Colours { mono, eight, sixteen, xterm256 };
+// colours, the xterm-256 palette, direct colour (a colour's number is its
+// RGB value).
+enum class Colours { mono, eight, sixteen, xterm256, direct };
 
 // The scheme of a terminal that has `colours` colours and `pairs` colour
 // pairs once colour is started.
 Colours colour_scheme(int colours, int pairs);
 
 // The terminal's colour number for PC colour `pc` (0-15) in scheme `k`.
-short colour_number(Colours k, int pc);
+int colour_number(Colours k, int pc);
 
 // How a cell with attribute `attr` shows in scheme `k`: the PC colours of
 // its pair (fg 0-15, bg 0-7; with eight colours fg 0-7), unless `mono`, and

@@ -13,6 +13,11 @@ namespace con {
 // the reason it cannot (probed without touching the terminal).
 const char* terminal_unfit();
 
+// The terminal type to draw with for TERM `term`: a richer one of the
+// xterm family where the environment proves the terminal richer in colours
+// than `term` says and this machine knows that type, else `term` itself.
+std::string richer_terminal(const std::string& term);
+
 // The terminfo string `cap` of the terminal in use without its padding, ""
 // when the terminal has none.
 std::string cap_text(const char* cap);

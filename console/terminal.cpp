@@ -13,7 +13,9 @@
  *
  * Colour pairs are made as the screen first needs them, so a terminal with
  * few pairs (xterm's 64, one of them taken) still has one for every
- * combination the game shows (term_colours.cpp says which colours). The
+ * combination the game shows (term_colours.cpp says which colours). Where
+ * the environment proves the terminal richer in colours than its TERM says
+ * (term_info.cpp), curses gets the richer type of the same family. The
  * cursor is shown and hidden as the model asks, and where the terminal can
  * set the cursor's style it gets the PC's blinking underline (or block); the
  * terminal's own style comes back at the end.
@@ -192,7 +194,7 @@ short TerminalBackend::pair_of(int fg, int bg) {
     short& pair = pairs_[bg][fg];
     if (pair == 0 && next_pair_ < COLOR_PAIRS && next_pair_ <= SHRT_MAX) {
         short p = static_cast<short>(next_pair_);
-        if (init_pair(p, colour_number(colours_, fg), colour_number(colours_, bg)) == OK) {
+        if (init_extended_pair(p, colour_number(colours_, fg), colour_number(colours_, bg)) == OK) {
             pair = p;
             ++next_pair_;
         }
@@ -508,14 +510,15 @@ Backend* make_terminal_backend(const Options& opt) {
     const char* term = std::getenv("TERM");
     if (!term || !*term) refuse("TERM is not set, so the type of the terminal is unknown");
     if (const char* why = terminal_unfit()) refuse(why);
+    const std::string type = richer_terminal(term);
     std::setlocale(LC_CTYPE, "");
     if (!note_found_modes()) refuse("cannot read the terminal's modes");
     if (!open_wake_pipe()) refuse("cannot create a pipe");
     if (!opt.mute) speaker_start();  // before curses: a sound library may talk on stderr
-    SCREEN* scr = newterm(nullptr, stdout, stdin);
+    SCREEN* scr = newterm(type.c_str(), stdout, stdin);
     if (!scr) {
         speaker_close();
-        refuse(std::string("curses cannot take over the terminal of type '") + term + "'");
+        refuse("curses cannot take over the terminal of type '" + type + "'");
     }
     set_term(scr);
     return new TerminalBackend(opt, scr);
