@@ -65,7 +65,8 @@ const char* terminal_unfit() {
     int err = 0;
     if (setupterm(nullptr, STDOUT_FILENO, &err) != OK) {
         why = err < 0 ? "the terminal database (terminfo) cannot be found"
-                      : term + " is unknown here or too vague for a full screen";
+                      : term + " is unknown here or too vague for a full screen;" +
+                            " Debian's package ncurses-term has more terminal types";
         return why.c_str();
     }
     bool full_screen = cap_string("cup") != nullptr && !tigetflag("hc");
