@@ -58,8 +58,8 @@ constexpr const char* const texty[50] = {
 
     // 2: RUPERT to ROY, later calls.
     "   Ahoj Roy,\n\r"
-    " zatial nic nove, hoci s MILANOM robime\n\r"
-    " vsetko, co sa da.",
+    " zatial nic noveho, hoci s MILANOM\n\r"
+    " robime vsetko, co sa da.",
 
     // 3: RUPERT to ROY, recorded after a wrong password on MILAN's line.
     "   Prepac, Roy,\n\r"
@@ -106,7 +106,7 @@ constexpr const char* const texty[50] = {
     // 9: ROSA to RUPERT, once MILAN has called.
     "   Ahoj Rupert,\n\r"
     " MILANOVI som uz povedala vsetko.\n\r"
-    " Spytaj sa jeho.\n\r"
+    " Spytaj sa radsej jeho.\n\r"
     "                        ROSA",
 
     // 10: FRED to GLEN KESLER, the first time.
@@ -187,8 +187,8 @@ constexpr const char* const texty[50] = {
     // 19: FRED to KIP, once KIP has passed on his letter.
     "   Ahoj Kip,\n\r"
     " chcel som vybrat peniaze z nasho konta,\n\r"
-    " ale GLEN zmenil jeho cislo. Vedie ho\n\r"
-    " ako cislo informacie 2014.\n\r"
+    " ale GLEN zmenil jeho cislo. Ma ho\n\r"
+    " ulozene pod informacnym cislom 2014.\n\r"
     " Ak ho poznas, daj mi vediet.\n\r"
     "                        FRED",
 
@@ -226,11 +226,11 @@ constexpr const char* const texty[50] = {
     " \n\r"
     "   Mily uzivatel,\n\r"
     " tato hra cvici gangsterske schopnosti,\n\r"
-    " nie strielanim, ale dovtipom.\n\r"
-    " Si ROY HARLOWE, programator bez prace\n\r"
+    " nie strelbou, ale dovtipom.\n\r"
+    " Si ROY HARLOWE, nezamestnany programator\n\r"
     " s IBM-PC a externym modemom.\n\r"
     " Tvoji priatelia su MILAN ORR\n\r"
-    " a RUPERT SLADE. Mate ziskat peniaze,\n\r"
+    " a RUPERT SLADE. Mate zobrat peniaze,\n\r"
     " ktore pocitacovy zlodej GLEN KESLER\n\r"
     " a jeho kumpani ziskali nezakonne.\n\r"
     " \n\r"
@@ -246,7 +246,7 @@ constexpr const char* const texty[50] = {
     // 24: MILAN to ROY, ROSA NELL's record number.
     "   Ahoj Roy,\n\r"
     " ak by ti to mohlo pomoct: ROSA NELL ma\n\r"
-    " v kartoteke ministerstva cislo\n\r"
+    " v kartoteke Ministerstva vnutra cislo\n\r"
     "             YD 5411620\n\r"
     "                      MILAN",
 
@@ -259,10 +259,11 @@ constexpr const char* const texty[50] = {
     " Priatel: MILAN ORR, pracuje v pobocke\n\r"
     "   firmy IBM",
 
-    // 26: MILAN to ROY, LUCAS's record number.
-    "   Ahoj Roy,\n\r"
-    " ak by ti to mohlo pomoct: LUCAS ma\n\r"
-    " v kartoteke ministerstva cislo\n\r"
+    // 26: MILAN to ROY, the doorman's record number. The first text that
+    // names him LUCAS, so it also gives the name his window shows.
+    "   Ahoj Roy, ak ti to pomoze:\n\r"
+    " vratnik RKMED RMAXML, ktoremu hovoria LUCAS,\n\r"
+    " ma v kartoteke Ministerstva vnutra cislo\n\r"
     "             UE 06506839\n\r"
     "                      MILAN",
 
@@ -288,8 +289,8 @@ constexpr const char* const texty[50] = {
 
     // 29: RUPERT to ROY, after the first wrong password on LUCAS's line.
     "   Ahoj Roy,\n\r"
-    " zistil som heslo, ktore pouziva LUCAS.\n\r"
-    " Je to slovo rieka.\n\r"
+    " zistil som heslo, ktore pouziva LUCAS\n\r"
+    " (RKMED RMAXML). Je to slovo rieka.\n\r"
     "                      RUPERT",
 
     // 30: the anonymous friend, after a later wrong password there. (The
