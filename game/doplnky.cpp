@@ -6,9 +6,13 @@
  */
 #include "game/doplnky.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "console/console.h"
 #include "console/run.h"
 #include "game/kalmir.h"
+#include "game/preklad.h"
 
 namespace kalmir {
 
@@ -36,6 +40,11 @@ bool klaves(int scan) {
 // Checks what the additions need before the screen starts: a bad value of
 // their options ends the program with one line on standard error, status 2.
 int priprav() {
+    if (!jazyk()) {
+        std::fprintf(stderr, "kalmir: --lang %s: there is no catalogue for that language\n",
+                     con::options().lang.c_str());
+        std::exit(2);
+    }
     if (con::options().classic) return 0;
     return 0;
 }
