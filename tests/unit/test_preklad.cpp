@@ -19,14 +19,13 @@
 
 #include <cctype>
 #include <cstring>
-#include <dirent.h>
-#include <fstream>
 #include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "game/kalmir.h"
+#include "tests/po.h"
 
 namespace {
 
@@ -173,77 +172,10 @@ const Stopa kStopy[] = {
     {30, {"RUPERT"}, {"RIVER"}},
 };
 
-struct Zaznam {
-    std::string subor;  // the .po file and line, for messages
-    std::string id, str;
-    bool fuzzy = false;
-};
-
-// The text of a C-quoted string's inside, its escapes resolved.
-std::string bez_uvodzoviek(const std::string& s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '\\' || i + 1 == s.size()) {
-            out += s[i];
-            continue;
-        }
-        const char c = s[++i];
-        out += c == 'n' ? '\n' : c == 'r' ? '\r' : c == 't' ? '\t' : c;
-    }
-    return out;
-}
-
-// Reads the entries of a .po file (obsolete ones and the header left out).
-std::vector<Zaznam> citaj(const std::string& cesta) {
-    std::vector<Zaznam> out;
-    std::ifstream f(cesta);
-    std::string riadok;
-    Zaznam z;
-    std::string* pole = nullptr;
-    bool fuzzy = false;
-    int n = 0;
-    auto koniec = [&] {
-        if (pole != nullptr && !z.id.empty()) out.push_back(z);
-        z = Zaznam{};
-        pole = nullptr;
-    };
-    while (std::getline(f, riadok)) {
-        ++n;
-        const std::size_t q = riadok.find('"');
-        if (riadok.rfind("msgid ", 0) == 0) {
-            koniec();
-            z.subor = cesta + ":" + std::to_string(n);
-            z.fuzzy = fuzzy;
-            fuzzy = false;
-            pole = &z.id;
-        } else if (riadok.rfind("msgstr ", 0) == 0) {
-            pole = &z.str;
-        } else if (riadok.rfind("#,", 0) == 0) {
-            fuzzy = riadok.find("fuzzy") != std::string::npos;
-            continue;
-        } else if (riadok.empty() || riadok[0] == '#' || q != 0) {
-            continue;
-        }
-        if (pole != nullptr && q != std::string::npos && riadok.size() > q + 1)
-            *pole += bez_uvodzoviek(riadok.substr(q + 1, riadok.rfind('"') - q - 1));
-    }
-    koniec();
-    return out;
-}
+using po::Zaznam;
 
 // Every po/*.po file of the source tree.
-std::vector<std::string> subory() {
-    std::vector<std::string> out;
-    if (DIR* d = opendir(KALMIR_PO_DIR)) {
-        while (dirent* e = readdir(d)) {
-            const std::string m = e->d_name;
-            if (m.size() > 3 && m.compare(m.size() - 3, 3, ".po") == 0)
-                out.push_back(std::string(KALMIR_PO_DIR) + "/" + m);
-        }
-        closedir(d);
-    }
-    return out;
-}
+std::vector<std::string> subory() { return po::subory(KALMIR_PO_DIR); }
 
 // A text cut into its pieces and the runs of \n and \r between them.
 struct Tvar {
@@ -375,12 +307,12 @@ std::string zvlastny(const Zaznam& z, bool* bol) {
 TEST(Preklad, FindsTheCatalogues) {
     const std::vector<std::string> s = subory();
     ASSERT_FALSE(s.empty()) << "no .po file in " << KALMIR_PO_DIR;
-    for (const std::string& p : s) EXPECT_FALSE(citaj(p).empty()) << p;
+    for (const std::string& p : s) EXPECT_FALSE(po::citaj(p).empty()) << p;
 }
 
 TEST(Preklad, EveryTranslationFitsWhereItsOriginalStands) {
     for (const std::string& p : subory()) {
-        for (const Zaznam& z : citaj(p)) {
+        for (const Zaznam& z : po::citaj(p)) {
             if (z.str.empty() || z.fuzzy) continue;
             bool zvl = false;
             const std::string chyba = zvlastny(z, &zvl);
@@ -401,7 +333,7 @@ TEST(Preklad, EveryTranslationFitsWhereItsOriginalStands) {
 
 TEST(Preklad, EveryStoryTextKeepsItsClues) {
     for (const std::string& p : subory()) {
-        for (const Zaznam& z : citaj(p)) {
+        for (const Zaznam& z : po::citaj(p)) {
             if (z.str.empty() || z.fuzzy) continue;
             for (const Stopa& s : kStopy) {
                 if (z.id != kalmir::texty[s.text]) continue;
