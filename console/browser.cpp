@@ -18,8 +18,8 @@
  *
  * This file also holds the program's start for the browser, in place of
  * run.cpp: the page passes its options as arguments (--speed N, --mute,
- * --ascii); the page itself silences a muted game, so that its sound switch
- * works both ways.
+ * --ascii, --lang LL); the page itself silences a muted game, so that its
+ * sound switch works both ways.
  */
 #include <emscripten.h>
 
@@ -174,6 +174,9 @@ Options parse_options(int argc, char** argv) {
             value = i + 1 < argc ? argv[++i] : "";
         } else if (a.compare(0, 8, "--speed=") == 0) {
             value = argv[i] + 8;
+        } else if (a == "--lang" && i + 1 < argc) {
+            o.lang = argv[++i];
+            continue;
         }
         if (!value) continue;
         if (int speed = parse_speed(value))
@@ -187,10 +190,12 @@ Options parse_options(int argc, char** argv) {
 
 }  // namespace
 
-// The program's start in the browser: options, the page's backend, the game.
-int run(int argc, char** argv, int (*game)()) {
+// The program's start in the browser: options, the game's checks, the
+// page's backend, the game.
+int run(int argc, char** argv, int (*game)(), int (*prepare)()) {
     Options o = parse_options(argc, argv);
     set_options(o);
+    if (prepare) prepare();
     static BrowserBackend page(o.ascii);
     set_backend(&page);
     game();

@@ -12,19 +12,30 @@
  * keeps locale/LL/LC_MESSAGES/kalmir.mo beside the binary), then in the
  * folder the program was installed for (share/locale), then in share/locale
  * beside the binary's own folder, so that a moved installation finds it too.
+ *
+ * In the browser there is no C library's gettext to speak of and no file
+ * system: the page fetches the same compiled catalogue (kalmir.mo), hands
+ * its bytes over before the game starts (kalmir_katalog) and passes --lang;
+ * the texts are then looked up in it directly, as gettext would.
  */
 #include "game/preklad.h"
 
-#include <libintl.h>
-#include <unistd.h>
-
-#include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "console/run.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
+#include <libintl.h>
+#include <unistd.h>
+
+#include <clocale>
+#endif
 
 #ifndef KALMIR_LOCALEDIR
 #define KALMIR_LOCALEDIR "/usr/local/share/locale"
@@ -34,10 +45,64 @@ namespace kalmir {
 
 namespace {
 
-constexpr char kDomena[] = "kalmir";
-
 bool prekladat = false;  // a catalogue is in force
 std::string nazov;       // its language, "" for the original
+
+// A locale name without its codeset and modifier: "en_US.UTF-8@x" -> "en_US".
+std::string bez_kodu(const std::string& s) { return s.substr(0, s.find_first_of(".@")); }
+
+// True for the names that stand for the original: C, POSIX, Slovak.
+bool original(const std::string& l) {
+    return l.empty() || l == "C" || l == "POSIX" || l == "sk" || l.compare(0, 3, "sk_") == 0;
+}
+
+#ifdef __EMSCRIPTEN__
+
+std::vector<unsigned char> mo;  // the catalogue the page handed over
+
+// The 32-bit word at byte `at` of the catalogue (little-endian, as msgfmt
+// writes it on the machines that build the page), 0 past its end.
+std::uint32_t slovo(std::size_t at) {
+    if (at + 4 > mo.size()) return 0;
+    return mo[at] | mo[at + 1] << 8 | mo[at + 2] << 16 |
+           static_cast<std::uint32_t>(mo[at + 3]) << 24;
+}
+
+// The string of entry i of the table at byte `tab`, nullptr when it lies
+// outside the catalogue.
+const char* retazec(std::uint32_t tab, std::uint32_t i) {
+    const std::uint32_t dlzka = slovo(tab + 8 * i), od = slovo(tab + 8 * i + 4);
+    if (od >= mo.size() || dlzka >= mo.size() - od || mo[od + dlzka] != 0) return nullptr;
+    return reinterpret_cast<const char*>(&mo[od]);
+}
+
+// True when the handed-over bytes are a catalogue.
+bool platny() { return slovo(0) == 0x950412deu && slovo(8) > 0; }
+
+// The translation of msgid in the catalogue (its ids are sorted), or msgid.
+const char* hladaj(const char* msgid) {
+    std::uint32_t lo = 0, hi = slovo(8);
+    const std::uint32_t ids = slovo(12), strs = slovo(16);
+    while (lo < hi) {
+        const std::uint32_t mid = lo + (hi - lo) / 2;
+        const char* id = retazec(ids, mid);
+        if (id == nullptr) return msgid;
+        const int c = std::strcmp(msgid, id);
+        if (c == 0) {
+            const char* t = retazec(strs, mid);
+            return t != nullptr && t[0] != '\0' ? t : msgid;
+        }
+        if (c < 0)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return msgid;
+}
+
+#else
+
+constexpr char kDomena[] = "kalmir";
 
 // The folders that may hold catalogues, in the order they are tried.
 std::vector<std::string> priecinky() {
@@ -64,14 +129,6 @@ std::string katalog(const std::string& l) {
         if (access(mo.c_str(), R_OK) == 0) return d;
     }
     return "";
-}
-
-// A locale name without its codeset and modifier: "en_US.UTF-8@x" -> "en_US".
-std::string bez_kodu(const std::string& s) { return s.substr(0, s.find_first_of(".@")); }
-
-// True for the names that stand for the original: C, POSIX, Slovak.
-bool original(const std::string& l) {
-    return l.empty() || l == "C" || l == "POSIX" || l == "sk" || l.compare(0, 3, "sk_") == 0;
 }
 
 // The value of environment variable v, "" when it is not set.
@@ -120,16 +177,28 @@ bool zapni(const std::string& l) {
     return dgettext(kDomena, id) != id;
 }
 
+#endif
+
 }  // namespace
 
 const char* preloz(const char* msgid) {
     if (!prekladat || msgid == nullptr || msgid[0] == '\0') return msgid;
+#ifdef __EMSCRIPTEN__
+    return hladaj(msgid);
+#else
     return dgettext(kDomena, msgid);
+#endif
 }
 
 bool jazyk() {
     const con::Options& o = con::options();
     std::string l = bez_kodu(o.lang);
+#ifdef __EMSCRIPTEN__
+    // The page chose the language and handed over its catalogue.
+    prekladat = !original(l) && platny();
+    nazov = prekladat ? l : "";
+    return prekladat || original(l);
+#else
     if (l.empty() && !o.classic) l = z_prostredia();
     if (original(l)) {
         prekladat = false;
@@ -141,6 +210,7 @@ bool jazyk() {
     prekladat = zapni(l);
     nazov = prekladat ? l : "";
     return prekladat || o.lang.empty();
+#endif
 }
 
 const char* jazyk_nazov() { return nazov.c_str(); }
@@ -153,3 +223,12 @@ bool ano(int a) {
 }
 
 }  // namespace kalmir
+
+#ifdef __EMSCRIPTEN__
+// The page's hand-over of the catalogue: room for n bytes, into which the
+// page copies the catalogue before the game starts.
+extern "C" EMSCRIPTEN_KEEPALIVE unsigned char* kalmir_katalog(int n) {
+    kalmir::mo.assign(n > 0 ? static_cast<std::size_t>(n) : 0, 0);
+    return kalmir::mo.data();
+}
+#endif

@@ -10,7 +10,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$top/build/web}
 jobs=2
 
-packages=(emscripten node-acorn)
+packages=(emscripten node-acorn gettext)
 "$top/scripts/setup.sh" "${packages[@]}"
 
 # Debian's emscripten runs its JavaScript optimiser on Debian's acorn, and
@@ -22,7 +22,7 @@ version=$(sed -n 's/^project(kalmir VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists
 cxxflags=(-std=c++17 -O2 -Wall -Wextra -Wshadow -Wformat=2 -Werror
           -I"$top" "-DKALMIR_VERSION=\"$version\"")
 ldflags=(-O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 -sENVIRONMENT=web -sFILESYSTEM=0
-         -sEXPORTED_RUNTIME_METHODS=callMain -sINITIAL_MEMORY=16MB)
+         -sEXPORTED_RUNTIME_METHODS=callMain,HEAPU8 -sINITIAL_MEMORY=16MB)
 
 # The sources of the native program, with the browser backend (which also
 # holds the program's start) in place of the terminal, run.cpp and the speaker.
@@ -90,6 +90,20 @@ for src in "${sources[@]}"; do
 done
 em++ "${ldflags[@]}" "${objects[@]}" -o "$out/kalmir.js"
 cp "$top"/web/index.html "$top"/web/*.js "$top"/web/*.css "$out/"
+
+# The catalogues of the other languages, as the program has them, and the
+# list of their languages, from which the page picks the browser's.
+rm -rf "$out/locale"
+mkdir -p "$out/locale"
+langs=()
+for po in "$top"/po/*.po; do
+    [ -e "$po" ] || continue
+    ll=$(basename "$po" .po)
+    mkdir -p "$out/locale/$ll"
+    msgfmt --check --output-file="$out/locale/$ll/kalmir.mo" "$po"
+    langs+=("\"$ll\"")
+done
+(IFS=,; echo "[${langs[*]}]") >"$out/locale/languages.json"
 
 # The page's size: what a browser loads.
 total=0
