@@ -18,7 +18,7 @@
  *
  * This file also holds the program's start for the browser, in place of
  * run.cpp: the page passes its options as arguments (--speed N, --mute,
- * --ascii, --classic); the page itself silences a muted game, so that its
+ * --ascii, --classic, --lang LL); the page itself silences a muted game, so that its
  * sound switch works both ways.
  *
  * For screen readers the page has a live region, which the program's
@@ -203,6 +203,9 @@ Options parse_options(int argc, char** argv) {
             value = i + 1 < argc ? argv[++i] : "";
         } else if (a.compare(0, 8, "--speed=") == 0) {
             value = argv[i] + 8;
+        } else if (a == "--lang" && i + 1 < argc) {
+            o.lang = argv[++i];
+            continue;
         }
         if (!value) continue;
         if (int speed = parse_speed(value))

@@ -16,6 +16,7 @@
 #include "console/run.h"
 #include "game/kalmir.h"
 #include "game/zapisnik.h"
+#include "game/preklad.h"
 
 namespace kalmir {
 
@@ -53,6 +54,11 @@ void otvor_prepis(const std::string& subor) {
 // Checks what the additions need before the screen starts: a bad value of
 // their options ends the program with one line on standard error, status 2.
 int priprav() {
+    if (!jazyk()) {
+        std::fprintf(stderr, "kalmir: --lang %s: there is no catalogue for that language\n",
+                     con::options().lang.c_str());
+        std::exit(2);
+    }
     if (!con::options().transcript.empty()) otvor_prepis(con::options().transcript);
     if (con::options().classic) return 0;
     return 0;

@@ -14,7 +14,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$top/build/web}
 jobs=2
 
-packages=(emscripten node-acorn console-setup-linux librsvg2-bin)
+packages=(emscripten node-acorn console-setup-linux librsvg2-bin gettext)
 "$top/scripts/setup.sh" "${packages[@]}"
 
 # Debian's emscripten runs its JavaScript optimiser on Debian's acorn, and
@@ -26,7 +26,7 @@ version=$(sed -n 's/^project(kalmir VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists
 cxxflags=(-std=c++17 -O2 -Wall -Wextra -Wshadow -Wformat=2 -Werror
           -I"$top" "-DKALMIR_VERSION=\"$version\"")
 ldflags=(-O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 -sENVIRONMENT=web -sFILESYSTEM=0
-         -sEXPORTED_RUNTIME_METHODS=callMain -sINITIAL_MEMORY=16MB)
+         -sEXPORTED_RUNTIME_METHODS=callMain,HEAPU8 -sINITIAL_MEMORY=16MB)
 
 # The sources of the native program, with the browser backend (which also
 # holds the program's start) in place of the terminal's files, run.cpp and the speaker.
@@ -101,6 +101,21 @@ em++ "${ldflags[@]}" "${objects[@]}" -o "$out/kalmir.js"
 cp "$top"/web/index.html "$top"/web/*.js "$top"/web/*.css "$top"/web/manifest.webmanifest "$out/"
 cp "$top/LICENSE" "$out/LICENSE.txt"
 
+# The catalogues of the other languages, as the program has them, and the
+# list of their languages, from which the page picks the browser's.
+rm -rf "$out/locale"
+mkdir -p "$out/locale"
+langs=()
+for po in "$top"/po/*.po; do
+    [ -e "$po" ] || continue
+    ll=$(basename "$po" .po)
+    mkdir -p "$out/locale/$ll"
+    msgfmt --check --output-file="$out/locale/$ll/kalmir.mo" "$po"
+    langs+=("\"$ll\"")
+done
+(IFS=,; echo "[${langs[*]}]") >"$out/locale/languages.json"
+
+
 # The icons: the project's drawing, and PNGs of it for the browsers that want them.
 cp "$top/dist/kalmir.svg" "$out/icon.svg"
 for size in 192 512; do
@@ -116,7 +131,7 @@ python3 "$top/scripts/web-font.py" "$top" "$out"
 site=()
 while IFS= read -r f; do
     site+=("$f")
-done < <(cd "$out" && find . -maxdepth 1 -type f ! -name sw.js -printf '%P\n' | LC_ALL=C sort)
+done < <(cd "$out" && find . -type f ! -path ./sw.js -printf '%P\n' | LC_ALL=C sort)
 version=$(cd "$out" && cat "${site[@]}" "$top/web/sw.js" | sha256sum | cut -c1-16)
 {
     echo "// Made by scripts/web-build.sh: the files of the site and their version."

@@ -106,6 +106,33 @@
     if (params.has('mute')) args.push('--mute');
     if (params.has('classic')) args.push('--classic');
 
+    // The language: ?lang=LL chooses, else the first of the browser's
+    // languages that is Slovak (the original) or has a catalogue (the list
+    // web-build.sh writes). The chosen catalogue is the program's own
+    // kalmir.mo, handed to the game before it starts.
+    let catalogue = null;
+    async function chooseLanguage() {
+        let have = [];
+        try {
+            const r = await fetch('locale/languages.json');
+            if (r.ok) have = await r.json();
+        } catch (e) {
+            return;
+        }
+        const wanted = params.has('lang') ? [params.get('lang')] : navigator.languages || [navigator.language];
+        for (const tag of wanted) {
+            const ll = String(tag || '').toLowerCase().split(/[-_]/)[0];
+            if (ll === 'sk') return;
+            if (!have.includes(ll)) continue;
+            const r = await fetch(`locale/${ll}/kalmir.mo`);
+            if (!r.ok) return;
+            catalogue = new Uint8Array(await r.arrayBuffer());
+            args.push('--lang', ll);
+            return;
+        }
+    }
+    const languageChosen = chooseLanguage();
+
     let state = 'loading';
     let startWhenReady = false;
     let unicode = null; // code page 437 byte -> its character, once the game is loaded
@@ -526,8 +553,10 @@
         Module.callMain(args);
     }
 
-    // The game is loaded: learn its glyphs and offer the start.
-    function onLoaded() {
+    // The game is loaded: hand it the catalogue, learn its glyphs and offer the start.
+    async function onLoaded() {
+        await languageChosen;
+        if (catalogue) Module.HEAPU8.set(catalogue, Module._kalmir_katalog(catalogue.length));
         unicode = [];
         for (let c = 0; c < 256; c++) unicode.push(String.fromCodePoint(Module._con_unicode(c)));
         glyphs = new Map();

@@ -26,7 +26,7 @@ fi
 command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
 
 export LANG=C.UTF-8
-unset LC_ALL LC_CTYPE LC_MESSAGES
+unset LC_ALL LC_CTYPE LC_MESSAGES LANGUAGE
 TDIR=$(mktemp -d)
 TM=(tmux -L "kalmir-term-$$" -f /dev/null)
 PANE=

@@ -137,7 +137,9 @@ before(async () => {
         executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
         args: ['--no-sandbox', '--autoplay-policy=user-gesture-required'],
     });
-    page = await browser.newPage({ viewport: { width: 1024, height: 800 } });
+    // The page follows the browser's language: this one asks for Slovak,
+    // the original's, which the screens below are.
+    page = await browser.newPage({ viewport: { width: 1024, height: 800 }, locale: 'sk-SK' });
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
     page.on('console', (m) => {
         if (m.type() === 'error') problems.push(`console: ${m.text()}`);
@@ -324,6 +326,37 @@ test('Esc and "a" end the game', async () => {
     assert.ok((await screen()).every((r) => r.trim() === ''), 'the screen is cleared at the end');
     assert.match(await page.locator('#message').textContent(), /ended/);
     assert.equal(await page.evaluate(() => window.kalmirSound().hz), 0, 'silent at the end');
+});
+
+// The menu's first line in a fresh page of a browser speaking `locale`.
+async function menuLine(locale, query) {
+    const p = await browser.newPage({ viewport: { width: 1024, height: 800 }, locale });
+    p.on('pageerror', (e) => problems.push(`page error (${locale}): ${e.message}`));
+    p.on('console', (m) => {
+        if (m.type() === 'error') problems.push(`console (${locale}): ${m.text()}`);
+    });
+    try {
+        await p.goto(`${URL}?speed=${SPEED}${query}`);
+        await p.waitForFunction(() => window.kalmirState && window.kalmirState() === 'ready', null, {
+            timeout: WAIT,
+        });
+        await p.keyboard.press('Enter');
+        await p.waitForFunction(() => window.kalmirScreen()[1].includes('KALMIR'), null, { timeout: WAIT });
+        await p.keyboard.press('x');
+        await p.waitForFunction(() => window.kalmirScreen()[8].includes('T - '), null, { timeout: WAIT });
+        return (await p.evaluate(() => window.kalmirScreen()))[8];
+    } finally {
+        await p.close();
+    }
+}
+
+test('the page speaks the browser\'s language, and ?lang= chooses', async () => {
+    const english = '                       ║ T - Telephone                 ║                        ';
+    const slovak = MENU[1][1];
+    assert.equal(await menuLine('en-US', ''), english, 'an English browser');
+    assert.equal(await menuLine('de-DE', ''), slovak, 'a language without a catalogue');
+    assert.equal(await menuLine('en-US', '&lang=sk'), slovak, '?lang=sk');
+    assert.equal(await menuLine('sk-SK', '&lang=en'), english, '?lang=en');
 });
 
 test('the page reported no errors', () => {
