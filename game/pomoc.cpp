@@ -30,7 +30,7 @@ namespace {
 constexpr const char* kPomoc[] = {
     N_(" V menu:  T - telefonovat   Z - telefonny zoznam"),
     N_("          O - odkazy na magnetofone   Esc - koniec"),
-    N_(" Cislo vytocis siedmimi cislicami, Esc hovor zrusi."),
+    N_(" Cislo vytocis siestimi cislicami, Esc hovor zrusi."),
     "",
     N_(" Kde sa pyta otazka, napis odpoved a stlac Enter;"),
     N_(" Backspace zmaze posledny znak, Esc da prazdnu"),
