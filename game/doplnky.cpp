@@ -6,9 +6,13 @@
  */
 #include "game/doplnky.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "console/console.h"
 #include "console/run.h"
 #include "game/kalmir.h"
+#include "game/ulozenie.h"
 
 namespace kalmir {
 
@@ -31,12 +35,27 @@ bool klaves(int scan) {
     return false;
 }
 
+// Ends the program with a word on standard error about options of the save
+// that cannot go together.
+void skontroluj_ulozenie() {
+    const con::Options& o = con::options();
+    const char* zle = nullptr;
+    if (o.fresh && o.resume) zle = "--new and --continue cannot go together";
+    if (o.no_save && !o.save.empty()) zle = "--save and --no-save cannot go together";
+    if (o.no_save && o.resume) zle = "--continue needs a save, and --no-save reads none";
+    if (!zle) return;
+    std::fprintf(stderr, "kalmir: %s\nTry 'kalmir --help'.\n", zle);
+    std::exit(2);
+}
+
 }  // namespace
 
 // Checks what the additions need before the screen starts: a bad value of
 // their options ends the program with one line on standard error, status 2.
 int priprav() {
     if (con::options().classic) return 0;
+    skontroluj_ulozenie();
+    priprav_ulozenie();
     return 0;
 }
 
@@ -44,7 +63,9 @@ int priprav() {
 int hra() {
     if (con::options().classic) return main();
     con::set_key_hook(klaves);
-    return main();
+    main();
+    uloz_koniec();
+    return 0;
 }
 
 }  // namespace kalmir

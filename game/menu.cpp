@@ -9,6 +9,7 @@
  */
 #include "console/console.h"
 #include "game/kalmir.h"
+#include "game/ulozenie.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
@@ -51,6 +52,7 @@ int main() {
     textbackground(0);
     clrscr();
     uvod();
+    pokracovanie();
     menu();
     cursoron();
     return 0;
@@ -87,6 +89,7 @@ int menu() {
             cprintf("       Zaznamenany odkaz !");
         else
             cprintf("                          ");
+        uloz();
         signed char a = static_cast<signed char>(getch());
         if (a == 116) {
             telefon();
