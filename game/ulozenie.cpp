@@ -225,7 +225,7 @@ void odloz(const char* preco) {
     std::string kam;
     const std::string co = vypln(_("Subor %s "), meno_suboru()) + _(preco);
     if (con::store_move("", ".bad", &kam)) {
-        spravy.push_back(co + vypln(_(": odlozeny ako %s, zacina novy pribeh."), kam));
+        spravy.push_back(co + vypln(_(" (odlozeny ako %s): novy pribeh."), kam));
         return;
     }
     spravy.push_back(co + _(" a neda sa odlozit: tento pribeh sa nebude ukladat."));
