@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes the whole game for SECONDS (default 60; `scripts/fuzz.sh 3600` is
+# Fuzzes the whole game and the saved story for SECONDS (default 60; `scripts/fuzz.sh 3600` is
 # the long campaign): builds the fuzz target (tests/fuzz) with clang-14,
 # libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer in build/fuzz,
 # replays the seed corpus, then runs one single-process campaign. New corpus
@@ -11,7 +11,6 @@ seconds=${1:-60}
 case $seconds in '' | *[!0-9]*) echo "usage: $0 SECONDS" >&2; exit 2 ;; esac
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build/fuzz
-seeds=$top/tests/fuzz/corpus
 
 for tool in clang-14 clang++-14; do
     command -v "$tool" >/dev/null || { echo "fuzz: $tool missing (scripts/setup.sh installs it)" >&2; exit 1; }
@@ -28,18 +27,34 @@ before=$(find "$build/findings" -type f | wc -l)
 
 flags=(-max_len=4096 -timeout=10 -rss_limit_mb=2048 -dict="$top/tests/fuzz/kalmir.dict"
        -artifact_prefix="$build/findings/" -print_final_stats=1)
-log=$build/fuzz.log
 status=0
-# Every seed once: they are the roads and the edge cases, and must pass.
-"$build/fuzz_game" "${flags[@]}" -runs=0 "$seeds" >"$log" 2>&1 || status=$?
-if [ "$status" -eq 0 ]; then
-    "$build/fuzz_game" "${flags[@]}" -max_total_time="$seconds" "$build/corpus" "$seeds" >>"$log" 2>&1 || status=$?
-fi
+# The targets, each with its seeds: the whole game on keys, and the saved
+# story on any bytes; the time is shared between them.
+targets=(fuzz_game:corpus fuzz_save:corpus_save)
+share=$((seconds / ${#targets[@]}))
+[ "$share" -gt 0 ] || share=1
+for entry in "${targets[@]}"; do
+    target=${entry%%:*}
+    seeds=$top/tests/fuzz/${entry#*:}
+    log=$build/$target.log
+    mkdir -p "$build/corpus/$target"
+    tstatus=0
+    # Every seed once: they are the roads and the edge cases, and must pass.
+    "$build/$target" "${flags[@]}" -runs=0 "$seeds" >"$log" 2>&1 || tstatus=$?
+    if [ "$tstatus" -eq 0 ]; then
+        "$build/$target" "${flags[@]}" -max_total_time="$share" "$build/corpus/$target" "$seeds" >>"$log" 2>&1 || tstatus=$?
+    fi
+    echo "$target:"
+    grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)|^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log" || true
+    if [ "$tstatus" -ne 0 ]; then
+        grep -E 'ERROR|KALMIR|SUMMARY|Test unit written' "$log" >&2 || true
+        echo "fuzz: $target: FINDING (status $tstatus); see $log" >&2
+        status=$tstatus
+    fi
+done
 after=$(find "$build/findings" -type f | wc -l)
-grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)|^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log" || true
 if [ "$status" -ne 0 ] || [ "$after" -ne "$before" ]; then
-    grep -E 'ERROR|KALMIR invariant|SUMMARY|Test unit written' "$log" >&2 || true
-    echo "fuzz: FINDING (status $status); see $log and $build/findings" >&2
+    echo "fuzz: FINDING (status $status); see $build/*.log and $build/findings" >&2
     exit 1
 fi
 echo "fuzz: no findings in ${seconds}s"
