@@ -4,7 +4,8 @@
  * The page loads and offers its start screen; a key starts the game and the
  * introduction appears; a key reaches the menu; "t" and 1-1-1-1-1-1 dial
  * directory assistance, which answers "milan orr" with 243-815; Esc and "a"
- * end the game. On the way we check what only a browser shows: the PC's
+ * end the game; a reload finds the story saved in the page's storage and
+ * asks whether to go on with it. On the way we check what only a browser shows: the PC's
  * colours on the canvas, double frames that join without a gap, the cursor
  * at the prompt, the tones of the dial and the ringing, the busy signal as a
  * square wave of 349 Hz, the key bar and the sound switch. The name is typed
@@ -281,6 +282,24 @@ test('Esc and "a" end the game', async () => {
     assert.ok((await screen()).every((r) => r.trim() === ''), 'the screen is cleared at the end');
     assert.match(await page.locator('#message').textContent(), /ended/);
     assert.equal(await page.evaluate(() => window.kalmirSound().hz), 0, 'silent at the end');
+});
+
+test('a reload finds the saved story and asks whether to go on with it', async () => {
+    // The call to directory assistance recorded RUPERT's message and was saved.
+    assert.ok(await page.evaluate(() => localStorage.getItem('kalmir-save') !== null), 'a save in the storage');
+    await page.reload();
+    await waitFor(() => window.kalmirState && window.kalmirState() === 'ready', null, 'no start screen after the reload');
+    await page.keyboard.press('Enter');
+    await waitForRows([INTRO_TITLE], 'the introduction after the reload');
+    await page.keyboard.press('x');
+    await waitFor(
+        () => window.kalmirScreen().some((r) => r.includes('Pokracovat v ulozenom pribehu ? (a/n)')),
+        null,
+        'no question whether to go on',
+    );
+    await page.keyboard.press('a');
+    await waitForRows([...MENU.slice(0, 4), [14, '                       ║       Zaznamenany odkaz !     ║                        ']],
+        'the menu with the message still waiting');
 });
 
 test('the page reported no errors', () => {
