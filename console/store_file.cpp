@@ -11,12 +11,14 @@
  * open; the lock file stays (it is empty), the blob's own file is replaced
  * at every write and could not carry a lock.
  */
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +94,25 @@ bool write_all(int fd, const char* p, size_t n) {
     return true;
 }
 
+// Removes the temporary files that a write killed midway left beside the
+// blob (NAME.tmp-XXXXXX, six letters or digits): the lock is ours, so no other
+// program is writing one.
+void remove_leftovers() {
+    const std::string dir = folder_of(path);
+    const std::string base = path.substr(path.rfind('/') + 1) + ".tmp-";
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (n.size() != base.size() + 6 || n.compare(0, base.size(), base) != 0) continue;
+        bool temporary = true;
+        for (size_t i = base.size(); i < n.size(); ++i)
+            temporary = temporary && std::isalnum(static_cast<unsigned char>(n[i]));
+        if (temporary) ::unlinkat(::dirfd(d), n.c_str(), 0);
+    }
+    ::closedir(d);
+}
+
 }  // namespace
 
 StoreOpen store_open(const std::string& name, std::string* why) {
@@ -118,6 +139,7 @@ StoreOpen store_open(const std::string& name, std::string* why) {
     }
     lock_fd = fd;
     path = p;
+    remove_leftovers();
     return StoreOpen::ready;
 }
 
@@ -168,7 +190,7 @@ bool store_write(const std::string& blob, std::string* why) {
         if (why) *why = "no store open";
         return false;
     }
-    std::string tmp = path + ".XXXXXX";
+    std::string tmp = path + ".tmp-XXXXXX";
     int fd = ::mkostemp(&tmp[0], O_CLOEXEC);
     if (fd < 0) {
         if (why) *why = error_text(folder_of(path).c_str());

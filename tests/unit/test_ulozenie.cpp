@@ -10,6 +10,7 @@
  * once and never again. And a kill at every step of a write, which must leave
  * the old save or the new one whole.
  */
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -515,6 +516,13 @@ TEST_P(UlozenieKill, LeavesTheOldSaveOrTheNewOneWhole) {
     std::string b;
     EXPECT_EQ(con::store_read("", &b), con::StoreRead::blob);
     con::store_close();
+    // The next open clears what the killed write left, and nothing else.
+    std::string left;
+    DIR* d = ::opendir(dir_.c_str());
+    while (const dirent* e = d ? ::readdir(d) : nullptr)
+        if (e->d_name[0] != '.') left += std::string(e->d_name) + " ";
+    if (d) ::closedir(d);
+    EXPECT_EQ(left.size(), std::string("save save.lock ").size()) << left;
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, UlozenieKill, ::testing::Range(1, 7));
