@@ -45,8 +45,26 @@ struct Rozsah {
     short od, po;
 };
 const Rozsah kRozsahy[] = {
-    {0, 0}, {0, 32767}, {1, 2}, {0, 2}, {1, 2},     {0, 1}, {0, 32767}, {0, 32767}, {0, 1}, {0, 1},
-    {0, 1}, {0, 0},     {0, 2}, {0, 2}, {0, 32767}, {0, 2}, {0, 2},     {0, 0},     {0, 0}, {0, 0},
+    {0, 0},      // 0 not used
+    {0, 32767},  // 1 calls to directory assistance
+    {1, 2},      // 2 RUPERT's first report
+    {0, 2},      // 3 MILAN's password reminder
+    {1, 2},      // 4 MILAN's first report
+    {0, 1},      // 5 the thief asked for
+    {0, 32767},  // 6 FRED called as GLEN KESLER
+    {0, 32767},  // 7 ROSA called as MILAN ORR
+    {0, 1},      // 8 the thief's record number recorded
+    {0, 1},      // 9 KIP's letter to FRED
+    {0, 1},      // 10 FRED's answer to KIP
+    {0, 0},      // 11 not used
+    {0, 2},      // 12 ROSA NELL's record number
+    {0, 2},      // 13 RKMED RMAXML's record number
+    {0, 32767},  // 14 wrong passwords at LUCAS's
+    {0, 2},      // 15 LUCAS's letter
+    {0, 2},      // 16 hints on LUCAS's password
+    {0, 0},      // 17 not used
+    {0, 0},      // 18 not used
+    {0, 0},      // 19 not used
 };
 static_assert(std::size(kRozsahy) == std::size(sprava), "one range per counter");
 
@@ -56,10 +74,10 @@ const unsigned char kNahravane[] = {0, 3, 12, 13, 14, 24, 26, 29, 30};
 constexpr unsigned char kOpakovany = 14;
 
 // What the run found and decided.
-bool zapisuje = false;      // this story is being saved
-bool najdene = false;       // a saved story to offer
-bool z_predosleho = false;  // ... found as save.previous
-bool zmaz_predosly = false;
+bool zapisuje = false;            // this story is being saved
+bool najdene = false;             // a saved story to offer
+bool z_predosleho = false;        // ... found as save.previous
+bool zmaz_predosly = false;       // save.previous goes at the next save
 Ulozene nacitane;                 // the saved story found
 Ulozene posledne;                 // the story as last saved (or as it began)
 std::string posledny;             // its bytes

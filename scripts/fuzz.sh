@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Fuzzes the whole game and the saved story for SECONDS (default 60; `scripts/fuzz.sh 3600` is
-# the long campaign): builds the fuzz target (tests/fuzz) with clang-14,
-# libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer in build/fuzz,
-# replays the seed corpus, then runs one single-process campaign. New corpus
-# finds go to build/fuzz/corpus (never into the repository), findings to
+# Fuzzes the whole game and the saved story for SECONDS each (default 60;
+# `scripts/fuzz.sh 3600` is the long campaign): builds the fuzz targets
+# (tests/fuzz) with clang-14, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer in build/fuzz, replays each target's seed
+# corpus, then runs one single-process campaign per target. New corpus finds
+# go to build/fuzz/corpus_NAME (never into the repository), findings to
 # build/fuzz/findings. Fails on any finding: a crash, a sanitizer report, a
 # broken invariant (abort), a leak or a hang (-timeout).
 set -euo pipefail
@@ -21,28 +22,28 @@ if ! cmake --build "$build" -j2 >"$build/build.log" 2>&1; then
     echo "fuzz: building the fuzz target failed" >&2
     exit 1
 fi
-mkdir -p "$build/corpus" "$build/findings"
+mkdir -p "$build/findings"
 # Findings of an earlier campaign stay for reading; this one must add none.
 before=$(find "$build/findings" -type f | wc -l)
 
 flags=(-max_len=4096 -timeout=10 -rss_limit_mb=2048 -dict="$top/tests/fuzz/kalmir.dict"
        -artifact_prefix="$build/findings/" -print_final_stats=1)
 status=0
-# The targets, each with its seeds: the whole game on keys, and the saved
-# story on any bytes; the time is shared between them.
+# The targets, each with its seeds and SECONDS of its own: the whole game on
+# keys, and the saved story on any bytes. What a target learns stays in
+# build/fuzz/corpus_NAME.
 targets=(fuzz_game:corpus fuzz_save:corpus_save)
-share=$((seconds / ${#targets[@]}))
-[ "$share" -gt 0 ] || share=1
 for entry in "${targets[@]}"; do
     target=${entry%%:*}
     seeds=$top/tests/fuzz/${entry#*:}
     log=$build/$target.log
-    mkdir -p "$build/corpus/$target"
+    learned=$build/corpus_${target#fuzz_}
+    mkdir -p "$learned"
     tstatus=0
     # Every seed once: they are the roads and the edge cases, and must pass.
     "$build/$target" "${flags[@]}" -runs=0 "$seeds" >"$log" 2>&1 || tstatus=$?
     if [ "$tstatus" -eq 0 ]; then
-        "$build/$target" "${flags[@]}" -max_total_time="$share" "$build/corpus/$target" "$seeds" >>"$log" 2>&1 || tstatus=$?
+        "$build/$target" "${flags[@]}" -max_total_time="$seconds" "$learned" "$seeds" >>"$log" 2>&1 || tstatus=$?
     fi
     echo "$target:"
     grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)|^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log" || true
