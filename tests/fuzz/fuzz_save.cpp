@@ -9,6 +9,10 @@
  * only), and the game must then reach its menu and wait there for a key,
  * with the menu on the screen and the indicator as the machine says.
  *
+ * Each input is tried as it is, with its checksum made right, and as the
+ * body of a save (header and checksum made right), so that the fuzzer gets
+ * past the checksum to every field.
+ *
  * In-process, as the game's target: kalmir::obnov() puts the state back
  * before every input.
  */
@@ -115,15 +119,27 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-// One input as it is, and once more with its last four bytes made the
-// checksum of the rest, so that the fuzzer reaches the fields behind it.
+// Appends the checksum of the bytes before it.
+void sum(std::string* b) {
+    const uint32_t c = crc32(*b);
+    for (int i = 0; i < 4; ++i) b->push_back(static_cast<char>((c >> (8 * i)) & 0xFF));
+}
+
+// One input three ways: as it is; with its last four bytes made the checksum
+// of the rest; and as the body of a save of this version, header and
+// checksum made right, so that the fuzzer reaches every field behind them.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string b(reinterpret_cast<const char*>(data), size);
-    one(b);
-    if (b.size() < 4) return 0;
-    b.resize(b.size() - 4);
-    const uint32_t c = crc32(b);
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((c >> (8 * i)) & 0xFF));
-    one(b);
+    const std::string in(reinterpret_cast<const char*>(data), size);
+    one(in);
+    if (in.size() >= 4) {
+        std::string b = in.substr(0, in.size() - 4);
+        sum(&b);
+        one(b);
+    }
+    std::string w("KALMIR\x1a\n\x01\x00", 10);
+    for (int i = 0; i < 4; ++i) w.push_back(static_cast<char>((size >> (8 * i)) & 0xFF));
+    w += in;
+    sum(&w);
+    one(w);
     return 0;
 }
