@@ -55,7 +55,6 @@ void skontroluj_ulozenie() {
 int priprav() {
     if (con::options().classic) return 0;
     skontroluj_ulozenie();
-    priprav_ulozenie();
     return 0;
 }
 
@@ -63,6 +62,9 @@ int priprav() {
 int hra() {
     if (con::options().classic) return main();
     con::set_key_hook(klaves);
+    // The save is read only by a game that plays: a program that refuses its
+    // terminal leaves no trace in the state folder.
+    priprav_ulozenie();
     main();
     uloz_koniec();
     return 0;

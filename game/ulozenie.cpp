@@ -2,7 +2,7 @@
  * The saved story (see ulozenie.h): its format, and when it is read, asked
  * about and written.
  *
- * Before the screen starts, priprav_ulozenie opens the store (which takes its
+ * Before the game starts, priprav_ulozenie opens the store (which takes its
  * lock) and reads the save; a save that cannot be read or refuses to load is
  * moved aside as save.bad (never deleted, never written over) and the story
  * begins afresh. After the introduction pokracovanie tells the player, one

@@ -67,8 +67,8 @@ std::string zabal(const Ulozene& u);
 // id, shown through _()).
 const char* rozbal(const std::string& b, Ulozene* u);
 
-// Before the screen starts: opens the store, reads the save, moves a bad one
-// aside; what the player must be told waits for the screen.
+// Before the game starts: opens the store, reads the save, moves a bad one
+// aside; what the player must be told waits for the introduction's end.
 int priprav_ulozenie();
 // After the introduction: tells what there is to tell, asks whether to go on
 // with the saved story (unless --continue or --new answered already), and
