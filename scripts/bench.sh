@@ -38,6 +38,8 @@ echo
     --idle "${KALMIR_BENCH_IDLE:-10}" \
     --only "${KALMIR_BENCH_ONLY:-latency,output,idle,timing,start}" 2>>"$log" || status=$?
 echo "(*) SDL's dummy audio driver standing in for a sound card"
+echo
+"$build/bench/bench_save" || echo "bench/save.cpp failed (status $?)"
 if [ -n "$tones" ]; then
     echo
     echo "tone lengths (bench/tones.sh):"

@@ -28,6 +28,8 @@ command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
 export LANG=C.UTF-8
 unset LC_ALL LC_CTYPE LC_MESSAGES LANGUAGE
 TDIR=$(mktemp -d)
+# The program run outside a pane saves its story here, never in the user's.
+export XDG_STATE_HOME=$TDIR/state
 TM=(tmux -L "kalmir-term-$$" -f /dev/null)
 PANE=
 TIMEOUT=${KALMIR_TERM_TIMEOUT:-10}
@@ -116,9 +118,13 @@ start() {
     done
     shift
     mkdir -p "$TDIR/$name"
+    # A state folder of its own, so that no saved story of another run (or
+    # of the user's) is offered; a test may still name one in ENV.
+    local state
+    state=$(mktemp -d "$TDIR/state.XXXXXX")
     "${TM[@]}" new-session -d -s "$name" -x "$w" -y "$h" \
         env -u LC_ALL -u XTERM_VERSION -u VTE_VERSION -u KONSOLE_VERSION -u COLORTERM \
-        "${unsets[@]}" TERMINFO_DIRS="$TERMINFO_DIRS" "${sets[@]}" \
+        "${unsets[@]}" TERMINFO_DIRS="$TERMINFO_DIRS" XDG_STATE_HOME="$state" "${sets[@]}" \
         bash "$TDIR/wrap" "$TDIR/$name" "$BIN" "$@" ||
         fail "tmux cannot start a session"
     PANE=$name
