@@ -77,15 +77,18 @@ cat >"$TDIR/reap.pl" <<'EOF'
 # status a shell would report. Signals of the keyboard, a hang-up and
 # SIGTERM are the child's alone: ignored here, given back to the child
 # (KALMIR_NOHUP=1: SIGHUP stays ignored in the child, as nohup leaves it).
-# With KALMIR_JOB=1 the child is a job of its own in the foreground, as a
-# shell with job control starts it, and every time it stops DIR/stopped gets
-# a line; unlike a shell, nothing here touches the terminal meanwhile.
+# Every time the child stops, DIR/stopped gets a line, and this stops too,
+# once the child has (so a shell running this as a job sees the job stop
+# when the child is done with the terminal, not at once). With KALMIR_JOB=1
+# the child is a job of its own in the foreground instead, as a shell with
+# job control starts it, and this goes on waiting while it is stopped;
+# unlike a shell, nothing here touches the terminal meanwhile.
 use strict;
 use warnings;
 use POSIX qw(:sys_wait_h);
 my $d = shift @ARGV;
 my $job = ($ENV{KALMIR_JOB} // '') eq '1';
-my @own = qw(INT QUIT HUP TERM TTOU);
+my @own = qw(INT QUIT HUP TERM TSTP TTOU);
 $SIG{$_} = 'IGNORE' for @own;
 my $pid = fork() // die "reap.pl: fork: $!\n";
 if ($pid == 0) {
@@ -107,13 +110,14 @@ close $pf;
 rename "$d/pid.new", "$d/pid";
 my $status;
 for (;;) {
-    my $r = waitpid($pid, $job ? WUNTRACED : 0);
+    my $r = waitpid($pid, WUNTRACED);
     die "reap.pl: waitpid: $!\n" if $r != $pid;
-    $status = $?;
+    $status = ${^CHILD_ERROR_NATIVE};    # $? shows a stopped child as 0
     last unless WIFSTOPPED($status);
     open(my $sf, '>>', "$d/stopped") or die "reap.pl: $d/stopped: $!\n";
     print $sf "stopped by signal ", WSTOPSIG($status), "\n";
     close $sf;
+    kill 'STOP', $$ unless $job;
 }
 POSIX::tcsetpgrp(0, POSIX::getpgrp()) if $job;
 my $how = WIFSIGNALED($status) ? "signal " . WTERMSIG($status) : "exit " . WEXITSTATUS($status);
