@@ -84,9 +84,9 @@ struct sigaction crash_before[std::size(kCrashSignals)];
 // How long the main thread has to give the terminal back after a signal
 // that ends the program, before the timer's handler does it; how often and
 // how long a handler waits for a terminal that takes its bytes slowly.
-constexpr long kOverdueNs = 40L * 1000 * 1000;
+constexpr long kOverdueNs = 30L * 1000 * 1000;
 constexpr int kWriteTries = 2;
-constexpr int kWriteWaitMs = 10;
+constexpr int kWriteWaitMs = 5;
 
 timer_t overdue_timer;
 bool has_overdue_timer = false;

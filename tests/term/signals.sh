@@ -65,8 +65,6 @@ end_by() {
     [[ $got =~ ^($want)$ ]] || fail "$what: the program's end was '$got', not '$want'"
     [ "$(exit_status)" = $((128 + num)) ] || [ "$got" != "signal $num" ] ||
         fail "$what: the wrapper saw status $(exit_status)"
-    "${TM[@]}" kill-session -t "s$n"
-    PANE=
     pass "$what gives the terminal back and ends by the signal"
 }
 

@@ -46,7 +46,5 @@ for sig in TERM INT HUP QUIT; do
         fail "SIG$sig: the stalled game left the terminal's modes changed"
     [ "$(ending)" = "signal $(kill -l "$sig")" ] || fail "SIG$sig: the stalled game ended as '$(ending)'"
     unstall
-    "${TM[@]}" kill-session -t "$name"
-    PANE=
     pass "SIG$sig ends the game in $ms ms while its terminal reads nothing, modes put back"
 done
