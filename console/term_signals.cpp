@@ -69,8 +69,11 @@ size_t shape_reset_len = 0;
 // The signals that end the program through the flag (besides the real-time
 // ones, which have no fixed numbers), and those of a crash.
 const int kEndSignals[] = {
-    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT,   SIGPIPE, SIGUSR1, SIGUSR2,
-    SIGALRM,   SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,
+    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,   SIGUSR1,
+    SIGUSR2,   SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
+#ifdef __linux__
+    SIGIO,  // ends a process here; the BSDs ignore it
+#endif
 #ifdef SIGPWR
     SIGPWR,
 #endif
@@ -204,6 +207,10 @@ void make_overdue_timer() {
     ev.sigev_notify = SIGEV_SIGNAL;
     ev.sigev_signo = overdue_signal;
     has_overdue_timer = timer_create(CLOCK_MONOTONIC, &ev, &overdue_timer) == 0;
+    sigset_t set;  // a mask inherited from whoever started us must not hold it back
+    sigemptyset(&set);
+    sigaddset(&set, overdue_signal);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 }  // namespace
@@ -263,7 +270,8 @@ void set_shape_changed(bool on) { shape_changed = on ? 1 : 0; }
 void install_handlers() {
     make_overdue_timer();
     for (int sig : kEndSignals) catch_signal(sig, true);
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) catch_signal(sig, true);
+    catch_signal(overdue_signal, false);  // the timer's, which must come through
+    for (int sig = overdue_signal + 1; sig <= SIGRTMAX; ++sig) catch_signal(sig, true);
     catch_signal(SIGTSTP, true);
     catch_signal(SIGCONT, false);
     catch_signal(SIGWINCH, false);
