@@ -33,7 +33,6 @@ TM=(tmux -L "kalmir-term-$$" -f /dev/null)
 PANE=
 TIMEOUT=${KALMIR_TERM_TIMEOUT:-10}
 STALLED=  # the pid of the tmux server while stall() keeps it stopped
-export XDG_STATE_HOME="$TDIR/state"
 
 # Stops the tmux server and removes the scratch files, however the test ends.
 cleanup() {
