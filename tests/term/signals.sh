@@ -130,7 +130,7 @@ pass "Ctrl-Z gives the terminal back as it was found, continuing redraws, the ga
 # brings the game back, redrawn, and it plays on to its end.
 start_shell job 80 24
 mkdir -p "$TDIR/job"
-keys -l "stty -g >$TDIR/job/before; $BIN --mute"
+keys -l "stty -g >$TDIR/job/before; XDG_STATE_HOME=$TDIR/job/state $BIN --mute"
 keys Enter
 wait_screen "$TDIR/intro" "the game does not start from the shell"
 keys C-z
@@ -158,7 +158,7 @@ pass "Ctrl-Z suspends in a shell, fg redraws, the game plays on"
 # anew, for output from the background).
 start_shell kill 80 24
 mkdir -p "$TDIR/kill"
-keys -l "stty -g >$TDIR/kill/before; perl $TDIR/reap.pl $TDIR/kill $BIN --mute"
+keys -l "stty -g >$TDIR/kill/before; XDG_STATE_HOME=$TDIR/kill/state perl $TDIR/reap.pl $TDIR/kill $BIN --mute"
 keys Enter
 wait_screen "$TDIR/intro" "the game does not start from the shell"
 PANE=kill
