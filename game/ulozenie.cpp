@@ -277,7 +277,7 @@ bool chce_pokracovat() {
                                  : _("Pokracovat v ulozenom pribehu ? (a/n)");
     for (;;) {
         int a = oznam(otazka);
-        if (a == 97) return true;
+        if (ano(a)) return true;
         if (a == 110) return false;
     }
 }
