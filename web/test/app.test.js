@@ -74,6 +74,8 @@ before(async () => {
     context = await chromium.launchPersistentContext(profile, {
         executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
         args: ['--no-sandbox'],
+        // The page follows the browser's language: the checks below read the original.
+        locale: 'sk-SK',
         viewport: { width: 1280, height: 900 },
     });
     page = context.pages()[0] || (await context.newPage());
