@@ -51,6 +51,7 @@ void VirtualBackend::wait(Wait how, int64_t deadline) {
                 if (keys_[next_].after_ms < 0) {
                     last_arrival_ = now_;
                     key_push(keys_[next_++].code);
+                    arrive_timed(now_);  // what comes with it (an extended key's second code)
                 }
             }
             if (key_waiting())
@@ -66,6 +67,7 @@ void VirtualBackend::wait(Wait how, int64_t deadline) {
             if (keys_[next_].after_ms < 0) {
                 last_arrival_ = now_;
                 key_push(keys_[next_++].code);
+                arrive_timed(now_);  // what comes with it (an extended key's second code)
             } else {
                 now_ = due(keys_[next_]);
                 arrive_timed(now_);
@@ -117,8 +119,10 @@ bool parse_keys(const std::string& script, VirtualBackend& vb, std::string* err)
     int64_t after = -1;
     auto add = [&](int code) {
         if (code >= 256) {
+            // One key press: the scan code arrives with the 0, as on the PC,
+            // so that getch can offer the whole key to its hook.
             vb.add_key(0, after);
-            vb.add_key(code - 256, after >= 0 ? 0 : -1);
+            vb.add_key(code - 256, 0);
         } else {
             vb.add_key(code, after);
         }

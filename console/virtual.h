@@ -69,7 +69,8 @@ class VirtualBackend : public Backend {
 
 // Parses the key notation of the headless run into `vb`: characters as typed,
 // special keys in angle brackets (<Esc>, <Enter>, <Bksp>, <Tab>, <Up>, <Down>,
-// <Left>, <Right>, <Home>, <End>, <PgUp>, <PgDn>, <Ins>, <Del>, <F1>..<F12>),
+// <Left>, <Right>, <Home>, <End>, <PgUp>, <PgDn>, <Ins>, <Del>, <F1>..<F12>;
+// an extended key's two codes, 0 and the scan code, arrive together),
 // <lt> for "<", <#N> for the raw code N, and <wait N> to make the next key
 // arrive N ms after the one before it arrived. False with a message in
 // `err` when the script cannot be read.

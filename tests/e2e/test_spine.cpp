@@ -101,10 +101,10 @@ TEST(Spine, IntroductionShowsItsTextInItsWindow) {
 }
 
 // Any key leaves the introduction and is itself no command: the menu is as plain as
-// after a blank. An extended key gives the introduction its zero; the second code
+// after a blank. An extended key (F5 here: F1 to F3 open windows of their own) gives
 // reaches the menu and does nothing.
 TEST(Spine, AnyKeyLeavesTheIntroductionAndIsNoCommand) {
-    for (const char* key : {"x", "t", "z", "o", "<Esc>", "<Enter>", "<F1>", "<Up>", "<#0>"}) {
+    for (const char* key : {"x", "t", "z", "o", "<Esc>", "<Enter>", "<F5>", "<Up>", "<#0>"}) {
         e2e::Run r = e2e::play(key, true, true);
         EXPECT_EQ(r.out, menu_run().out) << key;
     }
@@ -204,7 +204,7 @@ TEST(Spine, PhoneBookShowsFourEntries) {
 
 // The key that closes the phone book is no command, whatever it is.
 TEST(Spine, PhoneBookClosesOnAnyKey) {
-    for (const char* key : {" ", "z", "t", "o", "<Esc>", "<F1>"}) {
+    for (const char* key : {" ", "z", "t", "o", "<Esc>", "<F5>"}) {
         e2e::Run r = e2e::play(std::string(" z") + key, true, true);
         EXPECT_EQ(r.out, menu_run().out) << key;
     }
@@ -287,7 +287,7 @@ TEST(Spine, OnlyLowerCaseAQuits) {
     };
     const Case cases[] = {{"a", true},        {"A", false},     {"n", false},
                           {"N", false},       {"<Esc>", false}, {"t", false},
-                          {"<Enter>", false}, {" ", false},     {"<F1>", false}};
+                          {"<Enter>", false}, {" ", false},     {"<F5>", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         e2e::Run r = e2e::play(std::string(" <Esc>") + c.answer + "z", true, true);
@@ -300,7 +300,7 @@ TEST(Spine, OnlyLowerCaseAQuits) {
         }
     }
     // An extended key answers with its zero; its second code is the menu's next key.
-    EXPECT_EQ(e2e::play(" <Esc><F1>", true, true).out, menu_run().out);
+    EXPECT_EQ(e2e::play(" <Esc><F5>", true, true).out, menu_run().out);
 }
 
 // ---------------------------------------------------------------------------
