@@ -102,7 +102,7 @@ TEST(Spine, IntroductionShowsItsTextInItsWindow) {
 
 // Any key leaves the introduction and is itself no command: the menu is as plain as
 // after a blank. An extended key (F5 here: F1 to F3 open windows of their own) gives
-// reaches the menu and does nothing.
+// the introduction its zero; the second code reaches the menu and does nothing.
 TEST(Spine, AnyKeyLeavesTheIntroductionAndIsNoCommand) {
     for (const char* key : {"x", "t", "z", "o", "<Esc>", "<Enter>", "<F5>", "<Up>", "<#0>"}) {
         e2e::Run r = e2e::play(key, true, true);
