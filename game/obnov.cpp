@@ -13,6 +13,7 @@
 
 #include "console/reset.h"
 #include "game/kalmir.h"
+#include "game/napoveda.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
@@ -28,6 +29,7 @@ int obnov() {
     std::memset(textodk, 0, sizeof textodk);
     koniec = 0;
     std::memset(cislo, 0, sizeof cislo);
+    std::memset(ukazane, 0, sizeof ukazane);  // no hint seen yet
     return 0;
 }
 
