@@ -241,7 +241,7 @@ constexpr const char* kBankaR[] = {
 
 constexpr const char* kVyhraR[] = {
     N_(" Dokazal si to: peniaze su na konte priatelov.\n\r"
-       " Ziadna dalsia rada uz netreba."),
+       " Ziadnu dalsiu radu uz nepotrebujes."),
 };
 
 constexpr const char* kPrehraR[] = {
