@@ -7,7 +7,8 @@
  * (as the untimed keys of the headless run). One byte is special: 0xFF, then
  * a byte b, makes the next key arrive b * 25 ms after the key before it
  * arrived, whatever the game does then (type-ahead, keys typed during a
- * ringing or a busy signal); 0xFF 0xFF is the key 255 itself.
+ * ringing or a busy signal); 0xFF 0xFF is the key 255 itself. The byte after
+ * a 0 arrives together with it, as the two codes of one extended key do.
  *
  * The game runs in this process, on a backend of our own over the virtual
  * one (no sleeping: the clock jumps). In-process rather than one process per
@@ -32,6 +33,11 @@
  * leaves anything but the empty screen. A violation calls abort(), which
  * libFuzzer records with the input.
  *
+ * F3 opens the hints at any wait for a key, as in the program: their window
+ * may stand over the game's three, and when it closes the story must be
+ * exactly as before (counters, answering machine, ending, number), no hint
+ * of a step counted beyond the step's hints.
+ *
  * The menu's wait is told by the colour: the menu writes its indicator row in
  * white on dark yellow (0x6F) just before it reads a key, and no other screen
  * of the game uses that colour, whatever the window stack holds. It is
@@ -50,7 +56,9 @@
 #include "console/reset.h"
 #include "console/screen.h"
 #include "console/virtual.h"
+#include "game/doplnky.h"
 #include "game/kalmir.h"
+#include "game/napoveda.h"
 #include "game/obnov.h"
 #include "winlib/winlib.h"
 
@@ -107,6 +115,7 @@ bool verbose = false;  // KALMIR_FUZZ_VERBOSE set: how each game ended, on stder
 int menu_waits = 0;
 size_t keys_in_input = 0;
 short seen[std::size(sprava)];  // the counters at the last menu wait
+int extra = 0;                  // windows of the additions open over the game's
 
 // Reports a broken invariant and aborts, so that libFuzzer keeps the input.
 [[noreturn]] void fail(const char* what) {
@@ -218,7 +227,7 @@ class Fuzzer : public con::VirtualBackend {
    public:
     void present(const con::Screen& s) override {
         clear_log();
-        if (win::wlast() < 0 || win::wlast() > kMostWindows)
+        if (win::wlast() < 0 || win::wlast() > kMostWindows + extra)
             fail("more windows than the game opens");
         check_counters();
         check_machine();
@@ -240,6 +249,7 @@ void queue_keys(const uint8_t* data, size_t size, Fuzzer& vb) {
                 continue;
             }
         }
+        if (i > 0 && data[i - 1] == 0 && after < 0) after = 0;  // an extended key, whole
         vb.add_key(code, after);
         after = -1;
         ++keys_in_input;
@@ -267,13 +277,17 @@ void tell(const char* end, const Fuzzer& vb) {
     }
 }
 
+bool doplnky(int scan);
+
 // Plays one game with the queued keys, from a fresh start to the end of the
 // keys or of the game.
 void play(Fuzzer& vb) {
     kalmir::obnov();
     std::memcpy(seen, sprava, sizeof seen);
     menu_waits = 0;
+    extra = 0;
     con::set_backend(&vb);
+    con::set_key_hook(doplnky);
     const char* end = "keys used up";  // the game would go on waiting
     try {
         kalmir::main();
@@ -285,6 +299,7 @@ void play(Fuzzer& vb) {
         fail("the game stopped itself");
     }
     tell(end, vb);
+    con::set_key_hook(nullptr);
     con::set_backend(nullptr);
     kalmir::obnov();  // frees what the game left open
 }
@@ -312,6 +327,27 @@ bool same(const Start& a, const Start& b) {
     return std::memcmp(a.sprava, b.sprava, sizeof a.sprava) == 0 && a.odkaz == b.odkaz &&
            std::memcmp(a.textodk, b.textodk, sizeof a.textodk) == 0 && a.koniec == b.koniec &&
            std::memcmp(a.cislo, b.cislo, sizeof a.cislo) == 0;
+}
+
+// The hook of getch, as the program sets it: F3 opens the hints, which must
+// leave the story as they found it.
+bool doplnky(int scan) {
+    if (scan != 61) return false;
+    Start before, after;
+    take(before);
+    ++extra;
+    try {
+        kalmir::napovedaj();
+    } catch (...) {
+        --extra;
+        throw;
+    }
+    --extra;
+    take(after);
+    if (!same(before, after)) fail("the hints changed the story");
+    for (int k = 0; k < kalmir::kKrokov; ++k)
+        if (kalmir::ukazane[k] > kalmir::napovedi(k)) fail("more hints seen than a step has");
+    return true;
 }
 
 }  // namespace
