@@ -15,6 +15,7 @@
  */
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -39,6 +40,16 @@ constexpr int kZostava = kY1 - 1;
 // Enough Enters to read every hint of a step, then Esc closes.
 const std::string kCitaj = "<F3>" + e2e::rep("<Enter>", 12) + "<Esc>";
 
+// Gives the program (and the game in this process) a state folder of its
+// own, so that nothing it keeps lands in the player's.
+void svoj_stav() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    static char dir[] = "/tmp/kalmir-hints-XXXXXX";
+    if (mkdtemp(dir) != nullptr) setenv("XDG_STATE_HOME", dir, 1);
+}
+
 // The virtual backend, keeping every screen it was shown.
 class Zaznam : public con::VirtualBackend {
    public:
@@ -53,6 +64,15 @@ class Zaznam : public con::VirtualBackend {
 std::string text(const con::Screen& s, int y, int x0, int x1) {
     std::string r;
     for (int x = x0; x <= x1; ++x) r += static_cast<char>(s.cell[y - 1][x - 1].ch);
+    return r;
+}
+
+// Rows of the hints' window whose last column holds text: a line that did not
+// fit the window ("" when all fit).
+std::string presahuje(const con::Screen& s) {
+    std::string r;
+    for (int y = kY0; y <= kY1; ++y)
+        if (s.cell[y - 1][kX1 - 1].ch != ' ') r += std::to_string(y) + " ";
     return r;
 }
 
@@ -99,6 +119,7 @@ struct Hra {
     Zaznam vb;
     Stav koniec{};
     explicit Hra(const std::string& script, const std::vector<kalmir::Zapis>& zapisnik = {}) {
+        svoj_stav();
         kalmir::obnov();
         kalmir::zapisnik = zapisnik;
         std::string err;
@@ -112,6 +133,13 @@ struct Hra {
         con::set_backend(nullptr);
         kalmir::obnov();
         kalmir::zapisnik.clear();
+    }
+    // The lines that did not fit, over every screen of the hints' window.
+    std::string presahy() const {
+        std::string r;
+        for (const con::Screen& s : vb.shown)
+            if (okno(s) && !presahuje(s).empty()) r += rada(s) + "\n";
+        return r;
     }
     // Every hint the window showed, in order, each once.
     std::vector<std::string> rady() const {
@@ -248,8 +276,8 @@ TEST(Napoveda, EachStageHintsAtItsNextStepOnly) {
             if (!okno(sc)) continue;
             if (zostava.empty() || zostava.back() != text(sc, kZostava, kX0, kX1))
                 zostava.push_back(text(sc, kZostava, kX0, kX1));
-            for (int y = kY0; y <= kY1; ++y) EXPECT_EQ(sc.cell[y - 1][kX1 - 1].ch, ' ') << y;
         }
+        EXPECT_EQ(s.presahy(), "");
         ASSERT_EQ(zostava.size(), r.size());
         for (size_t i = 0; i < r.size(); ++i) {
             const size_t left = r.size() - 1 - i;
@@ -303,6 +331,7 @@ TEST(Napoveda, TheRoadPlaysTheSameWithEveryHintRead) {
 // The same through the headless run: the same screen, attributes, cursor
 // and log of pauses and tones, byte for byte.
 TEST(Napoveda, HeadlessRoadWithHintsEndsAsWithout) {
+    svoj_stav();
     std::string bez, s;
     for (const Usek& u : road()) {
         bez += u.keys;
@@ -340,6 +369,8 @@ TEST(Napoveda, AMissedMessageSendsToTheNotebookWhenItHoldsIt) {
     std::vector<std::string> so = Hra(k, {{"Odkaz", kalmir::texty[0]}}).rady();
     ASSERT_EQ(bez.size(), so.size()) << "the same count of hints";
     ASSERT_GE(bez.size(), 2u);
+    EXPECT_EQ(Hra(k).presahy(), "");
+    EXPECT_EQ(Hra(k, {{"Odkaz", kalmir::texty[0]}}).presahy(), "");
     const std::string& a = bez[bez.size() - 2];
     const std::string& b = so[so.size() - 2];
     EXPECT_EQ(a.find("F2"), std::string::npos) << a;
@@ -362,11 +393,27 @@ TEST(Napoveda, TheWindowOpensAgainAtTheLastHintRead) {
     EXPECT_EQ(kalmir::napovedi(kalmir::kKrokov), 0);
 }
 
-// The ending has its word too, and --classic knows no F3.
-TEST(Napoveda, TheEndingAndTheClassicGame) {
-    Hra h(po(road().size()) + kCitaj);
-    ASSERT_FALSE(h.rady().empty());
-    EXPECT_NE(h.rady().back().find("Dokazal si to"), std::string::npos);
+// Both endings have their word too, and --classic knows no F3.
+TEST(Napoveda, TheEndingsAndTheClassicGame) {
+    std::string bank = road().back().keys;
+    const size_t target = bank.find("tnv 13397");
+    ASSERT_NE(target, std::string::npos);
+    const std::string elsewhere =
+        po(road().size() - 2) + bank.substr(0, target) + "roy 1" + bank.substr(target + 9) + kCitaj;
+    struct Case {
+        std::string keys;
+        short ending;
+        const char* says;
+    } cases[] = {{po(road().size()) + kCitaj, 1, "Dokazal si to"},
+                 {elsewhere, 2, "TNV 13397 s heslom LANTERNS"}};
+    for (const Case& c : cases) {
+        Hra h(c.keys);
+        EXPECT_EQ(h.koniec.koniec, c.ending);
+        ASSERT_FALSE(h.rady().empty());
+        EXPECT_NE(h.rady().back().find(c.says), std::string::npos) << h.rady().back();
+        EXPECT_EQ(h.presahy(), "");
+    }
+    svoj_stav();
     e2e::Run classic = e2e::exec_kalmir({"--headless", "--classic", "--keys", " <F3>"});
     EXPECT_FALSE(classic.shows("Napoveda"));
 }

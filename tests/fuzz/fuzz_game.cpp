@@ -20,7 +20,8 @@
  * process. At start we check that obnov() gives exactly the initial values.
  *
  * Checked at every moment the game shows the screen (every getch, kbhit,
- * pause and tone): at most three windows open; every story counter within the
+ * pause and tone): at most three windows open (one more while the hints'
+ * window stands over them); every story counter within the
  * values its thread can take and consistent with the counters it depends on;
  * at most nine waiting messages; every answering-machine slot terminated and
  * slot 0 never written; the ending code and the dialled number well formed.
