@@ -71,11 +71,13 @@ enum Krok {
     kPocet
 };
 
-// Every hint line fits the window with a column to spare; a hint has at
-// most kRiadkov lines.
-constexpr int kX0 = 13, kY0 = 5, kX1 = 67, kY1 = 17;
+// The window stands low on the screen, so that what a line shows at its top
+// (the ministry's code) stays in sight. Every hint line fits it with a column
+// to spare; a hint has at most kRiadkov lines, from the area's second row,
+// and below them stand the count of the hints that remain and the keys.
+constexpr int kX0 = 13, kY0 = 13, kX1 = 67, kY1 = 21;
 constexpr int kSirka = kX1 - kX0;  // the longest line: one column short of the area
-constexpr int kRiadkov = 8;
+constexpr int kRiadkov = kY1 - kY0 - 3;
 
 // Messages waiting on the machine say the same to every step that waits for one.
 constexpr const char* kOdkaz[] = {
@@ -307,26 +309,30 @@ constexpr bool poradie() {
 }
 static_assert(poradie(), "the rows of hints stand in the order of the steps");
 
-// True when every line of text t fits the window and t has room in it.
-constexpr bool vojde(const char* t) {
-    int riadky = 1, dlzka = 0;
+// The number of lines of text t, or a number too large for any window when
+// one of them is wider than the window allows.
+constexpr int riadky(const char* t) {
+    int n = 1, dlzka = 0;
     for (const char* p = t; *p != '\0'; ++p) {
         if (*p == '\n') {
-            ++riadky;
+            ++n;
             dlzka = 0;
         } else if (*p != '\r' && ++dlzka > kSirka) {
-            return false;
+            return kRiadkov + 1;
         }
     }
-    return riadky <= kRiadkov;
+    return n;
 }
 
-// True when every hint of the table fits.
+// True when every hint of the table fits, the advice for a missed message
+// with the notebook's and the other place's text together.
 constexpr bool vsetky_vojdu() {
-    for (const Rady& r : kroky)
+    for (const Rady& r : kroky) {
         for (std::size_t i = 0; i < r.pocet; ++i)
-            if (!vojde(r.rady[i])) return false;
-    return vojde(kVZapisniku) && vojde(kStratene) && vojde(kKartaZnova);
+            if (riadky(r.rady[i]) > kRiadkov) return false;
+        if (r.inde != nullptr && riadky(kVZapisniku) + riadky(r.inde) > kRiadkov) return false;
+    }
+    return riadky(kVZapisniku) <= kRiadkov && riadky(kStratene) <= kRiadkov;
 }
 static_assert(vsetky_vojdu(), "every hint fits the window");
 
@@ -376,8 +382,12 @@ int zmeskane(int k) {
 int pis(int k, int i) {
     const Rady& r = kroky[k];
     const int m = zmeskane(k);
+    if (i == m && zapisane(r.stopa)) {
+        cprintf("\n%s", _(kVZapisniku));
+        if (r.inde != nullptr) cprintf("\n\r%s", _(r.inde));
+        return 0;
+    }
     if (i == m) {
-        if (zapisane(r.stopa)) cprintf("\n%s\n\r", _(kVZapisniku));
         cprintf("\n%s", _(r.inde != nullptr ? r.inde : kStratene));
         return 0;
     }

@@ -35,7 +35,7 @@ namespace {
 
 // The hints' window: its text area, the row that tells how many remain and
 // the row of its keys.
-constexpr int kX0 = 13, kY0 = 5, kX1 = 67, kY1 = 17;
+constexpr int kX0 = 13, kY0 = 13, kX1 = 67, kY1 = 21;
 constexpr int kZostava = kY1 - 1;
 // Enough Enters to read every hint of a step, then Esc closes.
 const std::string kCitaj = "<F3>" + e2e::rep("<Enter>", 12) + "<Esc>";

@@ -49,7 +49,7 @@ const ASSISTANCE_ANSWER = [
     [9, '        ║ MILAN ORR                                         ║                   '],
     [10, '        ║   - telefon 243-815                               ║                   '],
 ];
-const HINTS_TITLE = [4, '           ╔══════════════════════  Napoveda ══════════════════════╗            '];
+const HINTS_TITLE = [12, '           ╔══════════════════════  Napoveda ══════════════════════╗            '];
 const HINT_FIRST = '           ║ Zacni telefonom. V zozname (Z v menu) su len          ║            ';
 const HINTS_LEFT = (n) => `           ║ Zostavajuce rady: ${n}                                   ║            `;
 const BUSY = '                       ║         ║ Obsadene !  ║──────────┘                     ';
@@ -225,10 +225,10 @@ test('F3 opens the hints, the key bar\'s F3 shows the next, and Esc gives the me
     await drawn();
     const before = await screen();
     await page.keyboard.press('F3');
-    await waitForRows([HINTS_TITLE, [16, HINTS_LEFT(2)]], 'the hints window');
-    assert.equal((await screen())[5], HINT_FIRST);
+    await waitForRows([HINTS_TITLE, [20, HINTS_LEFT(2)]], 'the hints window');
+    assert.equal((await screen())[13], HINT_FIRST);
     await page.click('#keys button[data-codes="0,61"]');
-    await waitForRows([[16, HINTS_LEFT(1)]], 'the second hint');
+    await waitForRows([[20, HINTS_LEFT(1)]], 'the second hint');
     await page.keyboard.press('Escape');
     await waitForRows(MENU, 'the menu after the hints');
     await drawn();
