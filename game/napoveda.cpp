@@ -252,8 +252,9 @@ constexpr const char* kPrehraR[] = {
        " LANTERNS."),
 };
 
-// The advice for a missed clue: the notebook holds it; it can be had again
-// (the step's own text); it is gone, but the last hint tells it.
+// The advice for a missed clue: the notebook holds it (kVZapisniku), or it
+// is gone and the step's last hint tells it (kStratene). A clue that can be
+// had again has a text of its own step's, as the doorman's card (kKartaZnova).
 constexpr const char* kVZapisniku =
     N_(" Ak si to prehliadol, nevadi: co ti kto povedal,\n\r"
        " mas zapisane v zapisniku. Stlac F2.");
