@@ -163,13 +163,9 @@ struct Hra {
 // and a call to the ministry.
 std::string kod(const std::string& pred) {
     Hra h(pred + "t777777");
-    con::Screen s = h.vb.shown.back();
-    std::string r;
-    for (int y = 1; y <= con::kRows; ++y) r += text(s, y, 1, con::kCols) + "\n";
     e2e::Run run;
-    size_t a = 0;
-    for (size_t b = r.find('\n'); b != std::string::npos; a = b + 1, b = r.find('\n', a))
-        run.rows.push_back(r.substr(a, b - a));
+    for (int y = 1; y <= con::kRows; ++y)
+        run.rows.push_back(text(h.vb.shown.back(), y, 1, con::kCols));
     return e2e::ministry_code(run);
 }
 
