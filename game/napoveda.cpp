@@ -123,7 +123,7 @@ constexpr const char* kMilanR[] = {
 constexpr const char* kVratnikR[] = {
     N_(" Zatial si volal len priatelom. Aj firmy vedia\n\r"
        " vela a ich cisla maju informacie."),
-    N_(" Roy sedi pri IBM-PC. Skus zavolat firme IBM."),
+    N_(" Sedis pri IBM-PC. Co keby si zavolal firme IBM?"),
     N_(" V IBM je pokazeny vstupny pocitac, tak ta prepoja\n\r"
        " na vratnika. Zapamataj si jeho meno a opytaj sa\n\r"
        " na neho informacii."),
@@ -163,15 +163,15 @@ constexpr const char* kLucasR[] = {
 };
 
 constexpr const char* kAliasR[] = {
-    N_(" Vratnik pise sefovi, ze GLEN KESLER si zmenil\n\r"
+    N_(" Vratnik pise sefovi, ze si GLEN KESLER zmenil\n\r"
        " meno. Kto by mohol vediet, ako sa vola teraz?"),
     N_(" RUPERT a MILAN patraju s tebou. Daj im vediet,\n\r"
        " koho hladas: opytaj sa na zlodeja informacii."),
     N_(" Odkaz s novym menom pride az po tvojom stvrtom\n\r"
        " hovore s informaciami. Ak nepride, zavolaj im\n\r"
-       " znova, hoci aj na niekoho ineho."),
-    N_(" Zavolaj informacie (111-111) a opytaj sa na\n\r"
-       " GLEN KESLER. Kym odkaz nepride, volaj ich znova."),
+       " znova a opytaj sa hoci aj na niekoho ineho."),
+    N_(" Zavolaj na informacie (111-111) a opytaj sa na\n\r"
+       " GLEN KESLER. Kym odkaz nepride, volaj znova."),
 };
 
 constexpr const char* kRosaR[] = {
@@ -198,8 +198,8 @@ constexpr const char* kFredR[] = {
 constexpr const char* kCakajR[] = {
     N_(" Priatelia hladaju o zlodejovi dalsie spravy.\n\r"
        " Daj im trochu casu."),
-    N_(" Zavolaj informacie (111-111), kym ti MILAN nieco\n\r"
-       " neodkaze; na mene, na ktore sa opytas, nezalezi."),
+    N_(" Volaj na informacie (111-111), kym ti MILAN nieco\n\r"
+       " neodkaze; na koho sa opytas, nezalezi."),
 };
 
 constexpr const char* kKipR[] = {
