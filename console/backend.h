@@ -36,6 +36,11 @@ class Backend {
     virtual void tone(unsigned hz) = 0;
     // Gives the host back (terminal restored, audio closed); may run twice.
     virtual void finish() = 0;
+    // Tells a screen reader a short text, or offers it a longer one for as
+    // long as it stands (nullptr: no more); code page 437. Most hosts have
+    // no reader to tell, and ignore both.
+    virtual void announce(const char*) {}
+    virtual void show_text(const char*) {}
 };
 
 // The backend in use; the console calls nothing else of the host.

@@ -18,8 +18,12 @@
  *
  * This file also holds the program's start for the browser, in place of
  * run.cpp: the page passes its options as arguments (--speed N, --mute,
- * --ascii); the page itself silences a muted game, so that its sound switch
- * works both ways.
+ * --ascii, --classic, --lang LL); the page itself silences a muted game, so that its
+ * sound switch works both ways.
+ *
+ * For screen readers the page has a live region, which the program's
+ * announcements go to, and a place for a longer text that the program
+ * offers while it shows it (show_text); both get UTF-8.
  */
 #include <emscripten.h>
 
@@ -54,11 +58,27 @@ EM_JS(void, host_tone, (int hz), { Module.kalmirHost.tone(hz); });
 
 EM_JS(void, host_finish, (), { Module.kalmirHost.finish(); });
 
+EM_JS(void, host_announce, (const char* text), { Module.kalmirHost.announce(UTF8ToString(text)); });
+
+EM_JS(void, host_show_text, (const char* text),
+      { Module.kalmirHost.showText(text ? UTF8ToString(text) : null); });
+
 // Longest nap of a wait for a key; a key ends it at once.
 constexpr double kKeyNapMs = 1000;
 // A game that only polls for keys gives the page its turn this often, so
 // that keys can still come in.
 constexpr int64_t kPollYieldUs = 50000;
+
+// A text in code page 437 as UTF-8, for the page; ASCII, line breaks
+// included, stays as it is.
+std::string utf8(const char* text) {
+    std::string s;
+    for (const char* p = text; *p; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        s += c < 0x80 ? std::string(1, *p) : cp437_utf8(c);
+    }
+    return s;
+}
 
 class BrowserBackend : public Backend {
    public:
@@ -68,6 +88,13 @@ class BrowserBackend : public Backend {
     void wait(Wait how, int64_t deadline) override;
     void tone(unsigned hz) override { host_tone(static_cast<int>(hz)); }
     void finish() override;
+    void announce(const char* text) override { host_announce(utf8(text).c_str()); }
+    void show_text(const char* text) override {
+        if (text)
+            host_show_text(utf8(text).c_str());
+        else
+            host_show_text(nullptr);
+    }
 
    private:
     void take_keys();
@@ -170,10 +197,15 @@ Options parse_options(int argc, char** argv) {
             o.mute = true;
         } else if (a == "--ascii") {
             o.ascii = true;
+        } else if (a == "--classic") {
+            o.classic = true;
         } else if (a == "--speed") {
             value = i + 1 < argc ? argv[++i] : "";
         } else if (a.compare(0, 8, "--speed=") == 0) {
             value = argv[i] + 8;
+        } else if (a == "--lang" && i + 1 < argc) {
+            o.lang = argv[++i];
+            continue;
         }
         if (!value) continue;
         if (int speed = parse_speed(value))
@@ -187,10 +219,12 @@ Options parse_options(int argc, char** argv) {
 
 }  // namespace
 
-// The program's start in the browser: options, the page's backend, the game.
-int run(int argc, char** argv, int (*game)()) {
+// The program's start in the browser: options, the game's own checks, the
+// page's backend, the game.
+int run(int argc, char** argv, int (*game)(), int (*prepare)()) {
     Options o = parse_options(argc, argv);
     set_options(o);
+    if (prepare) prepare();
     static BrowserBackend page(o.ascii);
     set_backend(&page);
     game();

@@ -78,7 +78,16 @@ char* strupr(char* s);
 // waits in getch. It gets the scan code and returns true when it took the
 // key, and the wait goes on; false hands the key (0, then the scan code) to
 // the program. The hook may itself wait for keys; it is not called again
-// while it runs. nullptr removes it.
+// while it runs. A key that kbhit has reported is not offered: the getch
+// that takes it (as when the buffer is emptied) gets it as it is. nullptr
+// removes it.
 void set_key_hook(bool (*hook)(int scan));
+
+// Beyond the PC, for hosts with screen readers (the browser's page): a short
+// text in the console's code page told to the reader once, politely; and a
+// longer one offered as plain text for as long as the program shows it
+// (nullptr withdraws it). Other hosts ignore both.
+void announce(const char* text);
+void show_text(const char* text);
 
 }  // namespace con

@@ -3,7 +3,7 @@
  * backend in use, and the one teardown path that every way out takes. Also
  * the small services of the C library that the game needs in the console's
  * form: printf and exit that leave the screen session first, scanf that reads
- * a line at the cursor, and strupr.
+ * a line at the cursor (shown while it reads), and strupr.
  */
 #include <cstdarg>
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include "console/console.h"
 #include "console/reset.h"
 #include "console/run.h"
+#include "console/screen.h"
 
 namespace con {
 
@@ -93,7 +94,12 @@ int scanf(const char* fmt, int* value) {
     // One line at the cursor, echoed in the window's colours; Backspace
     // takes back the last character; Enter ends the line. Every call reads
     // a line of its own, so nothing typed for one prompt answers the next.
+    // The cursor shows while the line is read (the PC's underline, when it
+    // was hidden), so the player sees that typing is awaited; its shape is
+    // put back afterwards.
     constexpr size_t kLineMax = 11;
+    const int shape_start = screen().cursor_start, shape_end = screen().cursor_end;
+    if (cursor_hidden()) cursorshape(6, 7);
     std::string line;
     for (;;) {
         int c = getch();
@@ -111,6 +117,7 @@ int scanf(const char* fmt, int* value) {
             putch(c);
         }
     }
+    cursorshape(shape_start, shape_end);
     if (std::strcmp(fmt, "%d") != 0) return 0;
     char* end = nullptr;
     long v = std::strtol(line.c_str(), &end, 10);
@@ -120,6 +127,10 @@ int scanf(const char* fmt, int* value) {
     *value = static_cast<int>(v);
     return 1;
 }
+
+void announce(const char* text) { backend().announce(text ? text : ""); }
+
+void show_text(const char* text) { backend().show_text(text); }
 
 void console_reset() {
     screen_reset();

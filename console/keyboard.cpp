@@ -22,6 +22,10 @@ std::deque<int> keys;
 constexpr size_t kKeysMax = 1 << 20;
 bool (*key_hook)(int scan) = nullptr;
 bool in_hook = false;
+// kbhit told the program that a key waits: the getch that follows takes it
+// as it is, without the hook. The ringing empties the buffer that way, and
+// every key typed meanwhile, F1 to F3 included, must be lost there.
+bool reported = false;
 
 // Waits until the buffer holds a code and takes it.
 int next_code() {
@@ -34,7 +38,9 @@ int next_code() {
 }
 
 // Offers the extended key whose scan code heads the buffer to the hook; true
-// when the hook took it (and the scan code is gone from the buffer).
+// when the hook took it (and the scan code is gone from the buffer). Every
+// host delivers both codes of an extended key at once; a 0 alone is no key
+// to offer.
 bool hook_took() {
     if (!key_hook || in_hook || keys.empty()) return false;
     int scan = keys.front();
@@ -63,17 +69,23 @@ void key_push(int code) {
 bool key_waiting() { return !keys.empty(); }
 
 // Throws away every waiting code.
-void key_clear() { keys.clear(); }
+void key_clear() {
+    keys.clear();
+    reported = false;
+}
 
 // Installs the hook for extended keys met in getch (nullptr: none).
 void set_key_hook(bool (*hook)(int scan)) { key_hook = hook; }
 
 // Shows the screen, waits for a key and returns its code without echo; an
 // extended key that the hook takes is not returned, and the wait goes on.
+// A key that kbhit has reported is returned as it is.
 int getch() {
     for (;;) {
+        const bool drained = reported;
+        reported = false;
         int c = next_code();
-        if (c != 0 || !hook_took()) return c;
+        if (c != 0 || drained || !hook_took()) return c;
     }
 }
 
@@ -81,7 +93,8 @@ int getch() {
 int kbhit() {
     backend().present(screen());
     backend().wait(Wait::poll, 0);
-    return keys.empty() ? 0 : 1;
+    reported = !keys.empty();
+    return reported ? 1 : 0;
 }
 
 }  // namespace con

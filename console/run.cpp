@@ -10,16 +10,24 @@
  * whose message is printed once the terminal is given back. (Signals are the
  * terminal backend's own business; they end through teardown() as well.)
  *
+ * A failure is never reported as success: what the program must print (the
+ * usage, the version, the headless run's screen) is flushed and checked, and
+ * a standard output that cannot take it (a full disk, a closed pipe) ends the
+ * program with a message on standard error and status 1. Running out of
+ * memory ends it the same way, with a message that says so.
+ *
  * The game takes no arguments and never did: anything that is not an option
  * of ours is ignored.
  */
 #include "console/run.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <string>
 
 #include "console/backend.h"
@@ -62,6 +70,23 @@ const char kUsage[] =
     std::exit(2);
 }
 
+// Ends the program with status 1 and a message on standard error unless
+// everything written to standard output so far has reached it.
+void check_written(const char* what) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
+    const int e = errno;
+    std::fprintf(stderr, "kalmir: cannot write %s: %s\n", what,
+                 e ? std::strerror(e) : "write error");
+    std::_Exit(1);  // exit() would only try the same flush again
+}
+
+// Reports that memory ran out and gives the status to end with.
+int out_of_memory() {
+    std::fputs("kalmir: not enough memory\n", stderr);
+    return 1;
+}
+
 // Reads the speed factor, a whole number from 1 to 1000.
 int parse_speed(const char* s) {
     char* end = nullptr;
@@ -93,9 +118,11 @@ void parse_options(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--help") {
             std::fputs(kUsage, stdout);
+            check_written("the usage");
             std::exit(0);
         } else if (a == "--version") {
             std::printf("kalmir %s\n", KALMIR_VERSION);
+            check_written("the version");
             std::exit(0);
         } else if (a == "--mute") {
             opts.mute = true;
@@ -178,17 +205,15 @@ void print_headless(const VirtualBackend& vb) {
         }
         std::printf("-- end %s\n", ms(headless_backend->now()).c_str());
     }
-    std::fflush(stdout);
+    check_written("the screen");
 }
 
-}  // namespace
-
-int run(int argc, char** argv, int (*game)(), int (*prepare)()) {
-    parse_options(argc, argv);
-    set_options(opts);
-    if (prepare) prepare();
-    if (opts.headless) {
-        static VirtualBackend vb;
+// The headless run: `game` on the virtual backend with the scripted keys,
+// then its screen printed; the log is kept only when --log asks for it.
+int run_headless(int (*game)()) {
+    static VirtualBackend vb;
+    vb.keep_log(opts.log);
+    try {
         std::string err;
         if (!parse_keys(opts.keys, vb, &err)) bad_option("--keys: " + err);
         headless_backend = &vb;
@@ -197,14 +222,35 @@ int run(int argc, char** argv, int (*game)(), int (*prepare)()) {
             game();
         } catch (const NoMoreKeys&) {
         }
-        print_headless(vb);
-        return 0;
+    } catch (const std::bad_alloc&) {
+        return out_of_memory();
     }
+    print_headless(vb);
+    return 0;
+}
+
+}  // namespace
+
+// Reads a command line into fresh options.
+const Options& read_options(int argc, char** argv) {
+    opts = Options{};
+    parse_options(argc, argv);
+    return opts;
+}
+
+int run(int argc, char** argv, int (*game)(), int (*prepare)()) {
+    parse_options(argc, argv);
+    set_options(opts);
+    if (prepare) prepare();
+    if (opts.headless) return run_headless(game);
     set_backend(make_terminal_backend(opts));
     try {
         game();
     } catch (const NoMoreKeys&) {
         // The terminal is gone: end as after the game's own end.
+    } catch (const std::bad_alloc&) {
+        teardown();  // first, so that the message can be read
+        return out_of_memory();
     } catch (const std::exception& e) {
         teardown();  // first, so that the message can be read
         std::fprintf(stderr, "kalmir: %s\n", e.what());

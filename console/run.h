@@ -30,6 +30,10 @@ struct Options {
 const Options& options();
 void set_options(const Options& o);
 
+// Reads a command line into fresh options, as run() does, and gives them;
+// ends the program for --help, --version and a bad value.
+const Options& read_options(int argc, char** argv);
+
 // Parses the options, calls `prepare` (when given) before the screen starts,
 // so that it can still report a bad option on standard error and exit, then
 // runs `game` on the chosen backend and ends the program.

@@ -11,7 +11,16 @@
 namespace con {
 
 // Queues one scripted key.
-void VirtualBackend::add_key(int code, int64_t after_ms) { keys_.push_back({code, after_ms}); }
+void VirtualBackend::add_key(int code, int64_t after_ms, bool joined) {
+    keys_.push_back({code, after_ms, joined});
+}
+
+// Delivers the next key, typed now, with the codes joined to it.
+void VirtualBackend::arrive_next() {
+    last_arrival_ = now_;
+    key_push(keys_[next_++].code);
+    while (next_ < keys_.size() && keys_[next_].joined) key_push(keys_[next_++].code);
+}
 
 // When a timed key arrives: its delay after the arrival of the key before it.
 int64_t VirtualBackend::due(const Key& k) const { return last_arrival_ + k.after_ms * 1000; }
@@ -31,7 +40,7 @@ void VirtualBackend::present(const Screen& s) {
     if (same) ++idle_presents_;
     shown_ = s;
     shown_valid_ = true;
-    log_.push_back({LogEntry::present, now_, same ? 0 : 1});
+    note(LogEntry::present, same ? 0 : 1);
 }
 
 // Waits in virtual time; throws NoMoreKeys when the game waits for a key
@@ -40,7 +49,7 @@ void VirtualBackend::wait(Wait how, int64_t deadline) {
     switch (how) {
         case Wait::pause:
             if (deadline < now_) deadline = now_;
-            log_.push_back({LogEntry::pause, now_, deadline - now_});
+            note(LogEntry::pause, deadline - now_);
             arrive_timed(deadline);
             now_ = deadline;
             return;
@@ -48,11 +57,7 @@ void VirtualBackend::wait(Wait how, int64_t deadline) {
             arrive_timed(now_);
             if (!key_waiting() && empty_poll_ >= 0 && now_ > empty_poll_) {
                 if (next_ >= keys_.size()) throw NoMoreKeys{};
-                if (keys_[next_].after_ms < 0) {
-                    last_arrival_ = now_;
-                    key_push(keys_[next_++].code);
-                    arrive_timed(now_);  // what comes with it (an extended key's second code)
-                }
+                if (keys_[next_].after_ms < 0) arrive_next();
             }
             if (key_waiting())
                 empty_poll_ = -1;
@@ -65,9 +70,7 @@ void VirtualBackend::wait(Wait how, int64_t deadline) {
             if (key_waiting()) return;
             if (next_ >= keys_.size()) throw NoMoreKeys{};
             if (keys_[next_].after_ms < 0) {
-                last_arrival_ = now_;
-                key_push(keys_[next_++].code);
-                arrive_timed(now_);  // what comes with it (an extended key's second code)
+                arrive_next();
             } else {
                 now_ = due(keys_[next_]);
                 arrive_timed(now_);
@@ -77,7 +80,12 @@ void VirtualBackend::wait(Wait how, int64_t deadline) {
 }
 
 // Notes the tone in the log.
-void VirtualBackend::tone(unsigned hz) { log_.push_back({LogEntry::tone, now_, hz}); }
+void VirtualBackend::tone(unsigned hz) { note(LogEntry::tone, hz); }
+
+// Notes one event at the present time, when the log is kept.
+void VirtualBackend::note(LogEntry::Kind kind, int64_t value) {
+    if (keep_log_) log_.push_back({kind, now_, value});
+}
 
 namespace {
 
@@ -119,10 +127,8 @@ bool parse_keys(const std::string& script, VirtualBackend& vb, std::string* err)
     int64_t after = -1;
     auto add = [&](int code) {
         if (code >= 256) {
-            // One key press: the scan code arrives with the 0, as on the PC,
-            // so that getch can offer the whole key to its hook.
             vb.add_key(0, after);
-            vb.add_key(code - 256, 0);
+            vb.add_key(code - 256, after >= 0 ? 0 : -1, true);
         } else {
             vb.add_key(code, after);
         }

@@ -14,6 +14,11 @@
  *   ringing it lands in the keyboard buffer like a key typed on the PC.
  * When the script is used up and the game blocks for a key, wait() throws
  * NoMoreKeys.
+ *
+ * The log grows with every event, so a long run (a script that waits for
+ * days of virtual time) would grow it without bound: it is kept only while
+ * keep_log() says so (from the start, for the tests and the fuzzer; the
+ * headless run only with --log).
  */
 #pragma once
 
@@ -33,12 +38,16 @@ struct LogEntry {
 
 class VirtualBackend : public Backend {
    public:
-    // Queues a key; `after_ms` < 0 means "typed when the game asks".
-    void add_key(int code, int64_t after_ms = -1);
+    // Queues a key; `after_ms` < 0 means "typed when the game asks". A
+    // `joined` code arrives together with the one before it, as the second
+    // code of an extended key does on the PC.
+    void add_key(int code, int64_t after_ms = -1, bool joined = false);
     // Number of scripted keys not yet delivered to the keyboard buffer.
     size_t keys_left() const { return keys_.size() - next_; }
     const std::vector<LogEntry>& log() const { return log_; }
     void clear_log() { log_.clear(); }
+    // Whether events are noted in the log from now on; a log not kept stays empty.
+    void keep_log(bool on) { keep_log_ = on; }
     // Count of presents that found the model unchanged.
     int idle_presents() const { return idle_presents_; }
 
@@ -52,8 +61,10 @@ class VirtualBackend : public Backend {
     struct Key {
         int code;
         int64_t after_ms;
+        bool joined;
     };
     void arrive_timed(int64_t until);
+    void arrive_next();
     int64_t due(const Key& k) const;
 
     std::vector<Key> keys_;
@@ -61,7 +72,10 @@ class VirtualBackend : public Backend {
     int64_t now_ = 0;
     int64_t last_arrival_ = 0;  // when the last scripted key arrived
     int64_t empty_poll_ = -1;   // time of the last kbhit that found nothing
+    void note(LogEntry::Kind kind, int64_t value);
+
     std::vector<LogEntry> log_;
+    bool keep_log_ = true;
     Screen shown_{};
     bool shown_valid_ = false;
     int idle_presents_ = 0;
@@ -69,8 +83,7 @@ class VirtualBackend : public Backend {
 
 // Parses the key notation of the headless run into `vb`: characters as typed,
 // special keys in angle brackets (<Esc>, <Enter>, <Bksp>, <Tab>, <Up>, <Down>,
-// <Left>, <Right>, <Home>, <End>, <PgUp>, <PgDn>, <Ins>, <Del>, <F1>..<F12>;
-// an extended key's two codes, 0 and the scan code, arrive together),
+// <Left>, <Right>, <Home>, <End>, <PgUp>, <PgDn>, <Ins>, <Del>, <F1>..<F12>),
 // <lt> for "<", <#N> for the raw code N, and <wait N> to make the next key
 // arrive N ms after the one before it arrived. False with a message in
 // `err` when the script cannot be read.

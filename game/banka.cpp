@@ -11,6 +11,8 @@
 
 #include "console/console.h"
 #include "game/kalmir.h"
+#include "game/preklad.h"
+#include "game/zapisnik.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
@@ -31,20 +33,21 @@ int spytaj(char* buf, int l, const char* msg, int y) {
 int prevod() {
     char k2[16] = "";
     char h2[11] = "";
-    cprintf("\n\n\n\n\n\n\n\r O.K.");
-    cprintf("\n\n\r Na tomto konte je 1.000.000 $");
+    cprintf(_("\n\n\n\n\n\n\n\r O.K."));
+    cprintf(_("\n\n\r Na tomto konte je 1.000.000 $"));
+    zapis_riadky("Banka", 3);
     delay(2000);
     clrscr();
-    cprintf("\n Na ake konto si ho zelas previest ?");
-    spytaj(k2, 15, "Cislo", 9);
+    cprintf(_("\n Na ake konto si ho zelas previest ?"));
+    spytaj(k2, 15, _("Cislo"), 9);
     cprintf("\n\n\n\r %s", k2);
-    spytaj(h2, 10, "Heslo", 11);
+    spytaj(h2, 10, _("Heslo"), 11);
     cprintf("\n\n\n\n\n\r %s", h2);
     wopens(30, 10, 43, 10, 33, 33, 2, "");
-    cprintf(" Prevadzam ! ");
+    cprintf(_(" Prevadzam ! "));
     delay(3000);
     wclose();
-    cprintf("\n\n\r O.K.");
+    cprintf(_("\n\n\r O.K."));
     koniec = 2;
     if (std::strcmp(strupr(k2), "TNV 13397") == 0 && std::strcmp(strupr(h2), "LANTERNS") == 0)
         koniec = 1;
@@ -58,28 +61,29 @@ int banka() {
     char k1[16] = "";
     char h1[11] = "";
     zvonit();
-    wopens(20, 3, 70, 15, 241, 254, 18, "Banka");
-    cprintf("\n\n Vlozte cislo konta, z ktoreho budes brat");
+    wopens(20, 3, 70, 15, 241, 254, 18, _("Banka"));
+    cprintf(_("\n\n Vlozte cislo konta, z ktoreho budes brat"));
     spytaj(k1, 15, "", 9);
     strupr(k1);
     if (std::strcmp(k1, "EEX 498269") == 0) {
-        cprintf("\n\n\n Zadaj jeho heslo");
+        cprintf(_("\n\n\n Zadaj jeho heslo"));
         spytaj(h1, 10, "", 11);
         strupr(h1);
         if (std::strcmp(h1, "FLINT") == 0)
             prevod();
         else
-            cprintf("\n\n\n\n\n\n\n\r Nespravne heslo.");
+            cprintf(_("\n\n\n\n\n\n\n\r Nespravne heslo."));
     } else if (std::strcmp(k1, "TNV 13397") == 0) {
-        cprintf("\n\n\n Na tomto konte je 0 $.");
+        cprintf(_("\n\n\n Na tomto konte je 0 $."));
     } else {
-        cprintf("\n\n\n Zadaj jeho heslo");
+        cprintf(_("\n\n\n Zadaj jeho heslo"));
         spytaj(h1, 10, "", 11);
         if (nahoda(100, 0) <= 10)
-            cprintf("\n\n\n\n\n\n\n\r Na tomto konte je 0 $.");
+            cprintf(_("\n\n\n\n\n\n\n\r Na tomto konte je 0 $."));
         else
-            cprintf("\n\n\n\n\n\n\n\r Nespravne heslo.");
+            cprintf(_("\n\n\n\n\n\n\n\r Nespravne heslo."));
     }
+    zapis_riadky("Banka", 7);
     getch();
     wclose();
     return 0;

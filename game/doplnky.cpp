@@ -6,9 +6,17 @@
  */
 #include "game/doplnky.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "console/console.h"
 #include "console/run.h"
 #include "game/kalmir.h"
+#include "game/zapisnik.h"
+#include "game/preklad.h"
 
 namespace kalmir {
 
@@ -31,11 +39,27 @@ bool klaves(int scan) {
     return false;
 }
 
+// Opens the transcript (kept under --classic too: the player asked for it,
+// and it changes nothing on the screen); one that cannot be opened ends the
+// program before the screen starts.
+void otvor_prepis(const std::string& subor) {
+    if (prepis(subor.c_str()) == 0) return;
+    std::fprintf(stderr, "kalmir: --transcript: cannot open '%s': %s\n", subor.c_str(),
+                 std::strerror(errno));
+    std::exit(2);
+}
+
 }  // namespace
 
 // Checks what the additions need before the screen starts: a bad value of
 // their options ends the program with one line on standard error, status 2.
 int priprav() {
+    if (!jazyk()) {
+        std::fprintf(stderr, "kalmir: --lang %s: there is no catalogue for that language\n",
+                     con::options().lang.c_str());
+        std::exit(2);
+    }
+    if (!con::options().transcript.empty()) otvor_prepis(con::options().transcript);
     if (con::options().classic) return 0;
     return 0;
 }

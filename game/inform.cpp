@@ -12,6 +12,8 @@
 
 #include "console/console.h"
 #include "game/kalmir.h"
+#include "game/preklad.h"
+#include "game/zapisnik.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
@@ -21,28 +23,39 @@ using namespace con;
 using con::strupr;
 using namespace win;
 
+namespace {
+
+// The row of the directory that the upper-cased query names, 0 for none:
+// the first row whose name equals it, in the original's spelling or in the
+// language in force (organisations have names of their own there; people
+// keep theirs). Either way the row, and so the pause, is the same.
+int najdi(const char* nazov) {
+    for (int i = 0; i < static_cast<int>(std::size(info)); ++i) {
+        if (std::strncmp(nazov, info[i].meno, 29) == 0) return i;
+        if (info[i].meno[0] != '\0' && std::strncmp(nazov, _(info[i].meno), 29) == 0) return i;
+    }
+    return 0;
+}
+
+}  // namespace
+
 // The directory-assistance line.
 int inform() {
     char nazov[30] = "";
     zvonit();
-    wopens(10, 5, 60, 10, 0x26, 0x20, 18, "Informacie o telefonnych cislach");
-    cprintf("\n Vlozte nazov organizacie alebo");
-    cprintf("\n\r meno sukromneho uzivatela.\n\n\r");
+    wopens(10, 5, 60, 10, 0x26, 0x20, 18, _("Informacie o telefonnych cislach"));
+    cprintf(_("\n Vlozte nazov organizacie alebo"));
+    cprintf(_("\n\r meno sukromneho uzivatela.\n\n\r"));
     otazka(nazov, 29, "", 14, 11, 10, 5, 60, 10);
     strupr(nazov);
-    int k = 0;
-    for (int i = 0; i < static_cast<int>(std::size(info)); ++i) {
-        if (std::strncmp(nazov, info[i].meno, 29) == 0) {
-            k = i;
-            break;
-        }
-    }
+    const int k = najdi(nazov);
     pockaj(20, 11, k * 100 + 2000);
     cprintf("\n\n\n\n %s\n\r", nazov);
     if (k == 0)
-        cprintf("   - Nieje v evidencii.");
+        cprintf(_("   - Nieje v evidencii."));
     else
-        cprintf("   - telefon %s", info[k].telef);
+        cprintf(_("   - telefon %s"), info[k].telef);
+    zapis_riadky("Informacie", 2);
     getch();
     sprava[1] += 1;
     if (sprava[1] == 1 && sprava[2] == 1) nahraj(0);

@@ -17,6 +17,8 @@
 
 #include "console/console.h"
 #include "game/kalmir.h"
+#include "game/preklad.h"
+#include "game/zapisnik.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
@@ -28,21 +30,25 @@ using namespace win;
 
 namespace {
 
+const char* kto = "";  // the name of the line that answers
+
 // Rings, then opens the line's window with its header; the cursor is left
 // two columns into the window's fifth row.
 int linka(int x0, int y0, int x1, int y1, int textatr, int bordatr, const char* meno) {
     zvonit();
     wopens(x0, y0, x1, y1, textatr, bordatr, 18, meno);
-    cprintf("\n Sukromna linka\n\r %s\n\n\r  ", meno);
+    kto = meno;
+    cprintf(_("\n Sukromna linka\n\r %s\n\n\r  "), meno);
     return 0;
 }
 
 // The accepted reply, its pause, and story text n on a cleared window.
 int prijate(const char* odpoved, int n) {
-    cprintf("%s", odpoved);
+    cprintf("%s", _(odpoved));
     delay(2000);
     clrscr();
-    cprintf("\n%s", texty[n]);
+    cprintf("\n%s", _(texty[n]));
+    zapis(kto, _(texty[n]));
     return 0;
 }
 
@@ -58,18 +64,18 @@ bool zhoda(const char* odpoved, const char* hodnota, size_t l) {
 int milan() {
     char heslo[7] = "";
     linka(10, 8, 50, 19, 0x20, 0x21, "Milan Orr");
-    otazka(heslo, 6, "Vlozte heslo", 12, 16, 10, 8, 50, 19);
+    otazka(heslo, 6, _("Vlozte heslo"), 12, 16, 10, 8, 50, 19);
     pockaj(20, 16, kNahodne);
     strupr(heslo);
     if (zhoda(heslo, "PLOVER", 6)) {
         if (sprava[4] == 1) {
-            prijate("\n\n\n\n\r O.K. ", 4);
+            prijate(N_("\n\n\n\n\r O.K. "), 4);
             sprava[4] = 2;
         } else {
-            prijate("\n\n\n\n\r O.K. ", 5);
+            prijate(N_("\n\n\n\n\r O.K. "), 5);
         }
     } else {
-        cprintf("\n\n\n\n\r Heslo nesuhlasi !");
+        cprintf(_("\n\n\n\n\r Heslo nesuhlasi !"));
         delay(2000);
         if (sprava[3] == 0) sprava[3] = 1;
     }
@@ -86,18 +92,18 @@ int milan() {
 int rupert() {
     char heslo[7] = "";
     linka(25, 6, 65, 20, 0x1e, 0x16, "Rupert Slade");
-    otazka(heslo, 6, "Vlozte heslo", 32, 11, 25, 6, 65, 20);
+    otazka(heslo, 6, _("Vlozte heslo"), 32, 11, 25, 6, 65, 20);
     pockaj(35, 10, kNahodne);
     strupr(heslo);
     if (zhoda(heslo, "GALLOP", 6)) {
         if (sprava[2] == 1) {
-            prijate("\n\n\n\n\r O.K. ", 1);
+            prijate(N_("\n\n\n\n\r O.K. "), 1);
             sprava[2] += 1;
         } else {
-            prijate("\n\n\n\n\r O.K. ", 2);
+            prijate(N_("\n\n\n\n\r O.K. "), 2);
         }
     } else {
-        cprintf("\n\n\n\n\r Heslo nesuhlasi !");
+        cprintf(_("\n\n\n\n\r Heslo nesuhlasi !"));
         delay(2000);
     }
     getch();
@@ -109,16 +115,16 @@ int rupert() {
 int rosa() {
     char meno[17] = "";
     linka(39, 5, 79, 19, 0x31, 0x35, "Rosa Nell");
-    otazka(meno, 16, "Vlozte vase meno", 43, 11, 39, 5, 79, 19);
+    otazka(meno, 16, _("Vlozte vase meno"), 43, 11, 39, 5, 79, 19);
     pockaj(50, 9, kNahodne);
     strupr(meno);
     if (zhoda(meno, "MILAN ORR", 15)) {
-        prijate("\n\n\n\n\r O.K.", sprava[7] == 0 ? 6 : 7);
+        prijate(N_("\n\n\n\n\r O.K."), sprava[7] == 0 ? 6 : 7);
         sprava[7] += 1;
     } else if (zhoda(meno, "RUPERT SLADE", 15)) {
-        prijate("\n\n\n\n\r O.K.", sprava[7] == 0 ? 8 : 9);
+        prijate(N_("\n\n\n\n\r O.K."), sprava[7] == 0 ? 8 : 9);
     } else {
-        cprintf("\n\n\n\n\r Nemam chut s vami hovorit !");
+        cprintf(_("\n\n\n\n\r Nemam chut s vami hovorit !"));
     }
     getch();
     wclose();
@@ -129,21 +135,21 @@ int rosa() {
 int fred() {
     char meno[13] = "";
     linka(39, 5, 79, 15, 0x7f, 0x76, "Fred Burr");
-    otazka(meno, 12, "Vlozte vase meno", 43, 11, 39, 5, 79, 15);
+    otazka(meno, 12, _("Vlozte vase meno"), 43, 11, 39, 5, 79, 15);
     pockaj(50, 9, kNahodne);
     strupr(meno);
     if (zhoda(meno, "GLEN KESLER", 12)) {
-        prijate("\n\n\n\n\r O.K.", sprava[6] == 0 ? 10 : 11);
+        prijate(N_("\n\n\n\n\r O.K."), sprava[6] == 0 ? 10 : 11);
         sprava[6] += 1;
     } else if (zhoda(meno, "KIP DROSTOV", 12)) {
         if (sprava[9] > 0 && sprava[10] == 0) {
-            prijate("\n\n\n\n\r O.K.", 19);
+            prijate(N_("\n\n\n\n\r O.K."), 19);
             sprava[10] += 1;
         } else {
-            prijate("\n\n\n\n\r O.K.", 20);
+            prijate(N_("\n\n\n\n\r O.K."), 20);
         }
     } else {
-        cprintf("\n\n\n\n\r Nemam chut s vami hovorit.");
+        cprintf(_("\n\n\n\n\r Nemam chut s vami hovorit."));
     }
     getch();
     wclose();
@@ -154,18 +160,18 @@ int fred() {
 int kip() {
     char meno[16] = "";
     linka(10, 8, 50, 19, 0x20, 0x21, "Kip Drostov");
-    otazka(meno, 15, "Vlozte svoje meno", 12, 16, 10, 8, 50, 19);
+    otazka(meno, 15, _("Vlozte svoje meno"), 12, 16, 10, 8, 50, 19);
     pockaj(20, 16, kNahodne);
     strupr(meno);
     if (zhoda(meno, "FRED BURR", 9)) {
         if (sprava[9] == 0) {
-            prijate("\n\n\n\n O.K.", 17);
+            prijate(N_("\n\n\n\n O.K."), 17);
             sprava[9] += 1;
         } else {
-            prijate("\n\n\n\n O.K.", 18);
+            prijate(N_("\n\n\n\n O.K."), 18);
         }
     } else {
-        cprintf("\n\n\n\n Nemam chut s vami hovorit.");
+        cprintf(_("\n\n\n\n Nemam chut s vami hovorit."));
     }
     getch();
     wclose();
@@ -180,23 +186,23 @@ int lucas() {
     char heslo[7] = "";
     char meno[16] = "";
     linka(10, 8, 52, 19, 0x20, 0x21, "Rkmed Rmaxml");
-    otazka(heslo, 6, "Vlozte heslo", 12, 16, 10, 8, 52, 19);
+    otazka(heslo, 6, _("Vlozte heslo"), 12, 16, 10, 8, 52, 19);
     pockaj(20, 16, kNahodne);
     strupr(heslo);
     if (zhoda(heslo, "RIVER", 6)) {
-        cprintf("\n\n\n\n\r O.K.");
+        cprintf(_("\n\n\n\n\r O.K."));
         delay(2000);
-        otazka(meno, 15, "Vlozte vase meno", 15, 16, 10, 8, 52, 19);
+        otazka(meno, 15, _("Vlozte vase meno"), 15, 16, 10, 8, 52, 19);
         delay(2000);
         strupr(meno);
         if (zhoda(meno, "GLEN DEXTER", 15)) {
-            prijate("\n\n\n\n\n\n\r O.K.", 28);
+            prijate(N_("\n\n\n\n\n\n\r O.K."), 28);
             if (sprava[15] == 0) sprava[15] = 1;
         } else {
-            cprintf("\n\n\n\n\n\n\r Nemam chut s vami hovorit.");
+            cprintf(_("\n\n\n\n\n\n\r Nemam chut s vami hovorit."));
         }
     } else {
-        cprintf("\n\n\n\n\r Heslo nesuhlasi !");
+        cprintf(_("\n\n\n\n\r Heslo nesuhlasi !"));
         sprava[14] += 1;
         if (sprava[14] > 0 && sprava[16] == 0) {
             nahraj(29);

@@ -7,8 +7,13 @@
  * pop-up, and its text area (25,7)-(55,16) is the console window that every
  * closed pop-up returns to. Everything else is a pop-up on the window stack.
  */
+#include <cstring>
+#include <iterator>
+
 #include "console/console.h"
 #include "game/kalmir.h"
+#include "game/preklad.h"
+#include "game/zapisnik.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
@@ -42,6 +47,21 @@ int kontroly() {
     return 0;
 }
 
+// True when key a stands for menu command i (0 telephone, 1 phone book,
+// 2 answering machine): the original's lower-case letter, or the letter
+// that the language in force gives the command.
+bool prikaz(int a, int i) {
+    static const char kPovodne[] = "tzo";
+    // TRANSLATORS: the three menu keys, in lower case and in this order: T -
+    // Telefonovat (telephone), Z - Pozriet telefonny zoznam (the phone book),
+    // O - Pozriet na odkaz (the answering machine). The menu's lines name
+    // them; the original's t, z and o always work as well.
+    const char* k = _("tzo");
+    static_assert(std::size(kPovodne) == 4, "three keys");
+    if (a == kPovodne[i]) return true;
+    return std::strlen(k) == 3 && a == static_cast<unsigned char>(k[i]);
+}
+
 }  // namespace
 
 // The game: introduction, menu, and the cursor given back at the end.
@@ -63,7 +83,7 @@ int uvod() {
     textbackground(0);
     clrscr();
     wopens(10, 2, 65, 22, 46, 36, 18, "");
-    cprintf("%s", texty[23]);
+    cprintf("%s", _(texty[23]));
     getch();
     wclose();
     return 0;
@@ -75,24 +95,24 @@ int menu() {
     textcolor(15);
     textbackground(0);
     clrscr();
-    wopen(25, 7, 55, 16, 239, 238, 18, "Mozes urobit");
-    cprintf("\n\n\r T - Telefonovat");
-    cprintf("\n\r Z - Pozriet telefonny zoznam");
-    cprintf("\n\r O - Pozriet na odkaz\n\n\n\r");
+    wopen(25, 7, 55, 16, 239, 238, 18, _("Mozes urobit"));
+    cprintf(_("\n\n\r T - Telefonovat"));
+    cprintf(_("\n\r Z - Pozriet telefonny zoznam"));
+    cprintf(_("\n\r O - Pozriet na odkaz\n\n\n\r"));
     for (;;) {
         textcolor(15);
         textbackground(14);
         gotoxy(1, 8);
         if (odkaz != 0)
-            cprintf("       Zaznamenany odkaz !");
+            cprintf(_("       Zaznamenany odkaz !"));
         else
             cprintf("                          ");
         signed char a = static_cast<signed char>(getch());
-        if (a == 116) {
+        if (prikaz(a, 0)) {
             telefon();
-        } else if (a == 122) {
+        } else if (prikaz(a, 1)) {
             zoznam();
-        } else if (a == 111) {
+        } else if (prikaz(a, 2)) {
             zaznam();
         } else if (a == 27) {
             if (koncit()) break;
@@ -112,11 +132,11 @@ int menu() {
 
 // Shows the player's phone book until a key is pressed.
 int zoznam() {
-    wopens(40, 5, 65, 10, 38, 32, 17, "Telefonny zoznam");
-    cprintf("\n  Milan Orr      243-815\r");
-    cprintf("\n  Rupert Slade   812-224\r");
-    cprintf("\n  Informacie     111-111\r");
-    cprintf("\n  Banka          244-442");
+    wopens(40, 5, 65, 10, 38, 32, 17, _("Telefonny zoznam"));
+    cprintf(_("\n  Milan Orr      243-815\r"));
+    cprintf(_("\n  Rupert Slade   812-224\r"));
+    cprintf(_("\n  Informacie     111-111\r"));
+    cprintf(_("\n  Banka          244-442"));
     getch();
     wclose();
     return 0;
@@ -125,15 +145,16 @@ int zoznam() {
 // Plays the waiting messages newest first, one per key, and empties the
 // machine.
 int zaznam() {
-    wopens(6, 6, 51, 14, 49, 48, 17, "Odkaz");
+    wopens(6, 6, 51, 14, 49, 48, 17, _("Odkaz"));
     if (odkaz == 0) {
-        cprintf("\n\n\n\n                ZIADEN ODKAZ !");
+        cprintf(_("\n\n\n\n                ZIADEN ODKAZ !"));
         getch();
     }
     while (odkaz > 0) {
         clrscr();
         gotoxy(1, 1);
-        cprintf("\n%s", textodk[odkaz]);
+        cprintf("\n%s", _(textodk[odkaz]));
+        zapis("Odkaz", _(textodk[odkaz]));
         getch();
         odkaz -= 1;
     }
@@ -141,13 +162,14 @@ int zaznam() {
     return 0;
 }
 
-// Asks whether to quit: 1 for the lower-case "a", 0 for any other key.
+// Asks whether to quit: 1 for the lower-case "a" (or the yes key of the
+// language in force, see ano), 0 for any other key.
 int koncit() {
     wopens(30, 6, 61, 6, 78, 78, 2, "");
-    cprintf("  Chces naozaj skoncit ? (a/n) ");
+    cprintf(_("  Chces naozaj skoncit ? (a/n) "));
     int a = getch();
     wclose();
-    return a == 97 ? 1 : 0;
+    return ano(a) ? 1 : 0;
 }
 
 // Shows the ending that koniec chose until a key is pressed.
@@ -157,8 +179,8 @@ int skonci() {
     textbackground(0);
     clrscr();
     wopens(20, 4, 65, 16, 46, 46, 18, "");
-    if (koniec == 1) cprintf("\n%s", texty[21]);
-    if (koniec == 2) cprintf("\n%s", texty[22]);
+    if (koniec == 1) cprintf("\n%s", _(texty[21]));
+    if (koniec == 2) cprintf("\n%s", _(texty[22]));
     getch();
     wclose();
     return 0;

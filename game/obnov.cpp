@@ -14,6 +14,7 @@
 #include "console/reset.h"
 #include "game/kalmir.h"
 #include "game/napoveda.h"
+#include "game/zapisnik.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
@@ -29,6 +30,7 @@ int obnov() {
     std::memset(textodk, 0, sizeof textodk);
     koniec = 0;
     std::memset(cislo, 0, sizeof cislo);
+    zapisnik.clear();
     std::memset(ukazane, 0, sizeof ukazane);  // no hint seen yet
     return 0;
 }

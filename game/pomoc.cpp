@@ -1,8 +1,93 @@
-// F1: the help window (see doplnky.h).
+/*
+ * F1: the help window (see doplnky.h).
+ *
+ * A short page on how the game is played: the menu's keys, the question
+ * boxes, the keys of the additions, that the story keeps itself. It opens
+ * over whatever the screen shows, in the game's own style, waits for one
+ * key and closes, leaving everything as it was (the cursor's shape too,
+ * which the window library leaves alone). Every row goes through the
+ * translation and must fit the window; a longer translation is cut short
+ * rather than wrap.
+ */
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "console/console.h"
+#include "console/screen.h"
 #include "game/doplnky.h"
+#include "game/preklad.h"
+#include "winlib/winlib.h"
 
 namespace kalmir {
 
-int pomoc() { return 0; }
+using namespace con;
+using namespace win;
+
+namespace {
+
+// The help's rows, from the window's first row.
+constexpr const char* kPomoc[] = {
+    N_(" V menu:  T - telefonovat   Z - telefonny zoznam"),
+    N_("          O - odkazy na magnetofone   Esc - koniec"),
+    N_(" Cislo vytocis siestimi cislicami, Esc hovor zrusi."),
+    "",
+    N_(" Kde sa pyta otazka, napis odpoved a stlac Enter;"),
+    N_(" Backspace zmaze posledny znak, Esc da prazdnu"),
+    N_(" odpoved. Texty a odkazy cakaju na hocijaky klaves."),
+    "",
+    N_(" F1   tato pomoc"),
+    N_(" F2   zapisnik: vsetko, co si sa dozvedel"),
+    N_(" F3   napoveda, ked nevies ako dalej"),
+    N_(" Esc  v menu koniec hry (hra sa este opyta)"),
+    "",
+    N_(" Pribeh sa uklada sam. Ked hru znova spustis,"),
+    N_(" mozes pokracovat tam, kde si skoncil."),
+    "",
+    N_(" Hocijaky klaves pomoc zatvori."),
+};
+
+// The window: its text area, colours and frame (double line, shadow).
+constexpr int kX0 = 13, kY0 = 4, kX1 = 66, kY1 = 4 + static_cast<int>(std::size(kPomoc));
+constexpr int kSirka = kX1 - kX0 + 1;
+constexpr int kText = 0x30, kRam = 0x3F;
+static_assert(kX0 >= 2 && kX1 + 3 <= kCols && kY0 >= 2 && kY1 + 2 <= kRows,
+              "the window and its shadow lie on the screen");
+
+// True when every row stands short of the window's last column.
+constexpr bool zmesti() {
+    for (const char* r : kPomoc)
+        if (std::char_traits<char>::length(r) >= static_cast<size_t>(kSirka)) return false;
+    return true;
+}
+static_assert(zmesti(), "every row of the help fits its window");
+
+// The rows as plain text for the host's screen reader.
+std::string ako_text() {
+    std::string s = _("Pomoc");
+    s += "\n";
+    for (const char* r : kPomoc) s += std::string(*r ? _(r) : "") + "\n";
+    return s;
+}
+
+}  // namespace
+
+// F1: the help, until a key; everything as it was after it.
+int pomoc() {
+    const int zac = screen().cursor_start, kon = screen().cursor_end;
+    cursoroff();
+    wopens(kX0, kY0, kX1, kY1, kText, kRam, 6, _("Pomoc"));
+    for (int i = 0; i < static_cast<int>(std::size(kPomoc)); ++i) {
+        gotoxy(1, i + 2);
+        const std::string r = *kPomoc[i] ? _(kPomoc[i]) : "";
+        cputs(r.substr(0, kSirka - 1).c_str());
+    }
+    show_text(ako_text().c_str());
+    if (getch() == 0) getch();  // an extended key: its second code too
+    show_text(nullptr);
+    wclose();
+    cursorshape(zac, kon);
+    return 0;
+}
 
 }  // namespace kalmir

@@ -8,13 +8,33 @@
  * that gather the texts find them) and go through _() where they are shown.
  * Without a catalogue for the language in force, _() gives the text as it
  * stands.
+ *
+ * The language is chosen once, before the screen starts (jazyk): --lang
+ * outright, else gettext's own order of LANGUAGE, LC_ALL, LC_MESSAGES and
+ * LANG; C, POSIX and Slovak give the original, and so does --classic
+ * without --lang. This header never brings in libintl's names, so that the
+ * console's gettext (a screen copy) stays the only one where the game uses
+ * `namespace con`.
  */
 #pragma once
 
 namespace kalmir {
 
 // The translation of `msgid` in the language in force, or `msgid` itself.
-const char* preloz(const char* msgid);
+// (A format's translation is checked against the format where it is used.)
+const char* preloz(const char* msgid) __attribute__((format_arg(1)));
+
+// Chooses the language from the options and the environment and loads its
+// catalogue; false when --lang asks for a language without a catalogue.
+bool jazyk();
+
+// The language in force: "" for the original Slovak, else the catalogue's
+// name ("en").
+const char* jazyk_nazov();
+
+// True when key `a` answers yes: the original's "a" (ano) always, and the
+// yes key of the language in force as well (y in English).
+bool ano(int a);
 
 }  // namespace kalmir
 

@@ -8,6 +8,7 @@
  */
 #include "console/console.h"
 #include "game/kalmir.h"
+#include "game/preklad.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
@@ -18,11 +19,11 @@ using con::scanf;
 
 // The maker's line: its greeting, at once, without ringing.
 int tervona() {
-    wopens(20, 8, 65, 14, 110, 111, 18, "Firma Tervona");
-    cprintf("\n\r Tervona je najlepsia softverova firma u nas.");
-    cprintf("\n\r Sidlo: Trencin, Hlavna 7, telefon 813-588.");
-    cprintf("\n\r Pracovnici firmy Tervona vam zelaju vela");
-    cprintf("\n\r uspechov a stastia pri hre.");
+    wopens(20, 8, 65, 14, 110, 111, 18, _("Firma Tervona"));
+    cprintf(_("\n\r Tervona je najlepsia softverova firma u nas."));
+    cprintf(_("\n\r Sidlo: Trencin, Hlavna 7, telefon 813-588."));
+    cprintf(_("\n\r Pracovnici firmy Tervona vam zelaju vela"));
+    cprintf(_("\n\r uspechov a stastia pri hre."));
     getch();
     wclose();
     return 0;
@@ -33,14 +34,14 @@ int sierra() {
     int n = 0;
     zvonit();
     wopens(15, 5, 60, 15, 78, 79, 18, "Du-Rerere");
-    cprintf("\n Vlozte evidencne cislo\n\r");
-    cprintf(" zmestnanca : ");
+    cprintf(_("\n Vlozte evidencne cislo\n\r"));
+    cprintf(_(" zmestnanca : "));
     scanf("%d", &n);
     cprintf("\n\n\r");
     if (nahoda(100, 0) < 20)
-        cprintf(" Tento zamestanec je momen-\n\r talne zaneprazdneny.");
+        cprintf(_(" Tento zamestanec je momen-\n\r talne zaneprazdneny."));
     else
-        cprintf(" Chybne cislo !");
+        cprintf(_(" Chybne cislo !"));
     getch();
     wclose();
     return 0;
@@ -51,15 +52,15 @@ int ibm() {
     int n = 0;
     zvonit();
     wopens(15, 5, 60, 15, 52, 53, 18, "IBM");
-    cprintf("\n Pre poruchu vstupneho pocitaca\n\r");
-    cprintf(" vas prepojime na vratnika.");
+    cprintf(_("\n Pre poruchu vstupneho pocitaca\n\r"));
+    cprintf(_(" vas prepojime na vratnika."));
     delay(3000);
     clrscr();
-    cprintf("\n Vratnik Rkmed Rmaxml\n\r");
-    cprintf(" Na aku klapku chcete prepojit ?\n\n\r Klapka : ");
+    cprintf(_("\n Vratnik Rkmed Rmaxml\n\r"));
+    cprintf(_(" Na aku klapku chcete prepojit ?\n\n\r Klapka : "));
     scanf("%d", &n);
     cprintf("\n\n\r");
-    cprintf(" Tato klapka neexistuje.");
+    cprintf(_(" Tato klapka neexistuje."));
     getch();
     wclose();
     return 0;
@@ -70,11 +71,11 @@ int waldo() {
     char od[51] = "";
     zvonit();
     wopens(10, 5, 60, 17, 62, 53, 18, "Waldo Pembroke");
-    cprintf("\n Sukromna linka\n\r Waldo Pembroke\n\n\r");
-    cprintf(" Pre nepritomnost primatela\n\r");
-    cprintf(" nadiktujte prosim odkaz na magnetofon.");
-    otazka(od, 50, "Odkaz", 12, 14, 10, 5, 60, 17);
-    cprintf("\n\n\n\n\n\n\n\n\n Dakujem.");
+    cprintf(_("\n Sukromna linka\n\r Waldo Pembroke\n\n\r"));
+    cprintf(_(" Pre nepritomnost primatela\n\r"));
+    cprintf(_(" nadiktujte prosim odkaz na magnetofon."));
+    otazka(od, 50, _("Odkaz"), 12, 14, 10, 5, 60, 17);
+    cprintf(_("\n\n\n\n\n\n\n\n\n Dakujem."));
     getch();
     wclose();
     return 0;

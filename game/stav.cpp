@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "game/kalmir.h"
+#include "game/preklad.h"
 
 namespace kalmir {
 
@@ -22,16 +23,18 @@ char textodk[10][501];
 short koniec = 0;
 char cislo[8];
 
+// The names of organisations are marked for translation: directory
+// assistance also finds them by their names in the language in force.
 const SINFO info[25] = {
     {"", ""},
     {"MILAN ORR", "243-815"},
     {"RUPERT SLADE", "812-224"},
-    {"INFORMACIE", "111-111"},
-    {"BANKA", "244-442"},
+    {N_("INFORMACIE"), "111-111"},
+    {N_("BANKA"), "244-442"},
     {"ROSA NELL", "215-825"},
-    {"POSTA", "222-333"},
+    {N_("POSTA"), "222-333"},
     {"FRED BURR", "245-835"},
-    {"MINISTERSTVO VNUTRA", "777-777"},
+    {N_("MINISTERSTVO VNUTRA"), "777-777"},
     {"GUS TREMAINE", "987-789"},
     {"JONES ELECTRONICS", "244-445"},
     {"KIP DROSTOV", "881-932"},

@@ -13,6 +13,7 @@
 
 #include "console/console.h"
 #include "game/kalmir.h"
+#include "game/preklad.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
@@ -94,7 +95,7 @@ int telefon() {
 // Opens the number box and reads seven digits into cislo, sounding each
 // digit's pulses; 1 when the number is complete, 0 on Esc. The box stays open.
 int nacitaj() {
-    wopens(43, 10, 58, 12, 240, 248, 17, "Zadaj cislo");
+    wopens(43, 10, 58, 12, 240, 248, 17, _("Zadaj cislo"));
     cprintf("\n     ");
     for (int i = 0; i < 7; ++i) {
         char a;
@@ -131,7 +132,7 @@ int vytacaj(int poc) {
 int zvonit() {
     int n = nahoda(5, 2);
     wopens(35, 13, 43, 13, 18, 18, 6, "");
-    cprintf(" Zvoni !");
+    cprintf(_(" Zvoni !"));
     delay(static_cast<unsigned>(nahoda(1500, 1000)));
     for (int i = 0; i < n; ++i) {
         sound(349);
@@ -147,7 +148,7 @@ int zvonit() {
 // The busy signal, until a key waits; the key is left for the menu.
 int obsadene() {
     wopens(35, 13, 47, 13, 18, 18, 6, "");
-    cprintf(" Obsadene !");
+    cprintf(_(" Obsadene !"));
     while (!kbhit()) {
         sound(349);
         delay(400);
@@ -162,7 +163,7 @@ int obsadene() {
 // a pause of kNahodne is drawn, 2000 to 3000 ms, once the pop-up shows.
 int pockaj(int x, int y, int pause) {
     wopens(x, y, x + 10, y, 78, 78, 6, "");
-    cprintf(" Moment !");
+    cprintf(_(" Moment !"));
     if (pause == kNahodne) pause = nahoda(1000, 2000);
     delay(static_cast<unsigned>(pause));
     wclose();

@@ -13,6 +13,8 @@
 
 #include "console/console.h"
 #include "game/kalmir.h"
+#include "game/preklad.h"
+#include "game/zapisnik.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
@@ -72,39 +74,45 @@ int posta() {
     char meno[16] = "";
     char tlc[11] = "";
     zvonit();
-    wopens(20, 3, 68, 15, 33, 32, 18, "Posta");
-    cprintf("\n Zelate si rozpravat sa\n\r");
-    cprintf(" so zamestnancami posty ? (a/n)");
-    if (getch() != 'a') {
+    wopens(20, 3, 68, 15, 33, 32, 18, _("Posta"));
+    cprintf(_("\n Zelate si rozpravat sa\n\r"));
+    cprintf(_(" so zamestnancami posty ? (a/n)"));
+    if (!ano(getch())) {
         wclose();
         return 0;
     }
-    otazka(kl, 4, "Vlozte klapku", 30, 10, 20, 3, 68, 15);
+    otazka(kl, 4, _("Vlozte klapku"), 30, 10, 20, 3, 68, 15);
     if (std::strcmp(kl, "970") != 0) {
-        cprintf("\n\n\r Tato klapka sa neozyva !");
+        // The reply's row still ends in the question's "(a/n)": clear it first,
+        // so that the reply stands alone and asks nothing.
+        window(20, 5, 68, 5);
+        clrscr();
+        window(20, 3, 68, 15);
+        cprintf(_("\n\n\r Tato klapka sa neozyva !"));
         getch();
         wclose();
         return 0;
     }
-    cprintf("\n\n\n\n\n\n\r O.K.");
+    cprintf(_("\n\n\n\n\n\n\r O.K."));
     delay(2000);
     clrscr();
-    cprintf("\n Klapka 970\n\r");
-    cprintf(" Rosa Nell\n\n\r");
-    cprintf(" Milan, viem o dost ludoch kam telefonovavaju.\n\r");
-    cprintf(" Povedz, ktoreho by si chcel vediet.");
+    cprintf(_("\n Klapka 970\n\r"));
+    cprintf(_(" Rosa Nell\n\n\r"));
+    cprintf(_(" Milan, viem o dost ludoch kam telefonovavaju.\n\r"));
+    cprintf(_(" Povedz, ktoreho by si chcel vediet."));
     otazka(meno, 15, "", 24, 13, 20, 3, 68, 15);
     pockaj(43, 8, kNahodne);
     hladaj(meno, kCisla, tlc);
     if (tlc[0] != 0) {
-        cprintf("\n\n\n\n\n\n\n\n\r %s telefonovava na cislo %s.", meno, tlc);
+        cprintf(_("\n\n\n\n\n\n\n\n\r %s telefonovava na cislo %s."), meno, tlc);
     } else {
         hladaj(meno, kMena, tlc);
         if (tlc[0] != 0)
-            cprintf("\n\n\n\n\n\n\n\n\r %s telefonovava na meno %s.", meno, tlc);
+            cprintf(_("\n\n\n\n\n\n\n\n\r %s telefonovava na meno %s."), meno, tlc);
         else
-            cprintf("\n\n\n\n\n\n\n\n\r Toho bohuzial neviem.");
+            cprintf(_("\n\n\n\n\n\n\n\n\r Toho bohuzial neviem."));
     }
+    zapis_riadky("Posta", 1);
     getch();
     wclose();
     return 0;
@@ -117,26 +125,26 @@ int ministerstvo() {
     char vstup[7] = "";
     char ec[16] = "";
     zvonit();
-    wopens(20, 3, 60, 15, 225, 224, 18, "Ministerstvo vnutra");
-    cprintf("\n Vlozte vstupne heslo podla");
-    cprintf("\n\r kodu ");
+    wopens(20, 3, 60, 15, 225, 224, 18, _("Ministerstvo vnutra"));
+    cprintf(_("\n Vlozte vstupne heslo podla"));
+    cprintf(_("\n\r kodu "));
     for (int i = 0; i < static_cast<int>(std::size(kod)); ++i) {
         kod[i] = static_cast<char>('a' + nahoda(26, 0));
         cprintf("%d", kod[i] - 87);
         cprintf(i < 4 ? "," : ".\n\n\r");
     }
-    otazka(vstup, 6, "Vstupne heslo", 25, 9, 20, 3, 60, 15);
+    otazka(vstup, 6, _("Vstupne heslo"), 25, 9, 20, 3, 60, 15);
     pockaj(33, 8, kNahodne);
     if (std::strncmp(vstup, kod, std::size(kod)) != 0) {
-        cprintf("\n\n\n\n\r Heslo nesuhlasi !");
+        cprintf(_("\n\n\n\n\r Heslo nesuhlasi !"));
         nahraj(14);
         getch();
         wclose();
         return 0;
     }
-    cprintf("\n\n\n\n\r O.K.");
+    cprintf(_("\n\n\n\n\r O.K."));
     delay(1000);
-    cprintf("\n\n\r Vlozte evidencne cislo\n\r");
+    cprintf(_("\n\n\r Vlozte evidencne cislo\n\r"));
     otazka(ec, 15, "", 25, 12, 20, 3, 60, 15);
     pockaj(33, 8, kNahodne);
     int text = -1;
@@ -145,12 +153,14 @@ int ministerstvo() {
         if (std::strncmp(ec, z.cislo, 12) == 0) text = z.text;
     }
     if (text < 0) {
-        cprintf("\n\n\n\n\n\n\n\n\r Take cislo neexistuje !");
+        cprintf(_("\n\n\n\n\n\n\n\n\r Take cislo neexistuje !"));
+        zapis_riadky("Ministerstvo vnutra", 1);
     } else {
-        cprintf("\n\n\n\n\n\n\n\n\r O.K.");
+        cprintf(_("\n\n\n\n\n\n\n\n\r O.K."));
         delay(2000);
         clrscr();
-        cprintf("\n%s", texty[text]);
+        cprintf("\n%s", _(texty[text]));
+        zapis("Ministerstvo vnutra", _(texty[text]));
     }
     getch();
     wclose();
@@ -163,17 +173,19 @@ int jones() {
     char je[11] = "";
     zvonit();
     wopens(10, 10, 50, 20, 47, 33, 18, "Jones Electronics");
-    cprintf("\n Vlozte cislo zamestnanca");
+    cprintf(_("\n Vlozte cislo zamestnanca"));
     otazka(je, 10, "", 15, 15, 10, 10, 50, 20);
     pockaj(23, 16, kNahodne);
     strupr(je);
     if (std::strncmp(je, "CU 9557", 7) == 0) {
-        cprintf("\n\n\n O.K.");
+        cprintf(_("\n\n\n O.K."));
         delay(2000);
         clrscr();
-        cprintf("\n%s", texty[16]);
+        cprintf("\n%s", _(texty[16]));
+        zapis("Jones Electronics", _(texty[16]));
     } else {
-        cprintf("\n\n\n Take cislo neexistuje.");
+        cprintf(_("\n\n\n Take cislo neexistuje."));
+        zapis_riadky("Jones Electronics", 1);
     }
     getch();
     wclose();
@@ -186,8 +198,8 @@ int gus() {
     char infor[8] = "";
     zvonit();
     wopens(39, 5, 79, 12, 49, 53, 18, "Gus Tremaine");
-    cprintf("\n Sukromna linka\n\r Gus Tremaine\n\n\r  ");
-    otazka(infor, 7, "Vlozte cislo informacie", 43, 11, 39, 5, 79, 12);
+    cprintf(_("\n Sukromna linka\n\r Gus Tremaine\n\n\r  "));
+    otazka(infor, 7, _("Vlozte cislo informacie"), 43, 11, 39, 5, 79, 12);
     pockaj(50, 9, kNahodne);
     cprintf("\n\n\n\n %s : ", infor);
     if (std::strncmp(infor, "2014", 5) == 0) {
@@ -197,6 +209,7 @@ int gus() {
     } else {
         for (int i = 0; i < 10; ++i) cprintf("%c", '0' + nahoda(45, 0));
     }
+    zapis_riadky("Gus Tremaine", 1);
     getch();
     wclose();
     return 0;

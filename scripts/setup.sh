@@ -5,7 +5,8 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libncurses-dev libsdl2-dev
-          libgtest-dev googletest tmux clang-14 libclang-rt-14-dev clang-format)
+          libgtest-dev googletest tmux clang-14 libclang-rt-14-dev clang-format
+          dpkg-dev lintian appstream desktop-file-utils librsvg2-bin gettext)
 [ $# -eq 0 ] || packages=("$@")
 missing=()
 for p in "${packages[@]}"; do

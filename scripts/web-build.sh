@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Builds the game for the browser into build/web: kalmir.js and kalmir.wasm
-# (emscripten, Asyncify, -O2) beside the page (web/index.html, *.js, *.css).
-# Installs Debian's emscripten and node-acorn when they are missing, the way
-# setup.sh installs the native tools. Objects are kept in build/web/obj and
-# compiled again only when a source or one of its headers changed.
+# (emscripten, Asyncify, -O2) beside the page (web/index.html, *.js, *.css),
+# its web app manifest and icons, the bitmap font (scripts/web-font.py), and
+# the service worker that keeps all of it for playing offline. The folder then
+# holds everything a static host needs, and nothing else. Installs Debian's
+# emscripten, node-acorn, console-setup-linux (the font) and librsvg2-bin (the
+# icons) when they are missing, the way setup.sh installs the native tools.
+# Objects are kept in build/web-obj and compiled again only when a source or
+# one of its headers changed.
 # Usage: scripts/web-build.sh [OUTDIR]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$top/build/web}
 jobs=2
 
-packages=(emscripten node-acorn)
+packages=(emscripten node-acorn console-setup-linux librsvg2-bin gettext)
 "$top/scripts/setup.sh" "${packages[@]}"
 
 # Debian's emscripten runs its JavaScript optimiser on Debian's acorn, and
@@ -22,30 +26,35 @@ version=$(sed -n 's/^project(kalmir VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists
 cxxflags=(-std=c++17 -O2 -Wall -Wextra -Wshadow -Wformat=2 -Werror
           -I"$top" "-DKALMIR_VERSION=\"$version\"")
 ldflags=(-O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 -sENVIRONMENT=web -sFILESYSTEM=0
-         -sEXPORTED_RUNTIME_METHODS=callMain -sINITIAL_MEMORY=16MB)
+         -sEXPORTED_RUNTIME_METHODS=callMain,HEAPU8 -sINITIAL_MEMORY=16MB)
 
 # The sources of the native program, with the browser backend (which also
-# holds the program's start) in place of the terminal, run.cpp and the speaker.
+# holds the program's start) in place of the terminal's files, run.cpp and the speaker.
 sources=()
 for f in "$top"/console/*.cpp "$top"/winlib/*.cpp "$top"/game/*.cpp; do
     case "$(basename "$f")" in
-        terminal.cpp | run.cpp | speaker_*.cpp) continue ;;
+        terminal.cpp | term_*.cpp | run.cpp | speaker_*.cpp) continue ;;
     esac
     sources+=("$f")
 done
 
-mkdir -p "$out/obj"
+# The objects live beside the site, not in it; the site is made anew each
+# time (linking always runs), so it never keeps a file of an older build.
+objdir=$(dirname "$out")/$(basename "$out")-obj
+mkdir -p "$out" "$objdir"
+find "$out" -maxdepth 1 -type f -delete
+rm -rf "$out/obj" "$out/artifacts" # where older builds kept objects and screenshots
 # Other flags than last time: every object is stale.
-if [ "$(cat "$out/obj/flags" 2>/dev/null)" != "${cxxflags[*]}" ]; then
-    rm -f "$out"/obj/*.o
-    printf '%s' "${cxxflags[*]}" >"$out/obj/flags"
+if [ "$(cat "$objdir/flags" 2>/dev/null)" != "${cxxflags[*]}" ]; then
+    rm -f "$objdir"/*.o
+    printf '%s' "${cxxflags[*]}" >"$objdir/flags"
 fi
 # Prints the objects' sources that need compiling: no object yet, or an
 # object older than its source or any header it included last time.
 stale() {
     for src in "${sources[@]}"; do
         local rel=${src#"$top"/}
-        local obj="$out/obj/${rel//\//_}.o"
+        local obj="$objdir/${rel//\//_}.o"
         local dep="${obj%.o}.d"
         if [ ! -f "$obj" ] || [ ! -f "$dep" ] || [ "$src" -nt "$obj" ]; then
             echo "$src"
@@ -62,7 +71,7 @@ stale() {
 # Compiles one source into its object, noting the headers it included.
 compile() {
     local rel=${1#"$top"/}
-    local obj="$out/obj/${rel//\//_}.o"
+    local obj="$objdir/${rel//\//_}.o"
     em++ "${cxxflags[@]}" -MMD -MF "${obj%.o}.d" -c "$1" -o "$obj"
 }
 mapfile -t todo < <(stale)
@@ -86,16 +95,56 @@ fi
 objects=()
 for src in "${sources[@]}"; do
     rel=${src#"$top"/}
-    objects+=("$out/obj/${rel//\//_}.o")
+    objects+=("$objdir/${rel//\//_}.o")
 done
 em++ "${ldflags[@]}" "${objects[@]}" -o "$out/kalmir.js"
-cp "$top"/web/index.html "$top"/web/*.js "$top"/web/*.css "$out/"
+cp "$top"/web/index.html "$top"/web/*.js "$top"/web/*.css "$top"/web/manifest.webmanifest "$out/"
+cp "$top/LICENSE" "$out/LICENSE.txt"
 
-# The page's size: what a browser loads.
+# The catalogues of the other languages, as the program has them, and the
+# list of their languages, from which the page picks the browser's.
+rm -rf "$out/locale"
+mkdir -p "$out/locale"
+langs=()
+for po in "$top"/po/*.po; do
+    [ -e "$po" ] || continue
+    ll=$(basename "$po" .po)
+    mkdir -p "$out/locale/$ll"
+    msgfmt --check --output-file="$out/locale/$ll/kalmir.mo" "$po"
+    langs+=("\"$ll\"")
+done
+(IFS=,; echo "[${langs[*]}]") >"$out/locale/languages.json"
+
+
+# The icons: the project's drawing, and PNGs of it for the browsers that want them.
+cp "$top/dist/kalmir.svg" "$out/icon.svg"
+for size in 192 512; do
+    rsvg-convert -w "$size" -h "$size" "$top/dist/kalmir.svg" -o "$out/icon-$size.png"
+done
+
+# The PC's 8 x 16 glyphs, when a licensed VGA console font is installed.
+python3 "$top/scripts/web-font.py" "$top" "$out"
+
+# The service worker: its own logic, after the list of every file of the site
+# and a version that changes with any of them, so that a new build replaces
+# what browsers keep.
+site=()
+while IFS= read -r f; do
+    site+=("$f")
+done < <(cd "$out" && find . -type f ! -path ./sw.js -printf '%P\n' | LC_ALL=C sort)
+version=$(cd "$out" && cat "${site[@]}" "$top/web/sw.js" | sha256sum | cut -c1-16)
+{
+    echo "// Made by scripts/web-build.sh: the files of the site and their version."
+    echo "const VERSION = '$version';"
+    printf 'const FILES = [\n    %s\n];\n' "$(printf "'./', "; printf "'%s', " "${site[@]}")"
+    cat "$top/web/sw.js"
+} >"$out/sw.js"
+
+# The site's size: everything a browser loads to play, offline too.
 total=0
 gz=0
-for f in index.html page.js page.css kalmir.js kalmir.wasm; do
+for f in "${site[@]}" sw.js; do
     total=$((total + $(wc -c <"$out/$f")))
     gz=$((gz + $(gzip -9 -c "$out/$f" | wc -c)))
 done
-echo "web-build: $out ($total bytes, $gz gzipped)"
+echo "web-build: $out (${#site[@]} files and sw.js, $total bytes, $gz gzipped)"

@@ -4,11 +4,12 @@
 # test fails. Needs no terminal and no standard input, so CI can run it.
 # Installs Chromium (and npm, when there is none) the way setup.sh installs
 # packages; the test's own npm packages come from web/test/package-lock.json.
-# Screenshots are kept in build/web/artifacts.
+# Screenshots are kept in build/web-artifacts, out of the site.
 set -euo pipefail
 exec </dev/null
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=$top/build/web
+artifacts=$top/build/web-artifacts
 "$top/scripts/web-build.sh" "$out"
 
 packages=(chromium)
@@ -49,14 +50,14 @@ if [ -z "$server" ]; then
     exit 1
 fi
 
-rm -rf "$out/artifacts"
-mkdir -p "$out/artifacts"
+rm -rf "$artifacts" "$out/artifacts"
+mkdir -p "$artifacts"
 status=0
-(cd "$testdir" && KALMIR_WEB_URL="http://127.0.0.1:$port/" KALMIR_ARTIFACTS="$out/artifacts" \
-    CHROMIUM=${CHROMIUM:-/usr/bin/chromium} timeout 300 node --test e2e.test.js) || status=$?
+(cd "$testdir" && KALMIR_WEB_URL="http://127.0.0.1:$port/" KALMIR_ARTIFACTS="$artifacts" \
+    CHROMIUM=${CHROMIUM:-/usr/bin/chromium} timeout 300 node --test e2e.test.js app.test.js) || status=$?
 rm -f "$serverlog"
 if [ "$status" -ne 0 ]; then
-    echo "web-test: FAILED (status $status); screenshots in $out/artifacts" >&2
+    echo "web-test: FAILED (status $status); screenshots in $artifacts" >&2
     exit "$status"
 fi
-echo "web-test: passed; screenshots in $out/artifacts"
+echo "web-test: passed; screenshots in $artifacts"

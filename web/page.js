@@ -12,6 +12,16 @@
  * per colour and size and then copied. The cursor is a blinking element over
  * the canvas, in the colour of the character under it, as on the PC.
  *
+ * The PC's own glyphs. When the site has font.bin (the 8 x 16 dots of each
+ * byte's glyph, made by scripts/web-font.py), the cells are drawn from it
+ * instead, every dot on whole device pixels, so nothing is blurred. Where the
+ * window allows it at no great loss of size, every dot is the same square of
+ * N x N device pixels (the screen then has the 16:10 of 640 x 400 dots);
+ * otherwise the cells keep the 4:3 grid above and each dot takes the whole
+ * device pixels whose left or top edges fall within it, as nearest-neighbour
+ * scaling does. Bytes the font lacks, and cells smaller than 8 x 16 pixels,
+ * are drawn as above.
+ *
  * Keys. Keyboard events become the PC's codes (an extended key as 0 and its
  * scan code) and wait in a queue until the game takes them; a key wakes a
  * game that waits for one. Phones type into a hidden text field, whose
@@ -22,12 +32,19 @@
  * page opens with a start screen, and the first key or click starts both the
  * sound and the game. The sound switch (remembered by the browser) mutes it.
  *
- * The address's query passes options: ?speed=N, ?mute, ?ascii.
+ * The address's query passes options: ?speed=N, ?mute, ?ascii, ?classic.
+ *
+ * Screen readers. The canvas says nothing to them, so the game tells the
+ * page short texts (each new notebook entry), which go to a polite live
+ * region, and offers a longer one while it shows it (the open notebook or
+ * help), which stands in the page as real text until it is withdrawn.
  *
  * For tests and curious players the page answers kalmirScreen() (25 rows of
  * text), kalmirAttrs() (25 rows of hexadecimal attributes), kalmirCursor(),
  * kalmirState() ("loading", "ready", "running" or "ended"), kalmirTones()
- * (the frequencies sounded, in order), kalmirSound() and kalmirGeometry().
+ * (the frequencies sounded, in order), kalmirSound(), kalmirGeometry(),
+ * kalmirAnnounced() (the live region's text) and kalmirReadout() (the text
+ * offered, or null).
  */
 'use strict';
 
@@ -42,6 +59,10 @@
     // A cell's height over its width: 80 columns and 25 rows on a 4:3 monitor.
     const CELL_ASPECT = (3 / 25) / (4 / 80);
     const FONT = '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, "Courier New", monospace';
+    const FONT_W = 8; // the dots of a glyph of font.bin
+    const FONT_H = 16;
+    // Square dots are used when they give at least this share of the 4:3 grid's width.
+    const SQUARE_DOTS_AT_LEAST = 0.8;
     const VOLUME = 0.08;
     const TONES_KEPT = 5000;
     // The line graphics 0xB3 to 0xDA: their arms up, down, left and right,
@@ -83,6 +104,34 @@
     if (params.has('speed')) args.push('--speed', params.get('speed'));
     if (params.has('ascii')) args.push('--ascii');
     if (params.has('mute')) args.push('--mute');
+    if (params.has('classic')) args.push('--classic');
+
+    // The language: ?lang=LL chooses, else the first of the browser's
+    // languages that is Slovak (the original) or has a catalogue (the list
+    // web-build.sh writes). The chosen catalogue is the program's own
+    // kalmir.mo, handed to the game before it starts.
+    let catalogue = null;
+    async function chooseLanguage() {
+        let have = [];
+        try {
+            const r = await fetch('locale/languages.json');
+            if (r.ok) have = await r.json();
+        } catch (e) {
+            return;
+        }
+        const wanted = params.has('lang') ? [params.get('lang')] : navigator.languages || [navigator.language];
+        for (const tag of wanted) {
+            const ll = String(tag || '').toLowerCase().split(/[-_]/)[0];
+            if (ll === 'sk') return;
+            if (!have.includes(ll)) continue;
+            const r = await fetch(`locale/${ll}/kalmir.mo`);
+            if (!r.ok) return;
+            catalogue = new Uint8Array(await r.arrayBuffer());
+            args.push('--lang', ll);
+            return;
+        }
+    }
+    const languageChosen = chooseLanguage();
 
     let state = 'loading';
     let startWhenReady = false;
@@ -102,6 +151,9 @@
     let fontPx = 14;
     let glyphs = new Map();
     let framePending = false;
+    let font = null; // font.bin: 256 glyphs of 16 rows, then 256 flags "has a glyph"
+    let dot = 0; // device pixels per dot when the dots are equal squares, else 0
+    let dotted = false; // whether the cells are drawn from the font
 
     // Sizes the screen to the space the page leaves it, in whole device
     // pixels per cell, and draws it all again.
@@ -116,6 +168,15 @@
             cw -= 1;
             chh = Math.max(1, Math.round(cw * CELL_ASPECT));
         }
+        // Square dots, unless that leaves the screen much narrower than the 4:3 grid.
+        dot = font ? Math.floor(Math.min(w / (COLS * FONT_W), h / (ROWS * FONT_H))) : 0;
+        if (dot >= 1 && FONT_W * dot >= SQUARE_DOTS_AT_LEAST * cw) {
+            cw = FONT_W * dot;
+            chh = FONT_H * dot;
+        } else {
+            dot = 0;
+        }
+        dotted = !!font && cw >= FONT_W && chh >= FONT_H;
         canvas.width = cw * COLS;
         canvas.height = chh * ROWS;
         canvas.style.width = canvas.width / dpr + 'px';
@@ -185,12 +246,43 @@
         g.height = chh;
         const c = g.getContext('2d');
         c.fillStyle = PALETTE[fg];
-        if (ch >= 0xb3 && ch <= 0xda) drawLines(c, LINES[ch - 0xb3]);
+        if (dotted && font[256 * FONT_H + ch]) drawDots(c, ch);
+        else if (ch >= 0xb3 && ch <= 0xda) drawLines(c, LINES[ch - 0xb3]);
         else if (ch >= 0xb0 && ch <= 0xb2) drawShade(c, ch - 0xaf);
         else if (ch >= 0xdb && ch <= 0xdf) drawBlock(c, ch);
         else drawText(c, unicode ? unicode[ch] : '?');
         glyphs.set(key, g);
         return g;
+    }
+
+    // The PC's glyph of byte ch: dot (x, r) fills the device pixels from
+    // x * cw / 8 to (x + 1) * cw / 8 across and r * chh / 16 to (r + 1) *
+    // chh / 16 down, each end rounded up (exactly dot x dot pixels when the
+    // dots are squares).
+    function drawDots(c, ch) {
+        const edge = (i, size, n) => Math.ceil((i * size) / n);
+        for (let r = 0; r < FONT_H; r++) {
+            const bits = font[ch * FONT_H + r];
+            const y0 = edge(r, chh, FONT_H);
+            const y1 = edge(r + 1, chh, FONT_H);
+            for (let x = 0; x < FONT_W; x++) {
+                if (!(bits & (0x80 >> x))) continue;
+                const x0 = edge(x, cw, FONT_W);
+                c.fillRect(x0, y0, edge(x + 1, cw, FONT_W) - x0, y1 - y0);
+            }
+        }
+    }
+
+    // Loads the PC's glyphs, when the site has them, and draws with them.
+    function loadFont() {
+        fetch('font.bin')
+            .then((r) => (r.ok ? r.arrayBuffer() : null))
+            .then((b) => {
+                if (!b || b.byteLength !== 256 * (FONT_H + 1)) return;
+                font = new Uint8Array(b);
+                layout();
+            })
+            .catch(() => {}); // no font: the cells keep their own drawing
     }
 
     // A character of the font, centred, squeezed or stretched to the cell.
@@ -461,8 +553,10 @@
         Module.callMain(args);
     }
 
-    // The game is loaded: learn its glyphs and offer the start.
-    function onLoaded() {
+    // The game is loaded: hand it the catalogue, learn its glyphs and offer the start.
+    async function onLoaded() {
+        await languageChosen;
+        if (catalogue) Module.HEAPU8.set(catalogue, Module._kalmir_katalog(catalogue.length));
         unicode = [];
         for (let c = 0; c < 256; c++) unicode.push(String.fromCodePoint(Module._con_unicode(c)));
         glyphs = new Map();
@@ -510,6 +604,14 @@
         },
         finish() {
             onEnded('The game has ended.');
+        },
+        announce(text) {
+            $('announce').textContent = text;
+        },
+        showText(text) {
+            const r = $('readout');
+            r.textContent = text === null ? '' : text;
+            r.hidden = text === null;
         },
     };
 
@@ -578,6 +680,7 @@
         if (!document.hidden) draw();
     });
     layout();
+    loadFont();
 
     // ---------------------------------------------------------------------
     // Hooks for tests.
@@ -616,5 +719,7 @@
         frequency: sound.osc ? sound.osc.frequency.value : 0,
         level: sound.gain ? sound.gain.gain.value : 0,
     });
-    window.kalmirGeometry = () => ({ cellWidth: cw, cellHeight: chh, pixelRatio: dpr });
+    window.kalmirGeometry = () => ({ cellWidth: cw, cellHeight: chh, pixelRatio: dpr, font: dotted, dot });
+    window.kalmirAnnounced = () => $('announce').textContent;
+    window.kalmirReadout = () => ($('readout').hidden ? null : $('readout').textContent);
 })();

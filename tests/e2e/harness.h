@@ -13,8 +13,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,6 +96,37 @@ inline std::vector<Event> Run::events(const std::string& what) const {
     return r;
 }
 
+// In a forked child: becomes the program with the arguments (status 127 when
+// it cannot be started).
+[[noreturn]] inline void exec_child(const std::vector<std::string>& args) {
+    std::string bin = KALMIR_BIN;
+    std::vector<std::string> copy = args;
+    // KALMIR_E2E_ARGS: arguments every run gets besides its own (the suite
+    // is run once more with --classic, which must play the same).
+    if (const char* more = std::getenv("KALMIR_E2E_ARGS")) {
+        std::istringstream words(more);
+        for (std::string w; words >> w;) copy.push_back(w);
+    }
+    std::vector<char*> argv = {&bin[0]};
+    for (std::string& a : copy) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    execv(bin.c_str(), argv.data());
+    _exit(127);
+}
+
+// Everything that can be read from `fd` until its end; closes it.
+inline std::string read_all(int fd) {
+    std::string all;
+    char buf[65536];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) all.append(buf, static_cast<size_t>(n));
+    close(fd);
+    return all;
+}
+
+// A wait status as the shell tells it: the exit status, or 128 + the signal.
+inline int status_of(int st) { return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st); }
+
 // Runs the program with arguments and returns its exit status and output.
 inline Run exec_kalmir(const std::vector<std::string>& args) {
     Run run;
@@ -103,31 +137,23 @@ inline Run exec_kalmir(const std::vector<std::string>& args) {
         dup2(fd[1], 1);
         close(fd[0]);
         close(fd[1]);
-        std::vector<char*> argv;
-        static std::string bin = KALMIR_BIN;
-        argv.push_back(&bin[0]);
-        std::vector<std::string> copy = args;
-        for (std::string& a : copy) argv.push_back(&a[0]);
-        argv.push_back(nullptr);
-        execv(bin.c_str(), argv.data());
-        _exit(127);
+        exec_child(args);
     }
     close(fd[1]);
-    char buf[65536];
-    ssize_t n;
-    while ((n = read(fd[0], buf, sizeof buf)) > 0) run.out.append(buf, static_cast<size_t>(n));
-    close(fd[0]);
+    run.out = read_all(fd[0]);
     int st = 0;
     waitpid(pid, &st, 0);
-    run.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    run.status = status_of(st);
     return run;
 }
 
-// Plays a headless game with the keys of `script`.
-inline Run play(const std::string& script, bool with_attrs = false, bool with_log = false) {
+// Plays a headless game with the keys of `script` (and `extra` arguments).
+inline Run play(const std::string& script, bool with_attrs = false, bool with_log = false,
+                const std::vector<std::string>& extra = {}) {
     std::vector<std::string> args = {"--headless", "--keys", script};
     if (with_attrs) args.push_back("--attrs");
     if (with_log) args.push_back("--log");
+    args.insert(args.end(), extra.begin(), extra.end());
     Run run = exec_kalmir(args);
     std::istringstream in(run.out);
     std::string line;
@@ -347,6 +373,95 @@ inline std::vector<int> dial(const std::string& digits) {
         for (int i = 0; i < (c == '0' ? 10 : c - '0'); ++i) p.insert(p.end(), {70, 60});
     }
     return p;
+}
+
+// A window's text area on the screen (1-based, both corners included).
+struct Box {
+    int x0, y0, x1, y1;
+};
+
+// The inner size of a text area (a Box, or a table row with the same fields).
+template <class Area>
+int width(const Area& a) {
+    return a.x1 - a.x0 + 1;
+}
+template <class Area>
+int height(const Area& a) {
+    return a.y1 - a.y0 + 1;
+}
+
+// The rows of a text area as the run shows them.
+template <class Area>
+std::vector<std::string> window_of(const Run& run, const Area& a) {
+    return area(run, a.x0, a.y0, a.x1, a.y1);
+}
+
+// Texts written one after the other into a fresh text area, each from its
+// top-left corner (where every prompt leaves the cursor).
+template <class Area>
+std::vector<std::string> on(const Area& a, std::initializer_list<std::string> parts) {
+    std::vector<std::string> rows(static_cast<size_t>(height(a)),
+                                  std::string(static_cast<size_t>(width(a)), ' '));
+    for (const std::string& p : parts) rows = over(rows, p);
+    return rows;
+}
+
+// The pauses of the first call of a run to `number`: the dialling, then the
+// ringing with its draws taken from `d`, then `tail`.
+inline std::vector<int> rung(const std::string& number, Draws& d,
+                             const std::vector<int>& tail = {}) {
+    std::vector<int> p = dial(number);
+    std::vector<int> ring = d.ring();
+    p.insert(p.end(), ring.begin(), ring.end());
+    p.insert(p.end(), tail.begin(), tail.end());
+    return p;
+}
+
+// The same from a fresh start of the random source.
+inline std::vector<int> rung(const std::string& number, const std::vector<int>& tail = {}) {
+    Draws d;
+    return rung(number, d, tail);
+}
+
+// How many earlier calls, each drawing for its ringing and then `each` more
+// numbers, must come first so that the next call, after its ringing and
+// `skip` more draws, draws a number from lo to hi; -1 if none within 400.
+inline int calls_before(int lo, int hi, int each, int skip) {
+    for (int k = 0; k <= 400; ++k) {
+        Draws d;
+        for (int i = 0; i < k; ++i) {
+            d.ring();
+            for (int j = 0; j < each; ++j) d.next();
+        }
+        d.ring();
+        for (int j = 0; j < skip; ++j) d.next();
+        const int r = d.next();
+        if (r >= lo && r <= hi) return k;
+    }
+    return -1;
+}
+
+// The prompt box opened at the cursor (x, y) for `l` characters under the
+// title `msg` (none when empty): its frame, its title, its colours and the
+// cursor shown at the start of the input.
+inline void expect_prompt_box(const Run& run, int x, int y, int l, const std::string& msg) {
+    const int m = static_cast<int>(msg.size());
+    const int dx = m + 8 < l + 10 ? l + 10 : m + 8;
+    EXPECT_EQ(run.at(x - 1, y - 2, 1), "┌");
+    EXPECT_EQ(run.at(x + dx + 1, y - 2, 1), "┐");
+    EXPECT_EQ(run.at(x - 1, y + 2, 1), "└");
+    EXPECT_EQ(run.at(x + dx + 1, y + 2, 1), "┘");
+    if (m > 0) {
+        EXPECT_EQ(run.at(x + (dx - m - 1) / 2, y - 2, m + 3), "  " + msg + " ");
+    } else {
+        EXPECT_EQ(run.at(x, y - 2, dx + 1), rep("─", dx + 1)) << "no title";
+    }
+    EXPECT_EQ(run.attr(x - 1, y - 2), 31) << "frame white on blue";
+    EXPECT_EQ(run.attr(x, y), 79) << "input white on red";
+    EXPECT_EQ(run.attr(x + dx, y + 1), 79);
+    if (!run.cursor.empty()) {
+        EXPECT_EQ(run.cursor, std::to_string(x + 4) + " " + std::to_string(y) + " shown");
+    }
 }
 
 }  // namespace e2e

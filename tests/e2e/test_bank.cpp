@@ -25,8 +25,9 @@
 
 namespace {
 
-using e2e::dial;
-using e2e::over;
+using e2e::on;
+using e2e::rung;
+using e2e::window_of;
 
 // Story text n of the game's catalogue.
 const char* texty(int n) { return kalmir::texty[n]; }
@@ -34,29 +35,7 @@ const char* texty(int n) { return kalmir::texty[n]; }
 const std::string kBank = "t244442";
 const std::string kThief = "eex 498269<Enter>flint<Enter>";  // source account and its password
 constexpr int kX0 = 20, kY0 = 3, kX1 = 70, kY1 = 15;         // the bank's text area
-constexpr int kW = kX1 - kX0 + 1, kH = kY1 - kY0 + 1;
-
-// Texts written one after the other into the bank's fresh text area, each
-// from its top-left corner.
-std::vector<std::string> bank(std::initializer_list<std::string> parts) {
-    std::vector<std::string> a(kH, std::string(kW, ' '));
-    for (const std::string& p : parts) a = over(a, p);
-    return a;
-}
-
-// The rows of the bank's text area.
-std::vector<std::string> window_of(const e2e::Run& run) {
-    return e2e::area(run, kX0, kY0, kX1, kY1);
-}
-
-// The pauses of the first call to the bank: dialling and ringing, then `tail`.
-std::vector<int> first_call(const std::vector<int>& tail) {
-    std::vector<int> p = dial(kBank.substr(1));
-    std::vector<int> ring = e2e::Draws().ring();
-    p.insert(p.end(), ring.begin(), ring.end());
-    p.insert(p.end(), tail.begin(), tail.end());
-    return p;
-}
+constexpr e2e::Box kBox = {kX0, kY0, kX1, kY1};
 
 const std::string kAsk = "\n\n Vlozte cislo konta, z ktoreho budes brat";
 const std::string kPassword = "\n\n\n Zadaj jeho heslo";
@@ -71,8 +50,8 @@ TEST(Banka, OpensItsWindowAfterTheRinging) {
     EXPECT_EQ(run.at(kX0 + (kX1 - kX0 - 5 - 1) / 2, kY0 - 1, 8), "  Banka ");
     EXPECT_EQ(run.attr(kX0 - 1, kY0 - 1), 0x7E) << "254: yellow on light grey";
     EXPECT_EQ(run.attr(kX0, kY0), 0x71) << "241: blue on light grey";
-    EXPECT_EQ(window_of(run)[2], bank({kAsk})[2]);
-    EXPECT_EQ(e2e::pauses(run), first_call({}));
+    EXPECT_EQ(window_of(run, kBox)[2], on(kBox, {kAsk})[2]);
+    EXPECT_EQ(e2e::pauses(run), rung(kBank.substr(1), {}));
 }
 
 struct Prompt {
@@ -130,12 +109,12 @@ void PrintTo(const Source& s, std::ostream* os) { *os << s.label; }
 
 // clang-format off
 const Source kSources[] = {
-    {"friends_account",       "tnv 13397<Enter>",              bank({kAsk, "\n\n\n Na tomto konte je 0 $."})},
-    {"friends_account_upper", "TNV 13397<Enter>",              bank({kAsk, "\n\n\n Na tomto konte je 0 $."})},
-    {"thief_wrong_password",  "eex 498269<Enter>flintx<Enter>", bank({kAsk, kPassword, kWrong})},
-    {"thief_short_password",  "EEX 498269<Enter>flin<Enter>",   bank({kAsk, kPassword, kWrong})},
-    {"thief_empty_password",  "Eex 498269<Enter><Enter>",       bank({kAsk, kPassword, kWrong})},
-    {"thief_esc_password",    "eex 498269<Enter>fli<Esc>",      bank({kAsk, kPassword, kWrong})},
+    {"friends_account",       "tnv 13397<Enter>",              on(kBox, {kAsk, "\n\n\n Na tomto konte je 0 $."})},
+    {"friends_account_upper", "TNV 13397<Enter>",              on(kBox, {kAsk, "\n\n\n Na tomto konte je 0 $."})},
+    {"thief_wrong_password",  "eex 498269<Enter>flintx<Enter>", on(kBox, {kAsk, kPassword, kWrong})},
+    {"thief_short_password",  "EEX 498269<Enter>flin<Enter>",   on(kBox, {kAsk, kPassword, kWrong})},
+    {"thief_empty_password",  "Eex 498269<Enter><Enter>",       on(kBox, {kAsk, kPassword, kWrong})},
+    {"thief_esc_password",    "eex 498269<Enter>fli<Esc>",      on(kBox, {kAsk, kPassword, kWrong})},
 };
 // clang-format on
 
@@ -144,27 +123,14 @@ class BankSource : public ::testing::TestWithParam<Source> {};
 TEST_P(BankSource, AnswersBySourceAccountAndPassword) {
     const Source& s = GetParam();
     e2e::Run run = e2e::play(" " + kBank + s.keys, true, true);
-    EXPECT_EQ(window_of(run), s.rows);
+    EXPECT_EQ(window_of(run, kBox), s.rows);
     EXPECT_EQ(run.cursor.substr(run.cursor.size() - 6), "hidden") << "waiting for the key";
-    EXPECT_EQ(e2e::pauses(run), first_call({})) << "no pop-up, no pause";
+    EXPECT_EQ(e2e::pauses(run), rung(kBank.substr(1), {})) << "no pop-up, no pause";
     EXPECT_FALSE(e2e::announces(e2e::play(" " + kBank + s.keys + " "))) << "nothing recorded";
 }
 
 INSTANTIATE_TEST_SUITE_P(Bank, BankSource, ::testing::ValuesIn(kSources),
                          [](const auto& p) { return std::string(p.param.label); });
-
-// Finds how many calls to the bank from the friends' account (which draw only
-// for their ringing) must come first so that the next call to any other
-// account draws a number from lo to hi for its reply; -1 if none within 400.
-int calls_before(int lo, int hi) {
-    for (int k = 0; k <= 400; ++k) {
-        e2e::Draws d;
-        for (int i = 0; i <= k; ++i) d.ring();
-        const int r = d.next();
-        if (r >= lo && r <= hi) return k;
-    }
-    return -1;
-}
 
 struct Other {
     const char* label;
@@ -192,12 +158,13 @@ class BankOther : public ::testing::TestWithParam<Other> {};
 
 TEST_P(BankOther, GetsARandomReplyWhateverThePassword) {
     const Other& o = GetParam();
-    const int k = calls_before(o.lo, o.hi);
+    // Calls from the friends' account before: each draws for its ringing only.
+    const int k = e2e::calls_before(o.lo, o.hi, 0, 0);
     ASSERT_GE(k, 0) << "no such draw in reach";
     std::string keys = " ";
     for (int i = 0; i < k; ++i) keys += kBank + "tnv 13397<Enter> ";
     e2e::Run run = e2e::play(keys + kBank + o.account + "<Enter>flint<Enter>");
-    EXPECT_EQ(window_of(run), bank({kAsk, kPassword, o.empty ? kEmpty : kWrong}));
+    EXPECT_EQ(window_of(run, kBox), on(kBox, {kAsk, kPassword, o.empty ? kEmpty : kWrong}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bank, BankOther, ::testing::ValuesIn(kOthers),
@@ -206,15 +173,15 @@ INSTANTIATE_TEST_SUITE_P(Bank, BankOther, ::testing::ValuesIn(kOthers),
 TEST(Banka, ThiefsAccountWithItsPasswordAsksWhereTheMoneyGoes) {
     // The balance stands 2000 ms, then the window clears for the target.
     e2e::Run run = e2e::play(" " + kBank + kThief, false, true);
-    std::vector<std::string> got = window_of(run);
-    std::vector<std::string> want = bank({kTarget});
+    std::vector<std::string> got = window_of(run, kBox);
+    std::vector<std::string> want = on(kBox, {kTarget});
     for (int r = 0; r < 3; ++r) EXPECT_EQ(got[r], want[r]) << "row " << r + 1;
-    EXPECT_EQ(e2e::pauses(run), first_call({2000}));
+    EXPECT_EQ(e2e::pauses(run), rung(kBank.substr(1), {2000}));
 }
 
 TEST(Banka, WrongPasswordDoesNotLockTheAccount) {
     e2e::Run run = e2e::play(" " + kBank + "eex 498269<Enter>lint<Enter> " + kBank + kThief);
-    EXPECT_EQ(window_of(run)[1], bank({kTarget})[1]);
+    EXPECT_EQ(window_of(run, kBox)[1], on(kBox, {kTarget})[1]);
 }
 
 // ---------------------------------------------------------------------------
@@ -253,11 +220,12 @@ std::string transfer_keys(const Transfer& t) {
 TEST_P(BankTransfer, EchoesWhatWasTypedAndMovesTheMoney) {
     const Transfer& t = GetParam();
     e2e::Run run = e2e::play(transfer_keys(t), true, true);
-    EXPECT_EQ(window_of(run),
-              bank({kTarget, "\n\n\n\r " + t.target, "\n\n\n\n\n\r " + t.password + "\n\n\r O.K."}))
+    EXPECT_EQ(window_of(run, kBox), on(kBox, {kTarget, "\n\n\n\r " + t.target,
+                                              "\n\n\n\n\n\r " + t.password + "\n\n\r O.K."}))
         << "echoes as typed; the O.K. two rows below the password, where the pop-up left the "
            "cursor";
-    EXPECT_EQ(e2e::pauses(run), first_call({2000, 3000})) << "the balance, then \" Prevadzam ! \"";
+    EXPECT_EQ(e2e::pauses(run), rung(kBank.substr(1), {2000, 3000}))
+        << "the balance, then \" Prevadzam ! \"";
 }
 
 TEST_P(BankTransfer, EndsTheGameWithTheMatchingText) {

@@ -153,6 +153,22 @@ TEST(Calls, PulsesDigitAfterDigitAndTypedAhead) {
     EXPECT_EQ(ahead.at(43, 11, 16), "     123-       ");
 }
 
+TEST(Calls, DigitTypedAfterThePulsesStartsItsOwnChain) {
+    // The first digit's pulses end at 131 ms; a digit the player types 3 ms
+    // later is a wait for the player, so its pulses count from the key, not
+    // from the last pause (which would cut its first pulse to 67 ms).
+    struct Case {
+        const char* keys;
+        long at;  // when the second digit's pulses begin
+    };
+    for (Case c :
+         {Case{" t1<wait 134>2", 134}, Case{" t1<wait 135>2", 135}, Case{" t1<wait 500>2", 500}}) {
+        std::vector<std::string> expected = pulses_at(0, 1);
+        for (std::string s : pulses_at(c.at, 2)) expected.push_back(s);
+        EXPECT_EQ(timeline(e2e::play(c.keys, false, true)), expected) << c.keys;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The ringing.
 

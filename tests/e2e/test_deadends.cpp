@@ -14,8 +14,6 @@
  */
 #include <gtest/gtest.h>
 
-#include <cstddef>
-#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,40 +22,16 @@
 
 namespace {
 
+using e2e::Box;
 using e2e::dial;
-using e2e::over;
+using e2e::on;
+using e2e::rung;
+using e2e::window_of;
 
 const std::string kTervona = "813588", kSierra = "138265", kIbm = "233482", kWaldo = "328445";
 
-struct Box {
-    int x0, y0, x1, y1;
-};
-
 constexpr Box kTervonaBox = {20, 8, 65, 14}, kSierraBox = {15, 5, 60, 15},
               kIbmBox = {15, 5, 60, 15}, kWaldoBox = {10, 5, 60, 17};
-
-// Texts written one after the other into a fresh text area, each from its
-// top-left corner.
-std::vector<std::string> on(const Box& b, std::initializer_list<std::string> parts) {
-    std::vector<std::string> a(static_cast<size_t>(b.y1 - b.y0 + 1),
-                               std::string(static_cast<size_t>(b.x1 - b.x0 + 1), ' '));
-    for (const std::string& p : parts) a = over(a, p);
-    return a;
-}
-
-// The rows of the window's text area.
-std::vector<std::string> window_of(const e2e::Run& run, const Box& b) {
-    return e2e::area(run, b.x0, b.y0, b.x1, b.y1);
-}
-
-// The pauses of the first call of a run that rings, then `tail`.
-std::vector<int> rung(const std::string& number, const std::vector<int>& tail) {
-    std::vector<int> p = dial(number);
-    std::vector<int> ring = e2e::Draws().ring();
-    p.insert(p.end(), ring.begin(), ring.end());
-    p.insert(p.end(), tail.begin(), tail.end());
-    return p;
-}
 
 struct Look {
     const char* label;
@@ -153,19 +127,6 @@ const std::string kSierraAsk = "\n Vlozte evidencne cislo\n\r zmestnanca : ";
 const std::string kBusy = " Tento zamestanec je momen-\n\r talne zaneprazdneny.";
 const std::string kWrongNumber = " Chybne cislo !";
 
-// How many calls to Du-Rerere must come first so that the next one draws a
-// number from lo to hi for its reply; -1 if none within 400 calls.
-int calls_before(int lo, int hi) {
-    for (int k = 0; k <= 400; ++k) {
-        e2e::Draws d;
-        for (int i = 0; i < k; ++i) d.ring(), d.next();
-        d.ring();
-        const int r = d.next();
-        if (r >= lo && r <= hi) return k;
-    }
-    return -1;
-}
-
 struct Entry {
     const char* label;
     std::string keys;  // typed at the numeric prompt, Enter included
@@ -195,7 +156,8 @@ class SierraEntry : public ::testing::TestWithParam<Entry> {};
 
 TEST_P(SierraEntry, IsReadEchoedAndIgnored) {
     const Entry& e = GetParam();
-    const int k = calls_before(e.lo, e.hi);
+    // Calls to Du-Rerere before: each draws for its ringing and its reply.
+    const int k = e2e::calls_before(e.lo, e.hi, 1, 0);
     ASSERT_GE(k, 0) << "no such draw in reach";
     std::string keys = " ";
     for (int i = 0; i < k; ++i) keys += "t" + kSierra + "0<Enter> ";
@@ -207,10 +169,10 @@ TEST_P(SierraEntry, IsReadEchoedAndIgnored) {
 INSTANTIATE_TEST_SUITE_P(DeadEnds, SierraEntry, ::testing::ValuesIn(kEntries),
                          [](const auto& p) { return std::string(p.param.label); });
 
-TEST(Sierra, PromptEchoesAtTheCursorWhichStaysHidden) {
+TEST(Sierra, PromptEchoesAtTheCursorShownWhileItReads) {
     e2e::Run run = e2e::play(" t" + kSierra + "4711", true, true);
     EXPECT_EQ(window_of(run, kSierraBox), on(kSierraBox, {kSierraAsk + "4711"}));
-    EXPECT_EQ(run.cursor, "33 7 hidden") << "behind the echo, not switched on";
+    EXPECT_EQ(run.cursor, "33 7 shown") << "behind the echo";
     EXPECT_EQ(run.attr(29, 7), 0x4E) << "echoed in the window's colours";
     EXPECT_EQ(e2e::pauses(run), rung(kSierra, {})) << "no pause of its own";
 }
@@ -231,8 +193,14 @@ const std::string kDoorman =
 TEST(Ibm, PutsTheCallerThroughToTheDoormanAfterThreeSeconds) {
     e2e::Run run = e2e::play(" t" + kIbm, true, true);
     EXPECT_EQ(window_of(run, kIbmBox), on(kIbmBox, {kDoorman}));
-    EXPECT_EQ(run.cursor, "25 9 hidden");
     EXPECT_EQ(e2e::pauses(run), rung(kIbm, {3000}));
+}
+
+TEST(Ibm, NumberPromptShowsTheCursorWhileItReadsAndHidesItAfter) {
+    EXPECT_EQ(e2e::play(" t" + kIbm, true).cursor, "25 9 shown") << "at the prompt";
+    EXPECT_EQ(e2e::play(" t" + kIbm + "12", true).cursor, "27 9 shown") << "behind the echo";
+    EXPECT_EQ(e2e::play(" t" + kIbm + "12<Enter>", true).cursor, "39 11 hidden")
+        << "hidden again behind the reply";
 }
 
 struct Extension {
@@ -293,10 +261,10 @@ TEST_P(NumericPrompt, WaitsForALineOfItsOwn) {
     e2e::Run run = e2e::play(" " + l.first + "t" + l.next, true);
     if (l.next == kIbm) {
         EXPECT_EQ(window_of(run, kIbmBox), on(kIbmBox, {kDoorman})) << "no reply yet";
-        EXPECT_EQ(run.cursor, "25 9 hidden");
+        EXPECT_EQ(run.cursor, "25 9 shown");
     } else {
         EXPECT_EQ(window_of(run, kSierraBox), on(kSierraBox, {kSierraAsk})) << "no reply yet";
-        EXPECT_EQ(run.cursor, "29 7 hidden");
+        EXPECT_EQ(run.cursor, "29 7 shown");
     }
     e2e::Run answered = e2e::play(" " + l.first + "t" + l.next + "7<Enter>");
     if (l.next == kIbm) {

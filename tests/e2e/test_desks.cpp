@@ -27,40 +27,17 @@
 
 namespace {
 
-using e2e::dial;
-using e2e::over;
+using e2e::expect_prompt_box;
+using e2e::height;
+using e2e::on;
+using e2e::rung;
+using e2e::width;
+using e2e::window_of;
 
 // Story text n of the game's catalogue.
 const char* texty(int n) { return kalmir::texty[n]; }
 
 const std::string kPosta = "222333", kMinister = "777777", kJones = "244445", kGus = "987789";
-
-// Texts written one after the other, each from the top-left corner.
-std::vector<std::string> texts(int w, int h, std::initializer_list<std::string> parts) {
-    std::vector<std::string> a(static_cast<size_t>(h), std::string(static_cast<size_t>(w), ' '));
-    for (const std::string& p : parts) a = over(a, p);
-    return a;
-}
-
-// Appends the pauses `more` to `p`.
-void add(std::vector<int>& p, const std::vector<int>& more) {
-    p.insert(p.end(), more.begin(), more.end());
-}
-
-// The prompt box opened at the cursor (x, y) for `l` characters and `msg`.
-void expect_prompt_box(const e2e::Run& run, int x, int y, int l, const std::string& msg) {
-    const int m = static_cast<int>(msg.size());
-    const int dx = m + 8 < l + 10 ? l + 10 : m + 8;
-    EXPECT_EQ(run.at(x - 1, y - 2, 1), "┌");
-    EXPECT_EQ(run.at(x + dx + 1, y + 2, 1), "┘");
-    if (m > 0) {
-        EXPECT_EQ(run.at(x + (dx - m - 1) / 2, y - 2, m + 3), "  " + msg + " ");
-    } else {
-        EXPECT_EQ(run.at(x, y - 2, dx + 1), e2e::rep("─", dx + 1)) << "no title";
-    }
-    EXPECT_EQ(run.attr(x, y), 79);
-    EXPECT_EQ(run.cursor, std::to_string(x + 4) + " " + std::to_string(y) + " shown");
-}
 
 struct Desk {
     const char* label;
@@ -77,20 +54,6 @@ const Desk kEmployer = {"jones",        kJones,    10, 10, 50, 20,   47,   33, "
 const Desk kAlias    = {"gus",          kGus,      39,  5, 79, 12,   49,   53, "Gus Tremaine"};
 // clang-format on
 
-// The inner size of the desk's window.
-int width(const Desk& d) { return d.x1 - d.x0 + 1; }
-int height(const Desk& d) { return d.y1 - d.y0 + 1; }
-
-// Texts written one after the other into the desk's fresh text area.
-std::vector<std::string> on(const Desk& d, std::initializer_list<std::string> parts) {
-    return texts(width(d), height(d), parts);
-}
-
-// The rows of the desk's text area.
-std::vector<std::string> window_of(const e2e::Run& run, const Desk& d) {
-    return e2e::area(run, d.x0, d.y0, d.x1, d.y1);
-}
-
 // The desk's frame, title and colours.
 void expect_window(const e2e::Run& run, const Desk& d) {
     const int len = static_cast<int>(std::string(d.title).size());
@@ -101,14 +64,6 @@ void expect_window(const e2e::Run& run, const Desk& d) {
     EXPECT_EQ(run.attr(d.x0 - 1, d.y0 - 1), d.bordatr);
     EXPECT_EQ(run.attr(d.x0, d.y0), d.textatr);
     EXPECT_EQ(run.attr(d.x1, d.y1), d.textatr);
-}
-
-// The pauses up to and including the first ringing of a run, with its draws
-// taken from `d`.
-std::vector<int> rung(const std::string& number, e2e::Draws& d) {
-    std::vector<int> p = dial(number);
-    add(p, d.ring());
-    return p;
 }
 
 // ---------------------------------------------------------------------------
@@ -152,16 +107,22 @@ struct Typed {
 
 void PrintTo(const Typed& t, std::ostream* os) { *os << t.label; }
 
-const std::string kNoExtension = "\n\n\r Tato klapka sa neozyva !";
+// The question, its last row then holding the reply alone: what is left of
+// the question there is cleared before the reply is written.
+std::vector<std::string> not_answered() {
+    std::vector<std::string> a = on(kPost, {kPostHeader});
+    a[2] = e2e::written(" Tato klapka sa neozyva !", width(kPost), 1)[0];
+    return a;
+}
 
 // clang-format off
 const Typed kExtensions[] = {
-    {"leading_zero",  "0970<Enter>", on(kPost, {kPostHeader, kNoExtension})},
-    {"trailing_blank","970 <Enter>", on(kPost, {kPostHeader, kNoExtension})},
-    {"short",         "97<Enter>",   on(kPost, {kPostHeader, kNoExtension})},
-    {"other",         "971<Enter>",  on(kPost, {kPostHeader, kNoExtension})},
-    {"esc",           "970<Esc>",    on(kPost, {kPostHeader, kNoExtension})},
-    {"empty",         "<Enter>",     on(kPost, {kPostHeader, kNoExtension})},
+    {"leading_zero",  "0970<Enter>", not_answered()},
+    {"trailing_blank","970 <Enter>", not_answered()},
+    {"short",         "97<Enter>",   not_answered()},
+    {"other",         "971<Enter>",  not_answered()},
+    {"esc",           "970<Esc>",    not_answered()},
+    {"empty",         "<Enter>",     not_answered()},
 };
 // clang-format on
 
@@ -173,6 +134,14 @@ TEST_P(PostaExtension, OtherThan970IsNotAnswered) {
     EXPECT_EQ(window_of(run, kPost), t.rows);
     e2e::Draws d;
     EXPECT_EQ(e2e::pauses(run), rung(kPosta, d)) << "no pause and no draw of its own";
+}
+
+TEST(Posta, WrongExtensionReplyHoldsItsRowAlone) {
+    e2e::Run run = e2e::play(" t" + kPosta + "a971<Enter>", true);
+    EXPECT_EQ(run.at(kPost.x0, 5, width(kPost)), " Tato klapka sa neozyva !" + std::string(24, ' '))
+        << "nothing of the question's \"(a/n)\" is left";
+    EXPECT_EQ(e2e::misses(run, kPost.x0, 5, kPost.x1, 5, kPost.textatr), "")
+        << "the row cleared in the desk's colours";
 }
 
 TEST(Posta, Extension970PutsTheClerkThrough) {
@@ -208,6 +177,8 @@ const Query kQueries[] = {
     {"kip",                "Kip Drostov<Enter>",   " KIP DROSTOV telefonovava na meno G.TREMAINE."},
     {"extra_blank",        "gus  tremaine<Enter>", " Toho bohuzial neviem."},
     {"trailing_blank",     "fred burr <Enter>",    " Toho bohuzial neviem."},
+    {"alias_and_more",     "gus tremaine jr<Enter>", " Toho bohuzial neviem."},
+    {"doorman_and_more",   "rkmed rmaxmlx<Enter>", " Toho bohuzial neviem."},
     {"thief",              "glen kesler<Enter>",   " Toho bohuzial neviem."},
     {"rosa",               "rosa nell<Enter>",     " Toho bohuzial neviem."},
     {"empty",              "<Enter>",              " Toho bohuzial neviem."},
@@ -475,21 +446,6 @@ std::string gus_random(e2e::Draws& d) {
     return s;
 }
 
-// Finds how many calls answered "2014" (the ringing and the pop-up draw) must
-// come first so that the next call to an unknown number draws a number from
-// lo to hi for its choice; -1 if none within 400 calls.
-int calls_before(int lo, int hi) {
-    for (int k = 0; k <= 400; ++k) {
-        e2e::Draws d;
-        for (int i = 0; i < k; ++i) d.ring(), d.next();
-        d.ring();
-        d.next();
-        const int r = d.next();
-        if (r >= lo && r <= hi) return k;
-    }
-    return -1;
-}
-
 struct Unknown {
     const char* label;
     const char* typed;
@@ -516,7 +472,9 @@ class GusUnknown : public ::testing::TestWithParam<Unknown> {};
 
 TEST_P(GusUnknown, GetsARandomAnswerAfterTheNumberAsTyped) {
     const Unknown& u = GetParam();
-    const int k = calls_before(u.lo, u.hi);
+    // Calls answered "2014" before: each draws for its ringing and its pop-up;
+    // the next draws for its pop-up before its choice.
+    const int k = e2e::calls_before(u.lo, u.hi, 1, 1);
     ASSERT_GE(k, 0) << "no such draw in reach";
     std::string keys = " ";
     e2e::Draws d;

@@ -14,9 +14,9 @@
  *
  * One thing no headless run can show is whether a message is recorded before
  * or after the key that ends a call: nothing reads the answering machine in
- * between. The last cases call the two recording lines in-process, on the
- * virtual backend, and note the waiting messages at every key the line waits
- * for.
+ * between. The last cases call the recording lines (and the ministry, which
+ * records MILAN's note) in-process, on the virtual backend, and note the
+ * waiting messages at every key the line waits for.
  */
 #include <gtest/gtest.h>
 
@@ -38,6 +38,10 @@
 namespace {
 
 using e2e::dial;
+using e2e::expect_prompt_box;
+using e2e::height;
+using e2e::width;
+using e2e::window_of;
 
 // Story text n of the game's catalogue.
 const char* texty(int n) { return kalmir::texty[n]; }
@@ -57,9 +61,7 @@ std::string inform() { return call(kInform, "x"); }
 // the " Moment !" pause drawn after it, then `tail`.
 std::vector<int> first_call(const std::string& number, const std::vector<int>& tail) {
     e2e::Draws d;
-    std::vector<int> p = dial(number);
-    std::vector<int> ring = d.ring();
-    p.insert(p.end(), ring.begin(), ring.end());
+    std::vector<int> p = e2e::rung(number, d);
     p.push_back(d.value(1000, 2000));
     p.insert(p.end(), tail.begin(), tail.end());
     return p;
@@ -104,15 +106,6 @@ const Line& line(const std::string& label) {
     return kLines[0];
 }
 
-// The inner size of the line's window.
-int width(const Line& l) { return l.x1 - l.x0 + 1; }
-int height(const Line& l) { return l.y1 - l.y0 + 1; }
-
-// The rows of the line's text area.
-std::vector<std::string> window_of(const e2e::Run& run, const Line& l) {
-    return e2e::area(run, l.x0, l.y0, l.x1, l.y1);
-}
-
 // The header the line writes into its fresh window.
 std::string header(const Line& l) {
     return std::string("\n Sukromna linka\n\r ") + l.name + "\n\n\r  ";
@@ -123,22 +116,6 @@ std::vector<std::string> header_and(const Line& l, int row, const std::string& r
     std::vector<std::string> a = e2e::written(header(l), width(l), height(l));
     a[static_cast<size_t>(row - 1)] = e2e::written(reply, width(l), 1)[0];
     return a;
-}
-
-// The prompt box opened at the cursor (x, y) for `l` characters and `msg`:
-// its frame corners, its title and its colours.
-void expect_prompt_box(const e2e::Run& run, int x, int y, int l, const std::string& msg) {
-    const int dx =
-        static_cast<int>(msg.size()) + 8 < l + 10 ? l + 10 : static_cast<int>(msg.size()) + 8;
-    EXPECT_EQ(run.at(x - 1, y - 2, 1), "┌");
-    EXPECT_EQ(run.at(x + dx + 1, y - 2, 1), "┐");
-    EXPECT_EQ(run.at(x - 1, y + 2, 1), "└");
-    EXPECT_EQ(run.at(x + dx + 1, y + 2, 1), "┘");
-    const int t = x + (dx - static_cast<int>(msg.size()) - 1) / 2;
-    EXPECT_EQ(run.at(t, y - 2, static_cast<int>(msg.size()) + 3), "  " + msg + " ");
-    EXPECT_EQ(run.attr(x - 1, y - 2), 31) << "frame white on blue";
-    EXPECT_EQ(run.attr(x, y), 79) << "input white on red";
-    EXPECT_EQ(run.attr(x + dx, y + 1), 79);
 }
 
 // The cursor as the headless run reports it.
@@ -372,6 +349,12 @@ const Recording kRecordings[] = {
     {"milan_records_once",           call(kRupert, "gallop") + call(kMilan, "x") + call(kMilan, "x") +
                                      call(kMilan, "plover"),                               {3}},
     {"milan_accepted_only",          call(kRupert, "gallop") + call(kMilan, "plover"),     {}},
+    {"milan_refused_before_and_after_rupert",
+                                     call(kMilan, "x") + call(kRupert, "gallop") + call(kMilan, "y"),
+                                                                                           {3}},
+    {"milan_refused_twice_then_rupert",
+                                     call(kMilan, "x") + call(kMilan, "y") + call(kRupert, "gallop") +
+                                     call(kMilan, "plover"),                               {3}},
     {"rupert_refused_records_nothing", call(kRupert, "x") + call(kMilan, "x"),             {}},
     // LUCAS: RUPERT's hint at the first wrong password, the note from
     // America at a later one once directory assistance had five calls.
@@ -543,23 +526,40 @@ class InProcess : public ::testing::Test {
     short odkaz_;
 };
 
-TEST_F(InProcess, LucasRecordsBeforeTheKeyThatEndsTheCall) {
-    keys("x<Enter> ");
-    kalmir::lucas();
+// One recording line called in-process: whether its message already waits
+// while the line waits for the key that ends the call.
+struct Moment {
+    const char* label;
+    int (*line)();
+    short rupert;         // sprava[2]: 2 once RUPERT was reached
+    bool before_the_key;  // the message waits already during that key wait
+    int text;             // the story text recorded
+};
+
+void PrintTo(const Moment& m, std::ostream* os) { *os << m.label; }
+
+// clang-format off
+const Moment kMoments[] = {
+    {"lucas_hint",    kalmir::lucas,        1, true,  29},  // RUPERT's hint, at the refusal
+    {"milan_reminder", kalmir::milan,       2, false, 3},   // the reminder, after the key
+    {"ministry_note", kalmir::ministerstvo, 1, true,  14},  // MILAN's note, at the refusal
+};
+// clang-format on
+
+class RecordingMoment : public InProcess, public ::testing::WithParamInterface<Moment> {};
+
+TEST_P(RecordingMoment, WaitsOrNotWhileTheLineWaitsForItsLastKey) {
+    const Moment& m = GetParam();
+    kalmir::sprava[2] = m.rupert;
+    keys("x<Enter> ");  // a wrong answer, then the key that ends the call
+    m.line();
     ASSERT_FALSE(vb_.waiting.empty());
-    EXPECT_EQ(vb_.waiting.back(), 1) << "RUPERT's hint is waiting while the line waits";
+    EXPECT_EQ(vb_.waiting.back(), m.before_the_key ? 1 : 0) << "messages waiting at the last key";
     EXPECT_EQ(kalmir::odkaz, 1);
-    EXPECT_EQ(std::string(kalmir::textodk[1]), texty(29));
+    EXPECT_EQ(std::string(kalmir::textodk[1]), texty(m.text));
 }
 
-TEST_F(InProcess, MilanRecordsAfterTheKeyThatEndsTheCall) {
-    kalmir::sprava[2] = 2;  // RUPERT reached
-    keys("x<Enter> ");
-    kalmir::milan();
-    ASSERT_FALSE(vb_.waiting.empty());
-    EXPECT_EQ(vb_.waiting.back(), 0) << "nothing waits yet while the line waits";
-    EXPECT_EQ(kalmir::odkaz, 1);
-    EXPECT_EQ(std::string(kalmir::textodk[1]), texty(3));
-}
+INSTANTIATE_TEST_SUITE_P(Lines, RecordingMoment, ::testing::ValuesIn(kMoments),
+                         [](const auto& p) { return std::string(p.param.label); });
 
 }  // namespace

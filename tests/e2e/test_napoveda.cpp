@@ -25,6 +25,7 @@
 #include "console/console.h"
 #include "console/screen.h"
 #include "console/virtual.h"
+#include "game/doplnky.h"
 #include "game/kalmir.h"
 #include "game/napoveda.h"
 #include "game/obnov.h"
@@ -115,19 +116,28 @@ Stav stav() {
 
 // One game in this process from a fresh start, with the keys of `script`
 // in the headless run's notation, until they are used up or the game ends.
+// With `bez_zapisnika`, the notebook is then emptied, and the hints' window
+// opens where the game stopped, with those keys.
 struct Hra {
     Zaznam vb;
     Stav koniec{};
-    explicit Hra(const std::string& script, const std::vector<kalmir::Zapis>& zapisnik = {}) {
+    explicit Hra(const std::string& script, const std::string& bez_zapisnika = "") {
         svoj_stav();
         kalmir::obnov();
-        kalmir::zapisnik = zapisnik;
         std::string err;
         EXPECT_TRUE(con::parse_keys(script, vb, &err)) << err;
         con::set_backend(&vb);
         try {
             kalmir::hra();
         } catch (const con::NoMoreKeys&) {
+        }
+        if (!bez_zapisnika.empty()) {
+            kalmir::zapisnik.clear();
+            EXPECT_TRUE(con::parse_keys(bez_zapisnika, vb, &err)) << err;
+            try {
+                kalmir::napovedaj();
+            } catch (const con::NoMoreKeys&) {
+            }
         }
         koniec = stav();
         con::set_backend(nullptr);
@@ -357,16 +367,16 @@ TEST(Napoveda, APromptGoesOnWhereItWas) {
         << "MILAN ORR, whole";
 }
 
-// The advice for a missed message: the notebook when it holds the clue,
-// else that the last hint tells it.
+// The advice for a missed message: the notebook when it holds the clue (as
+// it does once the message was played), else that the last hint tells it.
 TEST(Napoveda, AMissedMessageSendsToTheNotebookWhenItHoldsIt) {
-    const std::string k = po(2) + kCitaj;
-    std::vector<std::string> bez = Hra(k).rady();
-    std::vector<std::string> so = Hra(k, {{"Odkaz", kalmir::texty[0]}}).rady();
+    const std::string citaj = e2e::rep("<Enter>", 12) + "<Esc>";
+    Hra prazdny(po(2), citaj), plny(po(2) + "<F3>" + citaj);
+    std::vector<std::string> bez = prazdny.rady(), so = plny.rady();
     ASSERT_EQ(bez.size(), so.size()) << "the same count of hints";
     ASSERT_GE(bez.size(), 2u);
-    EXPECT_EQ(Hra(k).presahy(), "");
-    EXPECT_EQ(Hra(k, {{"Odkaz", kalmir::texty[0]}}).presahy(), "");
+    EXPECT_EQ(prazdny.presahy(), "");
+    EXPECT_EQ(plny.presahy(), "");
     const std::string& a = bez[bez.size() - 2];
     const std::string& b = so[so.size() - 2];
     EXPECT_EQ(a.find("F2"), std::string::npos) << a;

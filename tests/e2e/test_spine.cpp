@@ -73,6 +73,13 @@ std::vector<std::string> rows(const e2e::Run& r) {
     return v;
 }
 
+// F1 opens the help beyond the original; what the original does with the
+// key is played with --classic, which is the original alone.
+std::vector<std::string> original(const std::string& keys) {
+    if (keys.find("<F1>") == std::string::npos) return {};
+    return {"--classic"};
+}
+
 // The plain menu, to compare whole runs against.
 const e2e::Run& menu_run() {
     static const e2e::Run r = e2e::play(" ", true, true);
@@ -101,11 +108,11 @@ TEST(Spine, IntroductionShowsItsTextInItsWindow) {
 }
 
 // Any key leaves the introduction and is itself no command: the menu is as plain as
-// after a blank. An extended key (F5 here: F1 to F3 open windows of their own) gives
-// the introduction its zero; the second code reaches the menu and does nothing.
+// after a blank. An extended key gives the introduction its zero; the second code
+// reaches the menu and does nothing.
 TEST(Spine, AnyKeyLeavesTheIntroductionAndIsNoCommand) {
-    for (const char* key : {"x", "t", "z", "o", "<Esc>", "<Enter>", "<F5>", "<Up>", "<#0>"}) {
-        e2e::Run r = e2e::play(key, true, true);
+    for (const char* key : {"x", "t", "z", "o", "<Esc>", "<Enter>", "<F1>", "<Up>", "<#0>"}) {
+        e2e::Run r = e2e::play(key, true, true, original(key));
         EXPECT_EQ(r.out, menu_run().out) << key;
     }
 }
@@ -177,7 +184,7 @@ TEST(Spine, MenuKeyCodes) {
         {"xTz", kPhoneBook},
     };
     for (const Case& c : cases) {
-        e2e::Run r = e2e::play(std::string(" ") + c.keys, true, true);
+        e2e::Run r = e2e::play(std::string(" ") + c.keys, true, true, original(c.keys));
         EXPECT_EQ(opened(r), c.opens) << c.keys;
     }
 }
@@ -204,8 +211,8 @@ TEST(Spine, PhoneBookShowsFourEntries) {
 
 // The key that closes the phone book is no command, whatever it is.
 TEST(Spine, PhoneBookClosesOnAnyKey) {
-    for (const char* key : {" ", "z", "t", "o", "<Esc>", "<F5>"}) {
-        e2e::Run r = e2e::play(std::string(" z") + key, true, true);
+    for (const char* key : {" ", "z", "t", "o", "<Esc>", "<F1>"}) {
+        e2e::Run r = e2e::play(std::string(" z") + key, true, true, original(key));
         EXPECT_EQ(r.out, menu_run().out) << key;
     }
     EXPECT_EQ(opened(e2e::play(" z t", true, true)), kNumberBox) << "the next key is a command";
@@ -287,10 +294,11 @@ TEST(Spine, OnlyLowerCaseAQuits) {
     };
     const Case cases[] = {{"a", true},        {"A", false},     {"n", false},
                           {"N", false},       {"<Esc>", false}, {"t", false},
-                          {"<Enter>", false}, {" ", false},     {"<F5>", false}};
+                          {"<Enter>", false}, {" ", false},     {"<F1>", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        e2e::Run r = e2e::play(std::string(" <Esc>") + c.answer + "z", true, true);
+        e2e::Run r =
+            e2e::play(std::string(" <Esc>") + c.answer + "z", true, true, original(c.answer));
         if (c.quits) {
             EXPECT_EQ(rows(r), std::vector<std::string>(25, "")) << "left empty";
             EXPECT_EQ(misses(r, 1, 1, 80, 25, 0x0F), "") << "white on black";
@@ -300,7 +308,7 @@ TEST(Spine, OnlyLowerCaseAQuits) {
         }
     }
     // An extended key answers with its zero; its second code is the menu's next key.
-    EXPECT_EQ(e2e::play(" <Esc><F5>", true, true).out, menu_run().out);
+    EXPECT_EQ(e2e::play(" <Esc><F1>", true, true, {"--classic"}).out, menu_run().out);
 }
 
 // ---------------------------------------------------------------------------

@@ -4,11 +4,13 @@
  * state it can be in.
  *
  * Input: a byte stream of key codes, each typed when the game asks for a key
- * (as the untimed keys of the headless run). One byte is special: 0xFF, then
+ * (as the untimed keys of the headless run); the code after a 0 is typed
+ * with it, as the second code of an extended key, so that F1 (0, 59), F2
+ * (0, 60) and F3 (0, 61) open the help, the notebook and the hints over
+ * whatever waits, as they do in the program. One byte is special: 0xFF, then
  * a byte b, makes the next key arrive b * 25 ms after the key before it
  * arrived, whatever the game does then (type-ahead, keys typed during a
- * ringing or a busy signal); 0xFF 0xFF is the key 255 itself. The byte after
- * a 0 arrives together with it, as the two codes of one extended key do.
+ * ringing or a busy signal); 0xFF 0xFF is the key 255 itself.
  *
  * The game runs in this process, on a backend of our own over the virtual
  * one (no sleeping: the clock jumps). In-process rather than one process per
@@ -20,8 +22,7 @@
  * process. At start we check that obnov() gives exactly the initial values.
  *
  * Checked at every moment the game shows the screen (every getch, kbhit,
- * pause and tone): at most three windows open (one more while the hints'
- * window stands over them); every story counter within the
+ * pause and tone): at most three windows open; every story counter within the
  * values its thread can take and consistent with the counters it depends on;
  * at most nine waiting messages; every answering-machine slot terminated and
  * slot 0 never written; the ending code and the dialled number well formed.
@@ -32,12 +33,9 @@
  * message a story text that is recorded, none but MILAN's note twice.
  * A game that stops itself (con::exit) is a finding; so is a normal end that
  * leaves anything but the empty screen. A violation calls abort(), which
- * libFuzzer records with the input.
- *
- * F3 opens the hints at any wait for a key, as in the program: their window
- * may stand over the game's three, and when it closes the story must be
- * exactly as before (counters, answering machine, ending, number), no hint
- * of a step counted beyond the step's hints.
+ * libFuzzer records with the input. When the hints' window closes, the story
+ * must be exactly as before it opened (counters, answering machine, ending,
+ * number), and no step counted as read beyond its hints.
  *
  * The menu's wait is told by the colour: the menu writes its indicator row in
  * white on dark yellow (0x6F) just before it reads a key, and no other screen
@@ -74,8 +72,9 @@ constexpr int kIndicatorX = 25, kIndicatorY = 14;
 constexpr char kAnnounce[] = "       Zaznamenany odkaz !";
 constexpr int kIndicatorLen = static_cast<int>(std::size(kAnnounce)) - 1;
 constexpr unsigned char kMenuAttr = 0x6F;
-// The most windows the game has open at once: number box, line, prompt.
-constexpr int kMostWindows = 3;
+// The most windows the game has open at once: number box, line, prompt, and
+// the help or the notebook over them.
+constexpr int kMostWindows = 4;
 // The story texts that can be recorded on the answering machine; 14 (the
 // ministry's note) is the only one recorded more than once.
 constexpr int kRecorded[] = {0, 3, 12, 13, 14, 24, 26, 29, 30};
@@ -116,7 +115,6 @@ bool verbose = false;  // KALMIR_FUZZ_VERBOSE set: how each game ended, on stder
 int menu_waits = 0;
 size_t keys_in_input = 0;
 short seen[std::size(sprava)];  // the counters at the last menu wait
-int extra = 0;                  // windows of the additions open over the game's
 
 // Reports a broken invariant and aborts, so that libFuzzer keeps the input.
 [[noreturn]] void fail(const char* what) {
@@ -228,7 +226,7 @@ class Fuzzer : public con::VirtualBackend {
    public:
     void present(const con::Screen& s) override {
         clear_log();
-        if (win::wlast() < 0 || win::wlast() > kMostWindows + extra)
+        if (win::wlast() < 0 || win::wlast() > kMostWindows)
             fail("more windows than the game opens");
         check_counters();
         check_machine();
@@ -250,8 +248,9 @@ void queue_keys(const uint8_t* data, size_t size, Fuzzer& vb) {
                 continue;
             }
         }
-        if (i > 0 && data[i - 1] == 0 && after < 0) after = 0;  // an extended key, whole
-        vb.add_key(code, after);
+        // The code after a 0 comes with it, as an extended key's does.
+        const bool joined = after < 0 && i > 0 && data[i - 1] == 0;
+        vb.add_key(code, after, joined);
         after = -1;
         ++keys_in_input;
     }
@@ -278,7 +277,16 @@ void tell(const char* end, const Fuzzer& vb) {
     }
 }
 
-bool doplnky(int scan);
+bool rady();
+
+// The program's keys beyond the original: F1 the help, F2 the notebook, F3
+// the hints.
+bool doplnky(int scan) {
+    if (scan == 59) return kalmir::pomoc(), true;
+    if (scan == 60) return kalmir::zalistuj(), true;
+    if (scan == 61) return rady();
+    return false;
+}
 
 // Plays one game with the queued keys, from a fresh start to the end of the
 // keys or of the game.
@@ -286,7 +294,6 @@ void play(Fuzzer& vb) {
     kalmir::obnov();
     std::memcpy(seen, sprava, sizeof seen);
     menu_waits = 0;
-    extra = 0;
     con::set_backend(&vb);
     con::set_key_hook(doplnky);
     const char* end = "keys used up";  // the game would go on waiting
@@ -300,7 +307,6 @@ void play(Fuzzer& vb) {
         fail("the game stopped itself");
     }
     tell(end, vb);
-    con::set_key_hook(nullptr);
     con::set_backend(nullptr);
     kalmir::obnov();  // frees what the game left open
 }
@@ -330,20 +336,11 @@ bool same(const Start& a, const Start& b) {
            std::memcmp(a.cislo, b.cislo, sizeof a.cislo) == 0;
 }
 
-// The hook of getch, as the program sets it: F3 opens the hints, which must
-// leave the story as they found it.
-bool doplnky(int scan) {
-    if (scan != 61) return false;
+// The hints' window, which must leave the story as it found it; true.
+bool rady() {
     Start before, after;
     take(before);
-    ++extra;
-    try {
-        kalmir::napovedaj();
-    } catch (...) {
-        --extra;
-        throw;
-    }
-    --extra;
+    kalmir::napovedaj();
     take(after);
     if (!same(before, after)) fail("the hints changed the story");
     for (int k = 0; k < kalmir::kKrokov; ++k)

@@ -5,6 +5,7 @@
 # would record, but the device is never opened) the real program starts,
 # dials and rings in its own time, and ends normally with the terminal
 # restored; nothing about the sound shows on the screen or on standard error.
+# The game runs at --speed 10, so that every pause is kept, only shorter.
 #   no_driver.sh PROGRAM
 source "$(dirname "$0")/dial.bash" "$1"
 TIMEOUT=30
@@ -14,8 +15,9 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # How long, in ms, the headless run takes from the first digit of " t111111"
 # until directory assistance answers: dial pulses, ringing and all.
-answer_ms=$("$BIN" --headless --keys " t111111" --log | awk '/^-- end/ { print int($3) }')
-[ "${answer_ms:-0}" -gt 5000 ] || fail "the headless run does not ring directory assistance"
+SPEED=10
+answer_ms=$("$BIN" --headless --speed $SPEED --keys " t111111" --log | awk '/^-- end/ { print int($3) }')
+[ "${answer_ms:-0}" -gt 500 ] || fail "the headless run does not ring directory assistance"
 intro_model
 
 #   name     | environment (as for env; @ is the scratch folder)           | options
@@ -28,7 +30,7 @@ for c in "${cases[@]}"; do
     IFS='|' read -r name envs opts <<<"$c"
     name=${name// /}
     read -r -a envs <<<"${envs//@/$TDIR}"
-    start "$name" 80 24 "${TERM_ENV[@]}" "${envs[@]}" KALMIR_STDERR="$TDIR/$name.err" -- $opts
+    start "$name" 80 24 "${TERM_ENV[@]}" "${envs[@]}" KALMIR_STDERR="$TDIR/$name.err" -- --speed $SPEED $opts
     wait_screen "$TDIR/intro24" "$name: the introduction does not show as the model"
     keys ' '
     wait_shown "Mozes urobit" "$name: the menu does not show"

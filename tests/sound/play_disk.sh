@@ -23,8 +23,11 @@ for ((d = 0; d < ${#digits}; d++)); do
 done
 steps+="0:1005,349:1502,0:633,349:1533,0:200,349:300"  # the last tone sounds at the close
 
-# A busy machine can hold up the recording thread for some milliseconds; an
-# attempt that fails is told and made again, at most three in all.
+# The exact shape of the tones (whole, at pitch, placed to the sample) is
+# proved on a clock the tests control (sound_tests); this recording checks the
+# real device, with bounds that a loaded machine meets: SDL's disk driver paces
+# itself with sleeps. A busy machine can still hold up the recording thread;
+# an attempt that fails is told and made again, at most three in all.
 for attempt in 1 2 3; do
     rm -f "$raw"
     pace_notes=()
@@ -45,7 +48,7 @@ for attempt in 1 2 3; do
     # After the last pulse: its own 60 ms pause and the 1005 ms before the
     # ring. The tone cut by the close must fade out like every other.
     "$analyze" "$raw" --rate 48000 --pace "$pace" --digits $digits \
-        --ringing 1065,1502,633,1533,200,300 --tol 5 --mean-tol 1.5 "$@" && exit 0
+        --ringing 1065,1502,633,1533,200,300 --tol 15 --mean-tol 5 --ring-tol 40 "$@" && exit 0
 done
 echo "FAIL: the tones are not as wanted in any of three attempts"
 exit 1

@@ -5,11 +5,19 @@
  * fill, as a device's does; the analyser on recordings built here sample by
  * sample. Rates are samples per second; lengths are milliseconds, times on
  * the clock microseconds.
+ *
+ * The game's own tones come from the headless run's log (its virtual clock
+ * plans every tone to the microsecond) and are played through the generator
+ * on the test's clock: what a recording through a sound card shows, without
+ * the card and without the machine's load.
  */
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "console/speaker.h"
@@ -161,6 +169,102 @@ TEST(SpeakerWave, PulsesOffTheBufferGridKeepTheirLengthsToTheSample) {
         // The tone counts from its ramp's half-way point, a quarter ms in.
         EXPECT_NEAR(found[0].start_ms - late / 1000.0, 100.25, 0.05);
     }
+    settle();
+}
+
+// One change of the game's tone: when it was asked (ms of virtual time) and
+// the frequency, 0 for silence.
+struct Change {
+    double at_ms;
+    unsigned hz;
+};
+
+// The tone changes that the headless run of `keys` logs.
+std::vector<Change> game_tones(const std::string& keys) {
+    static char state[] = "/tmp/kalmir-sound-XXXXXX";  // the game's state folder, its own
+    if (state[sizeof state - 2] == 'X' && mkdtemp(state)) setenv("XDG_STATE_HOME", state, 1);
+    const std::string cmd = std::string(KALMIR_BIN) + " --headless --log --keys '" + keys + "'";
+    std::vector<Change> cs;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return cs;
+    char line[256];
+    while (std::fgets(line, sizeof line, p)) {
+        std::istringstream in(line);
+        double at = 0;
+        std::string what;
+        unsigned hz = 0;
+        if (!(in >> at >> what)) continue;
+        if (what == "sound" && in >> hz) cs.push_back({at, hz});
+        if (what == "nosound") cs.push_back({at, 0});
+    }
+    pclose(p);
+    return cs;
+}
+
+// The changes played through the generator on the test's clock, each asked
+// at its own moment, with `lead_ms` of silence before the run's time 0 and
+// 200 ms after the last change.
+std::vector<int16_t> play_changes(const std::vector<Change>& cs, int lead_ms) {
+    settle();
+    std::vector<int16_t> s;
+    const int64_t origin = clock_us + int64_t{lead_ms} * 1000;
+    const int64_t buffer_us = int64_t{kBuffer} * 1000000 / kRate;
+    auto fill_to = [&](int64_t until) {
+        while (clock_us + buffer_us <= until) {
+            int16_t b[kBuffer];
+            clock_us += buffer_us;
+            con::speaker_fill(b, kBuffer, kRate, clock_us);
+            s.insert(s.end(), b, b + kBuffer);
+        }
+    };
+    for (const Change& c : cs) {
+        const int64_t at = origin + static_cast<int64_t>(c.at_ms * 1000);
+        fill_to(at);
+        con::speaker_tone_at(c.hz, at);
+    }
+    fill_to(clock_us + 200000);
+    return s;
+}
+
+// The ringing in the changes, for tones::ringing(): the silence from the
+// last dial pulse to the first ring, then each ring and the silence after it.
+std::vector<double> ring_plan(const std::vector<Change>& cs) {
+    std::vector<double> plan;
+    double off = -1, start = 0;
+    unsigned hz = 0;
+    for (const Change& c : cs) {
+        if (c.hz == 349 && off >= 0) plan.push_back(c.at_ms - off);
+        if (c.hz != 0) start = c.at_ms;
+        if (c.hz == 0 && hz == 349) plan.push_back(c.at_ms - start);
+        if (c.hz == 0) off = c.at_ms;
+        hz = c.hz;
+    }
+    return plan;
+}
+
+TEST(SpeakerWave, TheGamesDiallingAndRingingAreWholeAtPitchAndPlacedToTheSample) {
+    // The bank, 244-442: twenty dial pulses, then the first ringing of a run.
+    const std::vector<Change> cs = game_tones(" t244442");
+    ASSERT_GT(cs.size(), 40u) << "the headless run logs no tones";
+    const std::vector<double> plan = ring_plan(cs);
+    ASSERT_GE(plan.size(), 3u) << "no ringing after the pulses";
+    const std::vector<int16_t> s = play_changes(cs, 100);
+    const auto found = tones::find_tones(s.data(), s.size(), kRate);
+    std::vector<tones::Want> want = tones::dial_pulses("244442", 0.05);
+    tones::join(want, tones::ringing(plan, 0.05), plan[0], 0.05);
+    for (const std::string& b : tones::check(found, want)) ADD_FAILURE() << b;
+    for (const std::string& b : tones::clicks(found)) ADD_FAILURE() << b;
+    // Each tone begins where the game asked for it, to the sample (a tone
+    // counts from its ramp's half-way point, a quarter ms in).
+    size_t k = 0;
+    for (const Change& c : cs) {
+        if (c.hz == 0) continue;
+        ASSERT_LT(k, found.size());
+        EXPECT_NEAR(found[k].start_ms, 100 + c.at_ms + 0.25, 0.05) << "tone " << k;
+        EXPECT_NEAR(found[k].hz, c.hz, 1.0) << "tone " << k;
+        ++k;
+    }
+    EXPECT_EQ(k, found.size()) << "every tone heard was asked for";
     settle();
 }
 

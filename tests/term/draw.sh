@@ -49,19 +49,39 @@ walk() {
     done
 }
 
-# 80 x 24 with 256, 16 and 8 colours: rows 1 to 24 of every screen, nothing
-# missing, nothing moved, every cell in its colours.
-#   scheme  TERM
+# A direct-colour type of xterm's, the tests' own (this machine may have
+# none): colour numbers are RGB values.
+cat >"$TDIR/xterm-direct.ti" <<'EOF'
+xterm-direct|xterm with direct colour,
+	colors#0x1000000, pairs#0x10000, RGB,
+	setab=\E[48;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%dm,
+	setaf=\E[38;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%dm,
+	use=xterm,
+EOF
+tic -x -o "$TDIR/terminfo" "$TDIR/xterm-direct.ti" 2>"$TDIR/tic.err" ||
+    fail "tic cannot compile the direct-colour terminal type: $(cat "$TDIR/tic.err")"
+
+# 80 x 24 with 256, 16, 8 and no colours: rows 1 to 24 of every screen,
+# nothing missing, nothing moved, every cell in its colours. xterm's own
+# TERM=xterm has 8 colours, unless the environment shows a richer terminal:
+# xterm's version (256), or COLORTERM (RGB).
+#   scheme  environment
 terms=(
-    "256    screen-256color"
-    "16     xterm-16color"
-    "8      xterm"
+    "256    TERM=screen-256color"
+    "16     TERM=xterm-16color"
+    "8      TERM=xterm"
+    "256    TERM=xterm XTERM_VERSION=XTerm(379)"
+    "direct TERM=xterm COLORTERM=truecolor"
+    "mono   TERM=xterm-mono"
 )
+n=0
 for t in "${terms[@]}"; do
-    read -r scheme term <<<"$t"
-    start "c$scheme" 80 24 TERM="$term" -- --mute --speed 1000
+    read -r scheme envs <<<"$t"
+    n=$((n + 1))
+    # shellcheck disable=SC2086
+    start "c$n$scheme" 80 24 $envs -- --mute --speed 1000
     walk "$scheme"
-    pass "80 x 24, $scheme colours ($term): every screen in its glyphs and colours"
+    pass "80 x 24, $scheme colours ($envs): every screen in its glyphs and colours"
 done
 
 # 100 x 40: the whole 80 x 25 screen, centred: 10 columns in, 7 rows down.

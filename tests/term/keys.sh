@@ -2,14 +2,16 @@
 # after the second curses would wait for a sequence), "n" goes back, "a"
 # ends the game with the terminal given back; in a prompt, the cursor,
 # editing and function keys in all the forms terminals send them, mouse and
-# focus reports, Alt with a key, control characters and characters code page
-# 437 cannot type leave nothing behind, while letters, Backspace (DEL and
-# ^H) and Enter (CR and LF) work as on the PC.
+# focus reports, control characters and characters code page 437 cannot type
+# leave nothing behind, while letters, Backspace (DEL and ^H) and Enter (CR
+# and LF) work as on the PC. At the menu, control sequences and strings of
+# any length leave no key behind, and Esc with a letter at once is both.
 source "$(dirname "$0")/tmux.bash" "$1"
 
 model_screen " " 24 >"$TDIR/menu"
 model_screen " <Esc>" 24 >"$TDIR/quit"
 model_screen " t111111" 24 >"$TDIR/prompt"
+model_screen " z" 24 >"$TDIR/book"
 model_screen " t111111OK" 24 >"$TDIR/prompt_ok"
 model_screen " t111111ABE<Enter>" 24 >"$TDIR/answer"
 grep -qF "Chces naozaj skoncit ? (a/n)" "$TDIR/quit" || fail "the headless run shows no quit question"
@@ -69,7 +71,6 @@ junk=(
     "focus in and out           1b 5b 49 1b 5b 4f"
     "bracketed paste markers    1b 5b 32 30 30 7e 1b 5b 32 30 31 7e"
     "unknown sequence           1b 5b 39 39 7e"
-    "Alt-x                      1b 78"
     "control characters         01 02 04 0b 0c 0e 10 18 1a 1f 00"
     "é and € (none a prompt shows) c3 a9 e2 82 ac"
 )
@@ -101,3 +102,35 @@ for e in "${enters[@]}"; do
     wait_screen "$TDIR/answer" "Backspace (DEL, ^H) or Enter ($name) does not edit and end the line"
     pass "Backspace as DEL and ^H edits, Enter as $name ends the line"
 done
+
+# Control sequences and strings at the menu, each with a "t" (the number
+# box) in it or as its final byte, the first longer than the decoder keeps,
+# the second sent in many writes, longer than one read: none may open the
+# number box, so the "z" after them opens the phone book.
+start strings 80 24 TERM=screen-256color -- --mute --speed 1000
+keys ' '
+wait_screen "$TDIR/menu" "the menu does not show"
+long=$(printf '31 3b %.0s' $(seq 20))
+# shellcheck disable=SC2086
+hex_keys 1b 5b $long 31 74 || fail "tmux cannot send the long sequence"
+hex_keys 1b 5b
+for _ in $(seq 20); do
+    # shellcheck disable=SC2086
+    hex_keys $long $long $long $long $long $long $long $long $long $long ||
+        fail "tmux cannot send a part of the longer sequence"
+done
+hex_keys 31 74
+hex_keys 1b 5d 30 3b 74 07 1b 5d 30 3b 74 1b 5c 1b 50 74 1b 5c 1b 5f 74 1b 5c
+hex_keys 1b 5e 74 1b 5c 1b 58 74 1b 5c 9b 31 74 9d 74 07 90 74 1b 5c
+keys z
+wait_screen "$TDIR/book" "a control sequence or string left a key behind"
+pass "control sequences and strings at the menu leave no key behind"
+
+# Esc and "a" in one write: Esc opens the quit question, "a" answers it.
+start esca 80 24 TERM=screen-256color -- --mute
+keys ' '
+wait_screen "$TDIR/menu" "the menu does not show"
+hex_keys 1b 61
+check_restored "Esc and 'a' at once"
+[ "$(exit_status)" = 0 ] || fail "Esc and 'a' end the game with status $(exit_status), not 0"
+pass "Esc and 'a' at once end the game"

@@ -14,15 +14,15 @@ rc=$?
     fail "standard input not a terminal: standard error says '$(cat "$TDIR/err")'"
 pass "standard input not a terminal: one line, exit status 2"
 
-# In a terminal, one refusal per case: the wrapper's line before the game
-# stays on the first row, the message follows on the second, the wrapper's
-# line after the game on the third.
+# In a terminal (wide enough for the longest message), one refusal per case:
+# the wrapper's line before the game stays on the first row, the message
+# follows on the second, the wrapper's line after the game on the third.
 #   name     env                       message
 cases=(
     "stdout   KALMIR_STDOUT=@/out        kalmir: standard output is not a terminal"
     "unset    -u TERM                    kalmir: TERM is not set, so the type of the terminal is unknown"
     "dumb     TERM=dumb                  kalmir: TERM=dumb cannot show a full screen: it cannot move the cursor"
-    "unknown  TERM=no-such-terminal      kalmir: TERM=no-such-terminal is unknown here or too vague for a full screen"
+    "unknown  TERM=no-such-terminal      kalmir: TERM=no-such-terminal is unknown here or too vague for a full screen; Debian's package ncurses-term has more terminal types"
 )
 for c in "${cases[@]}"; do
     name=${c%% *}
@@ -30,7 +30,7 @@ for c in "${cases[@]}"; do
     envs=${rest%%kalmir:*}
     message="kalmir:${rest#*kalmir:}"
     # shellcheck disable=SC2086
-    start "$name" 80 24 ${envs//@/$TDIR/$name} -- --mute
+    start "$name" 160 24 ${envs//@/$TDIR/$name} -- --mute
     wait_file "$TDIR/$name/rc" "$name: the program did not end"
     rc=$(cat "$TDIR/$name/rc")
     [ "$rc" = 2 ] || fail "$name: exit status $rc, not 2"

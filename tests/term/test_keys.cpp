@@ -1,119 +1,216 @@
 /*
  * The terminal's key decoder, without a terminal: the bytes that terminals
  * send for each key against the codes the PC delivers for it. Each case is
- * one key at the start of the input, with what it decodes to and how many
- * bytes it takes (0 while the bytes could still grow into a longer key).
+ * what arrives, with the codes the keyboard buffer gets once the bytes are
+ * read and a lone Esc has waited its 25 ms. Every case is decoded whole, one
+ * byte a read, and split in two at every byte: the result must not change,
+ * for a terminal's reads end wherever they happen to.
  */
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "console/terminal.h"
 
 namespace {
 
+using Codes = std::vector<int>;
+
 struct KeyCase {
     const char* label;
     std::string bytes;
-    size_t len;  // bytes the key takes; 0: not complete yet
-    int code;    // -1: nothing reaches the game
-    int scan;    // with code 0: the scan code
+    Codes codes;  // as the keyboard buffer gets them: an extended key as 0, scan
 };
 
-// Decodes the first key of `bytes`.
-con::TermKey decode(const std::string& bytes) {
-    return con::read_term_key(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+// A case shows as its label in gtest's messages.
+void PrintTo(const KeyCase& k, std::ostream* os) { *os << k.label; }
+
+// The codes of `chunks`, each one read of the terminal, all at one moment,
+// and then after the Esc wait.
+Codes decode(const std::vector<std::string>& chunks) {
+    con::KeyReader r;
+    Codes out;
+    for (const std::string& c : chunks) {
+        con::keys_add(r, reinterpret_cast<const unsigned char*>(c.data()), c.size(), 1000);
+        con::keys_decode(r, 1000, out);
+    }
+    con::keys_decode(r, 1000 + con::kEscWait, out);
+    return out;
+}
+
+// Checks case `k` read whole, a byte a read, and split in two at each byte.
+void expect_keys(const KeyCase& k) {
+    EXPECT_EQ(decode({k.bytes}), k.codes) << "read whole";
+    std::vector<std::string> bytes;
+    for (char c : k.bytes) bytes.emplace_back(1, c);
+    EXPECT_EQ(decode(bytes), k.codes) << "a byte a read";
+    for (size_t i = 1; i < k.bytes.size(); ++i) {
+        ASSERT_EQ(decode({k.bytes.substr(0, i), k.bytes.substr(i)}), k.codes)
+            << "split after byte " << i;
+    }
 }
 
 class TermKeys : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(TermKeys, DecodeAsThePcDelivers) {
-    const KeyCase& k = GetParam();
-    con::TermKey got = decode(k.bytes);
-    EXPECT_EQ(got.len, k.len);
-    EXPECT_EQ(got.code, k.code);
-    if (k.code == 0) {
-        EXPECT_EQ(got.scan, k.scan);
-    }
-}
+TEST_P(TermKeys, DecodeAsThePcDelivers) { expect_keys(GetParam()); }
 
 const std::string E = "\x1b";
+const std::string kBel = "\x07";
+const std::string kSt = E + "\\";
+// A parameter list longer than any key's: "1;" twenty times.
+std::string many(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, TermKeys, ::testing::Values(
     // Printable and control keys.
-    KeyCase{"letter", "a", 1, 'a', 0},
-    KeyCase{"blank", " ", 1, ' ', 0},
-    KeyCase{"tilde", "~", 1, '~', 0},
-    KeyCase{"enterCR", "\r", 1, 13, 0},
-    KeyCase{"enterLF", "\n", 1, 13, 0},
-    KeyCase{"backspaceDEL", "\x7f", 1, 8, 0},
-    KeyCase{"backspaceCtrlH", "\b", 1, 8, 0},
-    KeyCase{"tab", "\t", 1, 9, 0},
-    KeyCase{"ctrlA", "\x01", 1, -1, 0},
-    KeyCase{"nul", std::string(1, '\0'), 1, -1, 0},
-    KeyCase{"onlyTheFirstKey", "ab", 1, 'a', 0},
-    // Esc: alone it waits for what may follow; doubled it is Esc at once.
-    KeyCase{"escAlone", E, 0, -1, 0},
-    KeyCase{"escEsc", E + E, 1, 27, 0},
+    KeyCase{"letter", "a", {'a'}},
+    KeyCase{"blank", " ", {' '}},
+    KeyCase{"tilde", "~", {'~'}},
+    KeyCase{"enterCR", "\r", {13}},
+    KeyCase{"enterLF", "\n", {13}},
+    KeyCase{"backspaceDEL", "\x7f", {8}},
+    KeyCase{"backspaceCtrlH", "\b", {8}},
+    KeyCase{"tab", "\t", {9}},
+    KeyCase{"ctrlA", "\x01", {}},
+    KeyCase{"nul", std::string(1, '\0'), {}},
+    KeyCase{"twoLetters", "ab", {'a', 'b'}},
+    // Esc: alone it is Esc once the wait is over; doubled it is Esc twice;
+    // with a key that opens no sequence it is Esc and then that key.
+    KeyCase{"escAlone", E, {27}},
+    KeyCase{"escEsc", E + E, {27, 27}},
+    KeyCase{"escThenA", E + "a", {27, 'a'}},
+    KeyCase{"altX", E + "x", {27, 'x'}},
+    KeyCase{"escThenEnter", E + "\r", {27, 13}},
     // Cursor keys, normal and application mode, with a modifier.
-    KeyCase{"up", E + "[A", 3, 0, 72},
-    KeyCase{"down", E + "[B", 3, 0, 80},
-    KeyCase{"left", E + "[D", 3, 0, 75},
-    KeyCase{"right", E + "[C", 3, 0, 77},
-    KeyCase{"upSS3", E + "OA", 3, 0, 72},
-    KeyCase{"ctrlUp", E + "[1;5A", 6, 0, 72},
-    KeyCase{"arrowThenLetter", E + "[Ax", 3, 0, 72},
+    KeyCase{"up", E + "[A", {0, 72}},
+    KeyCase{"down", E + "[B", {0, 80}},
+    KeyCase{"left", E + "[D", {0, 75}},
+    KeyCase{"right", E + "[C", {0, 77}},
+    KeyCase{"upSS3", E + "OA", {0, 72}},
+    KeyCase{"ctrlUp", E + "[1;5A", {0, 72}},
+    KeyCase{"arrowThenLetter", E + "[Ax", {0, 72, 'x'}},
     // Editing keys in their several forms.
-    KeyCase{"homeCSI", E + "[H", 3, 0, 71},
-    KeyCase{"homeSS3", E + "OH", 3, 0, 71},
-    KeyCase{"homeVT", E + "[1~", 4, 0, 71},
-    KeyCase{"homeRxvt", E + "[7~", 4, 0, 71},
-    KeyCase{"endCSI", E + "[F", 3, 0, 79},
-    KeyCase{"endSS3", E + "OF", 3, 0, 79},
-    KeyCase{"endVT", E + "[4~", 4, 0, 79},
-    KeyCase{"endRxvt", E + "[8~", 4, 0, 79},
-    KeyCase{"pgUp", E + "[5~", 4, 0, 73},
-    KeyCase{"pgDn", E + "[6~", 4, 0, 81},
-    KeyCase{"ins", E + "[2~", 4, 0, 82},
-    KeyCase{"del", E + "[3~", 4, 0, 83},
+    KeyCase{"homeCSI", E + "[H", {0, 71}},
+    KeyCase{"homeSS3", E + "OH", {0, 71}},
+    KeyCase{"homeVT", E + "[1~", {0, 71}},
+    KeyCase{"homeRxvt", E + "[7~", {0, 71}},
+    KeyCase{"endCSI", E + "[F", {0, 79}},
+    KeyCase{"endSS3", E + "OF", {0, 79}},
+    KeyCase{"endVT", E + "[4~", {0, 79}},
+    KeyCase{"endRxvt", E + "[8~", {0, 79}},
+    KeyCase{"pgUp", E + "[5~", {0, 73}},
+    KeyCase{"pgDn", E + "[6~", {0, 81}},
+    KeyCase{"ins", E + "[2~", {0, 82}},
+    KeyCase{"del", E + "[3~", {0, 83}},
     // Function keys.
-    KeyCase{"f1SS3", E + "OP", 3, 0, 59},
-    KeyCase{"f1VT", E + "[11~", 5, 0, 59},
-    KeyCase{"f1Linux", E + "[[A", 4, 0, 59},
-    KeyCase{"f4SS3", E + "OS", 3, 0, 62},
-    KeyCase{"f5", E + "[15~", 5, 0, 63},
-    KeyCase{"f5Linux", E + "[[E", 4, 0, 63},
-    KeyCase{"f6", E + "[17~", 5, 0, 64},
-    KeyCase{"f10", E + "[21~", 5, 0, 68},
-    KeyCase{"f11", E + "[23~", 5, 0, 133},
-    KeyCase{"f12", E + "[24~", 5, 0, 134},
-    KeyCase{"f1Shifted", E + "[1;2P", 6, 0, 59},
+    KeyCase{"f1SS3", E + "OP", {0, 59}},
+    KeyCase{"f1VT", E + "[11~", {0, 59}},
+    KeyCase{"f1Linux", E + "[[A", {0, 59}},
+    KeyCase{"f4SS3", E + "OS", {0, 62}},
+    KeyCase{"f5", E + "[15~", {0, 63}},
+    KeyCase{"f5Linux", E + "[[E", {0, 63}},
+    KeyCase{"f6", E + "[17~", {0, 64}},
+    KeyCase{"f10", E + "[21~", {0, 68}},
+    KeyCase{"f11", E + "[23~", {0, 133}},
+    KeyCase{"f12", E + "[24~", {0, 134}},
+    KeyCase{"f1Shifted", E + "[1;2P", {0, 59}},
+    KeyCase{"f1SS3Modifier", E + "O2P", {0, 59}},
     // The keypad in application mode types what its keys show.
-    KeyCase{"keypad0", E + "Op", 3, '0', 0},
-    KeyCase{"keypadStar", E + "Oj", 3, '*', 0},
-    KeyCase{"keypadEnter", E + "OM", 3, 13, 0},
+    KeyCase{"keypad0", E + "Op", {'0'}},
+    KeyCase{"keypadStar", E + "Oj", {'*'}},
+    KeyCase{"keypadEnter", E + "OM", {13}},
     // Reports and keys the PC has no code for are dropped whole.
-    KeyCase{"sgrMouse", E + "[<0;10;5M", 10, -1, 0},
-    KeyCase{"x10Mouse", E + "[M !!", 6, -1, 0},
-    KeyCase{"focusIn", E + "[I", 3, -1, 0},
-    KeyCase{"pasteStart", E + "[200~", 6, -1, 0},
-    KeyCase{"unknownTilde", E + "[99~", 5, -1, 0},
-    KeyCase{"shiftTab", E + "[Z", 3, -1, 0},
-    KeyCase{"altX", E + "x", 2, -1, 0},
-    // Sequences not complete yet wait for their end.
-    KeyCase{"csiOpen", E + "[", 0, -1, 0},
-    KeyCase{"csiParameters", E + "[1;5", 0, -1, 0},
-    KeyCase{"ss3Open", E + "O", 0, -1, 0},
-    KeyCase{"x10Partial", E + "[M ", 0, -1, 0},
-    KeyCase{"linuxOpen", E + "[[", 0, -1, 0},
-    // A sequence broken off by a control character is dropped up to it.
-    KeyCase{"brokenOff", E + "[1\r", 3, -1, 0},
-    // A sequence longer than any key is garbage, dropped as far as it came.
-    KeyCase{"endless", E + "[" + std::string(40, '1'), 42, -1, 0}),
+    KeyCase{"sgrMouse", E + "[<0;10;5Mx", {'x'}},
+    KeyCase{"x10Mouse", E + "[M !!x", {'x'}},
+    KeyCase{"x10MouseBinary", E + "[M\x1b\x9b\x07x", {'x'}},
+    KeyCase{"focusIn", E + "[Ix", {'x'}},
+    KeyCase{"paste", E + "[200~ab" + E + "[201~", {'a', 'b'}},
+    KeyCase{"unknownTilde", E + "[99~x", {'x'}},
+    KeyCase{"shiftTab", E + "[Zx", {'x'}},
+    KeyCase{"linuxUnknown", E + "[[Zx", {'x'}},
+    // A sequence not complete yet waits for its end, however long.
+    KeyCase{"csiOpen", E + "[", {}},
+    KeyCase{"csiParameters", E + "[1;5", {}},
+    KeyCase{"ss3Open", E + "O", {}},
+    KeyCase{"x10Partial", E + "[M ", {}},
+    KeyCase{"linuxOpen", E + "[[", {}},
+    // A control key inside a sequence still counts, and the sequence goes on.
+    KeyCase{"enterInside", E + "[1\r;5A", {13, 0, 72}},
+    // A sequence longer than any key is read to its end and gives nothing.
+    KeyCase{"endless", E + "[" + std::string(40, '1'), {}},
+    KeyCase{"longTilde", E + "[" + std::string(40, '1') + "~x", {'x'}},
+    KeyCase{"longCsiAtTheMenu", E + "[" + many("1;", 20) + "1t", {}},
+    KeyCase{"csiBeyondOneRead", E + "[" + many("1;", 2100) + "1tx", {'x'}},
+    KeyCase{"malformedCsi", E + "[1 2Ax", {'x'}},
+    KeyCase{"privateCsi", E + "[?1;2cx", {'x'}},
+    // Control strings are read to their end, BEL or ST, and never give a key.
+    KeyCase{"oscBel", E + "]0;z" + kBel, {}},
+    KeyCase{"oscSt", E + "]0;z" + kSt + "x", {'x'}},
+    KeyCase{"oscLong", E + "]52;c;" + many("dGVzdA==", 700) + kBel + "x", {'x'}},
+    KeyCase{"dcs", E + "P1$r0m" + kSt + "x", {'x'}},
+    KeyCase{"apc", E + "_Gi=1;OK" + kSt + "x", {'x'}},
+    KeyCase{"pm", E + "^zz" + kSt + "x", {'x'}},
+    KeyCase{"sos", E + "Xzz" + kSt + "x", {'x'}},
+    KeyCase{"stringWithControls", E + "]0;a\rb\x7f\tc" + kBel + "x", {'x'}},
+    KeyCase{"stringOpen", E + "]0;zzz", {}},
+    // A string's Esc that is not ST ends it and goes on as Esc.
+    KeyCase{"stringEndedByEsc", E + "]0;z" + E + "a", {27, 'a'}},
+    KeyCase{"stringEndedBySequence", E + "]0;z" + E + "[A", {0, 72}},
+    // CAN and SUB cancel a sequence or string; Esc starts the next one.
+    KeyCase{"csiCancelled", E + "[1;5\x18" "a", {'a'}},
+    KeyCase{"oscCancelled", E + "]0;z\x1a" "a", {'a'}},
+    KeyCase{"csiRestarted", E + "[1;" + E + "[B", {0, 80}},
+    // 8-bit C1 introducers open the same sequences and strings.
+    KeyCase{"c1Csi", "\x9b" "A", {0, 72}},
+    KeyCase{"c1CsiTilde", "\x9b" "5~", {0, 73}},
+    KeyCase{"c1Ss3", "\x8fP", {0, 59}},
+    KeyCase{"c1Osc", "\x9d" "0;z\x07x", {'x'}},
+    KeyCase{"c1OscSt", "\x9d" "0;z\x9cx", {'x'}},
+    KeyCase{"c1Dcs", "\x90zz\x9cx", {'x'}},
+    KeyCase{"c1Sos", "\x98zz\x9cx", {'x'}},
+    KeyCase{"c1Pm", "\x9ezz\x9cx", {'x'}},
+    KeyCase{"c1Apc", "\x9fzz\x9cx", {'x'}},
+    KeyCase{"c1Other", "\x85x", {'x'}},
+    KeyCase{"c1InsideCsi", E + "[1;\x9b" "B", {0, 80}}),
     [](const auto& p) { return std::string(p.param.label); });
 // clang-format on
+
+// Time: a lone Esc is Esc once 25 ms pass; what follows later is keys of
+// its own. A control string waits for its end however long it takes.
+TEST(TermKeyTime, EscAloneThenSequenceLater) {
+    con::KeyReader r;
+    Codes out;
+    con::keys_add(r, reinterpret_cast<const unsigned char*>("\x1b"), 1, 0);
+    con::keys_decode(r, 0, out);
+    EXPECT_EQ(con::keys_due(r), con::kEscWait);
+    con::keys_decode(r, con::kEscWait - 1, out);
+    EXPECT_EQ(out, Codes{});
+    con::keys_decode(r, con::kEscWait, out);
+    EXPECT_EQ(out, Codes{27});
+    EXPECT_EQ(con::keys_due(r), -1);
+    con::keys_add(r, reinterpret_cast<const unsigned char*>("[A"), 2, con::kEscWait + 1);
+    con::keys_decode(r, con::kEscWait + 1, out);
+    EXPECT_EQ(out, (Codes{27, '[', 'A'}));
+}
+
+TEST(TermKeyTime, StringWaitsForItsEnd) {
+    con::KeyReader r;
+    Codes out;
+    con::keys_add(r, reinterpret_cast<const unsigned char*>("\x1b]0;z"), 5, 0);
+    con::keys_decode(r, 0, out);
+    EXPECT_EQ(con::keys_due(r), -1);
+    con::keys_decode(r, 10 * con::kEscWait, out);
+    con::keys_add(r, reinterpret_cast<const unsigned char*>("zz\x07x"), 4, 10 * con::kEscWait);
+    con::keys_decode(r, 10 * con::kEscWait, out);
+    EXPECT_EQ(out, Codes{'x'});
+}
 
 // Characters of the locale's encoding (UTF-8 here) beyond ASCII.
 class TermUnicode : public ::testing::TestWithParam<KeyCase> {
@@ -124,29 +221,34 @@ class TermUnicode : public ::testing::TestWithParam<KeyCase> {
     void TearDown() override { std::setlocale(LC_CTYPE, "C"); }
 };
 
-TEST_P(TermUnicode, TypesItsCodePage437Byte) {
-    const KeyCase& k = GetParam();
-    con::TermKey got = decode(k.bytes);
-    EXPECT_EQ(got.len, k.len);
-    EXPECT_EQ(got.code, k.code);
-}
+TEST_P(TermUnicode, TypesItsCodePage437Byte) { expect_keys(GetParam()); }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, TermUnicode, ::testing::Values(
-    KeyCase{"eAcute", "\xc3\xa9", 2, 0x82, 0},
-    KeyCase{"aAcute", "\xc3\xa1", 2, 0xA0, 0},
-    KeyCase{"lightShade", "\xe2\x96\x91", 3, 0xB0, 0},
-    KeyCase{"noBreakSpace", "\xc2\xa0", 2, 0xFF, 0},
+    KeyCase{"eAcute", "\xc3\xa9", {0x82}},
+    KeyCase{"aAcute", "\xc3\xa1", {0xA0}},
+    KeyCase{"lightShade", "\xe2\x96\x91", {0xB0}},
+    KeyCase{"noBreakSpace", "\xc2\xa0", {0xFF}},
     // Not in code page 437: nothing.
-    KeyCase{"euro", "\xe2\x82\xac", 3, -1, 0},
-    KeyCase{"cCaron", "\xc4\x8d", 2, -1, 0},
+    KeyCase{"euro", "\xe2\x82\xac", {}},
+    KeyCase{"cCaron", "\xc4\x8d", {}},
     // The pictures code page 437 shows for control codes and DEL would act
     // as those keys: nothing.
-    KeyCase{"smiley", "\xe2\x98\xba", 3, -1, 0},
-    KeyCase{"house", "\xe2\x8c\x82", 3, -1, 0},
-    // Broken UTF-8.
-    KeyCase{"firstByteOnly", "\xc3", 0, -1, 0},
-    KeyCase{"strayContinuation", "\xa9", 1, -1, 0}),
+    KeyCase{"smiley", "\xe2\x98\xba", {}},
+    KeyCase{"house", "\xe2\x8c\x82", {}},
+    // Broken UTF-8: the broken bytes go, what follows them stays.
+    KeyCase{"firstByteOnly", "\xc3", {}},
+    KeyCase{"firstByteThenLetter", "\xc3z", {'z'}},
+    KeyCase{"firstByteThenEsc", "\xc3\x1b[A", {0, 72}},
+    KeyCase{"strayContinuation", "\xa9", {}},
+    // Esc with a character: Esc, then the character.
+    KeyCase{"escThenEAcute", "\x1b\xc3\xa9", {27, 0x82}},
+    // C1 introducers cannot begin a UTF-8 character, so they still open
+    // sequences; inside a string, UTF-8 text is only text (its bytes 0x9B
+    // and 0x9C are part of characters, not controls).
+    KeyCase{"c1Csi", "\x9b" "A", {0, 72}},
+    KeyCase{"c1Osc", "\x9d" "0;z\x07x", {'x'}},
+    KeyCase{"oscWithUtf8", "\x1b]2;\xc4\x9b\xc5\x9cz\x07x", {'x'}}),
     [](const auto& p) { return std::string(p.param.label); });
 // clang-format on
 

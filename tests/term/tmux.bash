@@ -26,7 +26,7 @@ fi
 command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
 
 export LANG=C.UTF-8
-unset LC_ALL LC_CTYPE LC_MESSAGES
+unset LC_ALL LC_CTYPE LC_MESSAGES LANGUAGE
 TDIR=$(mktemp -d)
 TM=(tmux -L "kalmir-term-$$" -f /dev/null)
 PANE=
@@ -97,7 +97,10 @@ EOF
 
 # start NAME W H [ENV...] -- [ARGS...]: runs the program with ARGS in a new
 # session NAME of W x H cells, with environment settings ENV (as for env(1):
-# TERM=..., LANG=..., -u TERM); the pane becomes the current one.
+# TERM=..., LANG=..., -u TERM); the pane becomes the current one. The
+# variables by which terminals announce more colours than their TERM
+# (XTERM_VERSION, VTE_VERSION, KONSOLE_VERSION, COLORTERM) are left out of
+# what the tests' own terminal passes on, unless ENV sets them.
 start() {
     local name=$1 w=$2 h=$3
     shift 3
@@ -114,7 +117,8 @@ start() {
     shift
     mkdir -p "$TDIR/$name"
     "${TM[@]}" new-session -d -s "$name" -x "$w" -y "$h" \
-        env -u LC_ALL "${unsets[@]}" TERMINFO_DIRS="$TERMINFO_DIRS" "${sets[@]}" \
+        env -u LC_ALL -u XTERM_VERSION -u VTE_VERSION -u KONSOLE_VERSION -u COLORTERM \
+        "${unsets[@]}" TERMINFO_DIRS="$TERMINFO_DIRS" "${sets[@]}" \
         bash "$TDIR/wrap" "$TDIR/$name" "$BIN" "$@" ||
         fail "tmux cannot start a session"
     PANE=$name
@@ -315,27 +319,62 @@ has_sgr() {
 # shows, as a blank shows no foreground (tmux erases runs of blanks with the
 # background alone). On a terminal that erases in the current background
 # (bce, as xterm does) curses clears the ends of lines, and capture-pane
-# leaves such cleared cells out: they are checked to be blanks, no more. The expected colours are the PC's as the terminal gets
-# them: the nearest xterm-256 entries; or ANSI numbers, which swap the PC's
-# blue and red (and cyan and brown), bright ones as 90-97 with 16 colours and
-# as bold with 8.
+# leaves such cleared cells out: they are checked to be blanks, no more. The
+# expected colours are the PC's as the terminal gets them: their RGB values
+# with direct colour (black as 010101: the numbers below 8 are the terminal's
+# palette); the nearest xterm-256 entries, worked out here from the two
+# palettes' RGB values (the 6 x 6 x 6 cube and the greys, not the sixteen
+# that terminals let their users change); ANSI numbers, which swap the PC's
+# blue and red (and cyan and brown), bright ones as 90-97 with 16 colours
+# and as bold with 8; without colours (mono) bright ones as bold and every
+# background but black as reverse video.
 cat >"$TDIR/cells.pl" <<'EOF'
 use strict;
 use warnings;
 use utf8;
 binmode STDIN, ':encoding(UTF-8)';
 binmode STDOUT, ':encoding(UTF-8)';
+binmode STDERR, ':encoding(UTF-8)';
 my ($scheme, $model, $dx, $dy) = @ARGV;
-my @xterm = (16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231);
+my @pc = (0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+          0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF);
 my @ansi = (0, 4, 2, 6, 1, 5, 3, 7);
 
-# The rendition of one PC attribute as "fg bg bold" in the scheme.
+# The RGB value of xterm-256 entry N (16-255).
+sub xterm_rgb {
+    my ($n) = @_;
+    if ($n >= 232) { my $g = 8 + 10 * ($n - 232); return ($g, $g, $g) }
+    my @level = (0, 95, 135, 175, 215, 255);
+    $n -= 16;
+    return ($level[int($n / 36)], $level[int($n / 6) % 6], $level[$n % 6]);
+}
+
+# The xterm-256 entry nearest to RGB value V.
+sub nearest {
+    my ($v) = @_;
+    my @c = ($v >> 16, ($v >> 8) & 255, $v & 255);
+    my ($best, $dist) = (16, 1e9);
+    for my $n (16 .. 255) {
+        my @x = xterm_rgb($n);
+        my $d = ($x[0] - $c[0])**2 + ($x[1] - $c[1])**2 + ($x[2] - $c[2])**2;
+        ($best, $dist) = ($n, $d) if $d < $dist;
+    }
+    return $best;
+}
+my @xterm = map { nearest($_) } @pc;
+
+# RGB value V as the SGR colour tmux writes after 38 or 48.
+sub rgb { my ($v) = @_; $v = 0x010101 if $v < 8; return join ';', 2, $v >> 16, ($v >> 8) & 255, $v & 255 }
+
+# The rendition of one PC attribute as "fg bg bold reverse" in the scheme.
 sub want {
     my ($a) = @_;
     my ($f, $b) = ($a & 15, ($a >> 4) & 7);
-    return ("38;5;$xterm[$f]", "48;5;$xterm[$b]", 0) if $scheme eq '256';
-    return (($f < 8 ? 30 : 90) + $ansi[$f & 7], 40 + $ansi[$b], 0) if $scheme eq '16';
-    return (30 + $ansi[$f & 7], 40 + $ansi[$b], $f >= 8 ? 1 : 0);
+    return ('38;' . rgb($pc[$f]), '48;' . rgb($pc[$b]), 0, 0) if $scheme eq 'direct';
+    return ("38;5;$xterm[$f]", "48;5;$xterm[$b]", 0, 0) if $scheme eq '256';
+    return (($f < 8 ? 30 : 90) + $ansi[$f & 7], 40 + $ansi[$b], 0, 0) if $scheme eq '16';
+    return ('default', 'default', $f >= 8 ? 1 : 0, $b ? 1 : 0) if $scheme eq 'mono';
+    return (30 + $ansi[$f & 7], 40 + $ansi[$b], $f >= 8 ? 1 : 0, 0);
 }
 
 open(my $mf, '<:encoding(UTF-8)', $model) or die "no model: $!";
@@ -346,9 +385,9 @@ my ($at) = grep { $lines[$_] eq '-- attributes' } 0 .. $#lines;
 die "the model $model has no attributes\n" unless defined $at && $at >= 25;
 my @attrs = @lines[$at + 1 .. $at + 25];
 
-# The pane: per row a list of [glyph, fg, bg, bold].
+# The pane: per row a list of [glyph, fg, bg, bold, reverse].
 my @pane;
-my ($fg, $bg, $bold) = ('default', 'default', 0);
+my ($fg, $bg, $bold, $rev) = ('default', 'default', 0, 0);
 while (my $line = <STDIN>) {
     chomp $line;
     my @row;
@@ -358,11 +397,16 @@ while (my $line = <STDIN>) {
             @p = (0) unless @p;
             while (@p) {
                 my $p = shift @p;
-                if ($p eq '' || $p == 0) { ($fg, $bg, $bold) = ('default', 'default', 0) }
+                if ($p eq '' || $p == 0) { ($fg, $bg, $bold, $rev) = ('default', 'default', 0, 0) }
                 elsif ($p == 1) { $bold = 1 }
                 elsif ($p == 22) { $bold = 0 }
-                elsif ($p == 38) { shift @p; $fg = '38;5;' . shift @p }
-                elsif ($p == 48) { shift @p; $bg = '48;5;' . shift @p }
+                elsif ($p == 7) { $rev = 1 }
+                elsif ($p == 27) { $rev = 0 }
+                elsif ($p == 38 || $p == 48) {
+                    my $k = shift @p;
+                    my $c = "$p;$k;" . join ';', splice(@p, 0, $k == 2 ? 3 : 1);
+                    if ($p == 38) { $fg = $c } else { $bg = $c }
+                }
                 elsif ($p == 39) { $fg = 'default' }
                 elsif ($p == 49) { $bg = 'default' }
                 elsif (($p >= 30 && $p <= 37) || ($p >= 90 && $p <= 97)) { $fg = $p }
@@ -371,7 +415,7 @@ while (my $line = <STDIN>) {
             next;
         }
         $line =~ s/^(.)//s;
-        push @row, [$1, $fg, $bg, $bold];
+        push @row, [$1, $fg, $bg, $bold, $rev];
     }
     push @pane, \@row;
 }
@@ -387,10 +431,11 @@ for my $r (0 .. $rows - 1) {
             die "$where: missing\n" if $m ne ' ' && $m ne "\x{a0}";
             next;    # erased to the end of the line: capture-pane leaves it out
         }
-        my ($g, $f, $b, $o) = @$cell;
-        my ($wf, $wb, $wo) = want(hex substr($attrs[$r], 2 * $c, 2));
+        my ($g, $f, $b, $o, $v) = @$cell;
+        my ($wf, $wb, $wo, $wv) = want(hex substr($attrs[$r], 2 * $c, 2));
         my $glyph = $g ne ' ' && $g ne "\x{a0}";
         die "$where: background $b, not $wb\n" if $b ne $wb;
+        die "$where: reverse $v, not $wv\n" if $v != $wv;
         die "$where: foreground $f, not $wf\n" if $glyph && $f ne $wf;
         die "$where: bold $o, not $wo\n" if $glyph && $o != $wo;
     }
@@ -400,7 +445,8 @@ EOF
 
 # check_colours SCHEME MODEL DX DY WHAT: waits until every cell of the pane
 # shows the colours of the model (a headless run's output with --attrs),
-# shifted by DX columns and DY rows, as scheme SCHEME (256, 16 or 8) shows them.
+# shifted by DX columns and DY rows, as scheme SCHEME (direct, 256, 16, 8 or
+# mono) shows them.
 check_colours() {
     local scheme=$1 model=$2 dx=$3 dy=$4 what=$5 why
     local end=$((SECONDS + TIMEOUT))

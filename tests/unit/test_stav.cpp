@@ -29,6 +29,7 @@
 #include "game/kalmir.h"
 #include "game/obnov.h"
 #include "winlib/winlib.h"
+#include "tests/unit/cells.h"
 #include "tests/unit/recorder.h"
 
 namespace {
@@ -43,24 +44,9 @@ using kalmir::texty;
 constexpr int kEsc = 27;
 constexpr size_t kSlot = sizeof textodk[0];  // 501: 500 characters and a NUL that stays
 
+using test::attr_misses;
 using test::Recorder;
-
-// The characters of columns x0..x1 of row y of a screen.
-std::string row_text(const con::Screen& s, int y, int x0, int x1) {
-    std::string r;
-    for (int x = x0; x <= x1; x++) r += static_cast<char>(s.cell[y - 1][x - 1].ch);
-    return r;
-}
-
-// Cells of the rectangle whose attribute is not `attr`, as a list ("" when all are).
-std::string attr_misses(const con::Screen& s, int x0, int y0, int x1, int y1, int attr) {
-    std::string r;
-    for (int y = y0; y <= y1; y++)
-        for (int x = x0; x <= x1; x++)
-            if (s.cell[y - 1][x - 1].attr != attr)
-                r += "(" + std::to_string(x) + "," + std::to_string(y) + ") ";
-    return r;
-}
+using test::row_text;
 
 // The texts waiting on the machine, oldest first, as indices into texty (-1 for a
 // slot that holds no story text).

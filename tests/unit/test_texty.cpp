@@ -53,7 +53,8 @@ const Text kTexts[] = {
     {"t09_rosa_ask_milan",              9, 41, 15,  4, {"MILAN"}, {}},
     {"t10_fred_pembroke",              10, 41, 11,  7, {"PEMBROKE", "KIP"}, {}},
     {"t11_fred_silence",               11, 41, 11,  3, {}, {}},
-    {"t12_milan_kesler_record",        12, 46,  9,  6, {"KH 89627840", "GLEN", "MILAN"}, {}},
+    {"t12_milan_kesler_record",        12, 46,  9,  6,
+     {"KH 89627840", "GLEN", "Ministerstva vnutra", "MILAN"}, {}},
     {"t13_rupert_alias",               13, 46,  9,  6, {"GUS TREMAINE", "GLEN", "RUPERT"}, {}},
     {"t14_milan_dont_give_up",         14, 46,  9,  5, {"MILAN"}, {}},
     {"t15_record_tremaine",            15, 41, 13, 11,
@@ -70,13 +71,16 @@ const Text kTexts[] = {
     {"t23_introduction",            kUvod, 56, 21, 20,
      {"KALMIR", "ROY HARLOWE", "MILAN ORR", "RUPERT SLADE", "GLEN KESLER", "IBM-PC", "Tervona"},
      {}},
-    {"t24_milan_rosa_record",          24, 46,  9,  5, {"YD 5411620", "ROSA NELL", "MILAN"}, {}},
+    {"t24_milan_rosa_record",          24, 46,  9,  5,
+     {"YD 5411620", "ROSA NELL", "Ministerstva vnutra", "MILAN"}, {}},
     {"t25_record_nell",                25, 41, 13,  7,
      {"ROSA NELL", "MILAN ORR", "Du-Rerere", "IBM"}, {}},
-    {"t26_milan_lucas_record",         26, 46,  9,  5, {"UE 06506839", "LUCAS", "MILAN"}, {}},
+    {"t26_milan_lucas_record",         26, 46,  9,  5,
+     {"UE 06506839", "LUCAS", "RKMED RMAXML", "Ministerstva vnutra", "MILAN"}, {}},
     {"t27_record_rmaxml",              27, 41, 13,  7, {"GLEN DEXTER", "RKMED RMAXML", "IBM"}, {}},
     {"t28_lucas_report",               28, 43, 12,  9, {"GLEN KESLER", "LUCAS"}, {}},
-    {"t29_rupert_lucas_password",      29, 46,  9,  4, {"rieka", "LUCAS", "RUPERT"}, {"RIVER"}},
+    {"t29_rupert_lucas_password",      29, 46,  9,  4,
+     {"rieka", "LUCAS", "RKMED RMAXML", "RUPERT"}, {"RIVER"}},
     {"t30_anonymous_friend",           30, 46,  9,  2, {"RUPERT"}, {"RIVER"}},
 };
 // clang-format on
@@ -125,6 +129,26 @@ TEST(TextyCatalogue, IntroductionOpensWithTitle) {
     const std::vector<std::string> l = lines_of(kalmir::texty[kUvod]);
     EXPECT_NE(l.front().find("KALMIR"), std::string::npos) << l.front();
     EXPECT_NE(kalmir::texty[kUvod][0], '\n') << "the introduction is printed from the first row";
+}
+
+// The doorman's window and the directory call him RKMED RMAXML, his letters
+// and his friends LUCAS: the first of his texts that a player can meet with
+// the name LUCAS must give both, and so must each recorded hint, since the
+// line's number can be dialled before or after asking for it.
+TEST(TextyCatalogue, FirstLucasAlsoNamesRkmedRmaxml) {
+    // The order a player meets them: the record number (asking directory
+    // assistance for him), the password hint, the note from America, his letter.
+    const int poradie[] = {26, 29, 30, 28};
+    const int* prvy = std::find_if(std::begin(poradie), std::end(poradie), [](int i) {
+        return std::strstr(kalmir::texty[i], "LUCAS") != nullptr;
+    });
+    ASSERT_NE(prvy, std::end(poradie)) << "no text says LUCAS";
+    EXPECT_NE(std::strstr(kalmir::texty[*prvy], "RKMED RMAXML"), nullptr) << "text " << *prvy;
+    for (int i : {26, 29}) {
+        if (std::strstr(kalmir::texty[i], "LUCAS") != nullptr) {
+            EXPECT_NE(std::strstr(kalmir::texty[i], "RKMED RMAXML"), nullptr) << "text " << i;
+        }
+    }
 }
 
 class TextyText : public ::testing::TestWithParam<Text> {};

@@ -30,6 +30,7 @@
 #include "console/screen.h"
 #include "console/virtual.h"
 #include "winlib/winlib.h"
+#include "tests/unit/cells.h"
 #include "tests/unit/recorder.h"
 
 // The module's private steps, which the game never calls directly: the box alone,
@@ -48,7 +49,9 @@ using con::kRows;
 constexpr int kEnter = 13, kEsc = 27, kBksp = 8;
 constexpr int kUp = 256 + 72, kLeft = 256 + 75;  // extended keys: 0, then the code
 
+using test::attr_misses;
 using test::Recorder;
+using test::row_text;
 
 Cell pattern(int x, int y) {
     return Cell{static_cast<unsigned char>('A' + (3 * x + y) % 26),
@@ -63,21 +66,6 @@ void paint_pattern() {
             b.push_back(pattern(x, y).attr);
         }
     con::puttext(1, 1, kCols, kRows, b.data());
-}
-
-// The characters of columns x0..x1 of row y of a screen.
-std::string row_text(const con::Screen& s, int y, int x0, int x1) {
-    std::string r;
-    for (int x = x0; x <= x1; x++) r += static_cast<char>(s.cell[y - 1][x - 1].ch);
-    return r;
-}
-
-// Columns of row y whose attribute is not `attr`, as a list ("" when all are).
-std::string attr_misses(const con::Screen& s, int y, int x0, int x1, int attr) {
-    std::string r;
-    for (int x = x0; x <= x1; x++)
-        if (s.cell[y - 1][x - 1].attr != attr) r += std::to_string(x) + " ";
-    return r;
 }
 
 // Cells that differ from the pattern (at most a dozen listed).
@@ -230,14 +218,15 @@ TEST_F(Wgets, BoxGeometryFromCursorAndTitle) {
             top.replace(c.title_col - fx0, std::strlen(c.msg) + 3, "  " + std::string(c.msg) + " ");
         EXPECT_EQ(row_text(s, fy0, fx0, fx1), top);
         EXPECT_EQ(row_text(s, fy1, fx0, fx1), "\xC0" + std::string(fx1 - fx0 - 1, '\xC4') + "\xD9");
-        EXPECT_EQ(attr_misses(s, fy0, fx0, fx1, 0x1F), "");
-        EXPECT_EQ(attr_misses(s, fy1, fx0, fx1, 0x1F), "");
+        EXPECT_EQ(attr_misses(s, fx0, fy0, fx1, fy0, 0x1F), "");
+        EXPECT_EQ(attr_misses(s, fx0, fy1, fx1, fy1, 0x1F), "");
         for (int y = fy0 + 1; y < fy1; y++) {
             EXPECT_EQ(row_text(s, y, fx0, fx0), "\xB3") << y;
             EXPECT_EQ(row_text(s, y, fx1, fx1), "\xB3") << y;
-            EXPECT_EQ(attr_misses(s, y, fx0, fx0, 0x1F) + attr_misses(s, y, fx1, fx1, 0x1F), "")
+            EXPECT_EQ(attr_misses(s, fx0, y, fx0, y, 0x1F) + attr_misses(s, fx1, y, fx1, y, 0x1F),
+                      "")
                 << y;
-            EXPECT_EQ(attr_misses(s, y, c.x, c.x1, 0x4F), "") << y;
+            EXPECT_EQ(attr_misses(s, c.x, y, c.x1, y, 0x4F), "") << y;
         }
         // Blank inside but for the typed letters, from column x + 4 of the middle row.
         const std::string blank(c.x1 - c.x + 1, ' ');
@@ -365,7 +354,7 @@ TEST_F(Wgets, BackspaceEchoErasesAndMovesTheCursorBack) {
         EXPECT_EQ(seen[i].line, expected[i].line) << "before key " << i;
         EXPECT_EQ(seen[i].col, expected[i].col) << "before key " << i;
     }
-    EXPECT_EQ(attr_misses(vb_->shown[6], 12, 10, 26, 0x4F), "") << "erased in the box's colour";
+    EXPECT_EQ(attr_misses(vb_->shown[6], 10, 12, 26, 12, 0x4F), "") << "erased in the box's colour";
 }
 
 // A box that leaves the screen stops the program with the box's saved rectangle; the

@@ -395,6 +395,17 @@ TEST_F(Okna, ReopenedLowerWindowIsNotClippedAndClosingRestoresOverIt) {
     EXPECT_EQ(diff(image_of(pattern_a)), "");
 }
 
+TEST_F(Okna, ClosingMakesTheNewTopWindowTheCurrentOne) {
+    EXPECT_EQ(win::wopens(5, 5, 40, 15, 0x1F, 0x1E, 2, ""), 1);
+    EXPECT_EQ(win::wopens(20, 8, 60, 18, 0x2F, 0x2E, 1, ""), 2);
+    EXPECT_EQ(win::wclose(), 1);
+    // Window 1 is the console's window again, so wreopen(1) keeps the cursor
+    // where it was moved to there (it notes it for the current window first).
+    con::gotoxy(7, 4);
+    EXPECT_EQ(win::wreopen(1), 1);
+    EXPECT_EQ(state(), (State{5, 5, 40, 15, 0x1F, 7, 4}));
+}
+
 TEST_F(Okna, DrawingAWindowLeavesTheStackAlone) {
     paint(image_of(pattern_a));
     win::wopen(10, 5, 30, 9, 0x1F, 0x1E, 2, "Menu");

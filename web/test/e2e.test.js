@@ -3,13 +3,16 @@
  *
  * The page loads and offers its start screen; a key starts the game and the
  * introduction appears; a key reaches the menu; "t" and 1-1-1-1-1-1 dial
- * directory assistance, which answers "milan orr" with 243-815; Esc and "a"
- * end the game. On the way we check what only a browser shows: the PC's
- * colours on the canvas, double frames that join without a gap, the cursor
- * at the prompt, the tones of the dial and the ringing, the busy signal as a
- * square wave of 349 Hz, the key bar and the sound switch. The name is typed
- * half on the keyboard and half into the hidden text field, as a phone does.
- * In the menu, F3 opens the hints and the key bar's F3 reads the next one.
+ * directory assistance, which answers "milan orr" with 243-815; F2 and its
+ * button open and close the notebook over the answer, F1's button the help,
+ * and the live region has told the answer; Esc and "a" end the game. On the
+ * way we check what only a browser shows: the PC's colours on the canvas,
+ * double frames that join without a gap, the cursor at the prompt, the tones
+ * of the dial and the ringing, the busy signal as a square wave of 349 Hz,
+ * the key bar and the sound switch, the text for screen readers. The name
+ * is typed half on the keyboard and half into the hidden text field, as a
+ * phone does. In the menu, F3 opens the hints and the key bar's F3 reads
+ * the next one.
  *
  * The screen is read as text through the page's kalmirScreen(), never from
  * pixels; every wait polls with a time limit. Screenshots of the menu and of
@@ -138,7 +141,9 @@ before(async () => {
         executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
         args: ['--no-sandbox', '--autoplay-policy=user-gesture-required'],
     });
-    page = await browser.newPage({ viewport: { width: 1024, height: 800 } });
+    // The page follows the browser's language: this one asks for Slovak,
+    // the original's, which the screens below are.
+    page = await browser.newPage({ viewport: { width: 1024, height: 800 }, locale: 'sk-SK' });
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
     page.on('console', (m) => {
         if (m.type() === 'error') problems.push(`console: ${m.text()}`);
@@ -274,6 +279,46 @@ test('dialling 111-111 reaches directory assistance, which knows milan orr', asy
     await page.screenshot({ path: join(ARTIFACTS, 'assistance.png') });
 });
 
+test('the notebook and the help open and close with their keys and buttons', async () => {
+    // Directory assistance's answer is the newest notebook entry, and the
+    // live region has told it to screen readers.
+    await waitFor(
+        () => window.kalmirAnnounced() === 'Informacie: MILAN ORR - telefon 243-815',
+        null,
+        `the live region did not tell the answer (it says "${await page.evaluate(() => window.kalmirAnnounced())}")`,
+    );
+    assert.equal(await page.locator('#announce').getAttribute('aria-live'), 'polite');
+    const before = await screen();
+    assert.equal(await page.evaluate(() => window.kalmirReadout()), null, 'no text offered before');
+    const NOTEBOOK = [2, '   ╔══════════════════════════════  Zapisnik ═════════════════════════════╗     '];
+    const opened = async (how) => {
+        await waitForRows([NOTEBOOK], `the notebook opened by ${how}`);
+        await waitFor(() => window.kalmirReadout() !== null, null, `no text of the notebook (${how})`);
+        const text = await page.evaluate(() => window.kalmirReadout());
+        assert.match(text, /^Zapisnik\n Informacie\n  MILAN ORR\n    - telefon 243-815\n/);
+        assert.equal(await page.locator('#readout').textContent(), text, 'real text in the page');
+    };
+    const closed = async (how) => {
+        await waitForRows(before.map((row, i) => [i + 1, row]), `the screen back after ${how}`);
+        await waitFor(() => window.kalmirReadout() === null, null, `the text withdrawn (${how})`);
+    };
+    await page.keyboard.press('F2');
+    await opened('F2');
+    await page.keyboard.press('Escape');
+    await closed('Esc');
+    await page.click('#notebook');
+    await opened('its button');
+    await page.click('#notebook');
+    await closed('its button');
+    await page.click('#help');
+    await waitForRows([[3, '           ╔═══════════════════════  Pomoc ═══════════════════════╗             ']], 'the help');
+    assert.match(await page.evaluate(() => window.kalmirReadout()), /^Pomoc\n/);
+    await page.keyboard.press('x');
+    await closed('a key in the help');
+    await drawn();
+    await page.screenshot({ path: join(ARTIFACTS, 'assistance-again.png') });
+});
+
 test('an unknown number is busy, and the busy signal sounds', async () => {
     await page.keyboard.press('Space'); // leaves directory assistance
     await waitForRows(MENU, 'the menu after the call');
@@ -300,6 +345,37 @@ test('Esc and "a" end the game', async () => {
     assert.ok((await screen()).every((r) => r.trim() === ''), 'the screen is cleared at the end');
     assert.match(await page.locator('#message').textContent(), /ended/);
     assert.equal(await page.evaluate(() => window.kalmirSound().hz), 0, 'silent at the end');
+});
+
+// The menu's first line in a fresh page of a browser speaking `locale`.
+async function menuLine(locale, query) {
+    const p = await browser.newPage({ viewport: { width: 1024, height: 800 }, locale });
+    p.on('pageerror', (e) => problems.push(`page error (${locale}): ${e.message}`));
+    p.on('console', (m) => {
+        if (m.type() === 'error') problems.push(`console (${locale}): ${m.text()}`);
+    });
+    try {
+        await p.goto(`${URL}?speed=${SPEED}${query}`);
+        await p.waitForFunction(() => window.kalmirState && window.kalmirState() === 'ready', null, {
+            timeout: WAIT,
+        });
+        await p.keyboard.press('Enter');
+        await p.waitForFunction(() => window.kalmirScreen()[1].includes('KALMIR'), null, { timeout: WAIT });
+        await p.keyboard.press('x');
+        await p.waitForFunction(() => window.kalmirScreen()[8].includes('T - '), null, { timeout: WAIT });
+        return (await p.evaluate(() => window.kalmirScreen()))[8];
+    } finally {
+        await p.close();
+    }
+}
+
+test('the page speaks the browser\'s language, and ?lang= chooses', async () => {
+    const english = '                       ║ T - Telephone                 ║                        ';
+    const slovak = MENU[1][1];
+    assert.equal(await menuLine('en-US', ''), english, 'an English browser');
+    assert.equal(await menuLine('de-DE', ''), slovak, 'a language without a catalogue');
+    assert.equal(await menuLine('en-US', '&lang=sk'), slovak, '?lang=sk');
+    assert.equal(await menuLine('sk-SK', '&lang=en'), english, '?lang=en');
 });
 
 test('the page reported no errors', () => {

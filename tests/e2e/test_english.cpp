@@ -1,0 +1,408 @@
+/*
+ * The game in English, through the real program: the choice of the language
+ * (--lang, and gettext's LANGUAGE, LC_ALL, LC_MESSAGES and LANG), the
+ * English screens where the Slovak ones are checked, the English keys
+ * beside the original's, directory assistance by English names, and both
+ * roads to the end played in English.
+ *
+ * The English story texts are read from po/en.po, so a screen is compared
+ * with exactly what the catalogue says the text is.
+ */
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <initializer_list>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/kalmir.h"
+#include "tests/e2e/harness.h"
+#include "tests/po.h"
+
+namespace {
+
+// The English of story text n, as en.po holds it.
+std::string anglicky(int n) {
+    const std::string s = po::preklad(std::string(KALMIR_PO_DIR) + "/en.po", kalmir::texty[n]);
+    EXPECT_NE(s, "") << "text " << n << " has no English";
+    return s;
+}
+
+// The rows (and, asked to, the log) of a headless run with extra arguments.
+e2e::Run hraj(const std::string& keys, std::vector<std::string> args = {"--lang", "en"},
+              bool log = false) {
+    args.insert(args.end(), {"--headless", "--keys", keys});
+    if (log) args.push_back("--log");
+    e2e::Run run = e2e::exec_kalmir(args);
+    std::istringstream in(run.out);
+    std::string line;
+    while (std::getline(in, line) && run.rows.size() < 25) run.rows.push_back(line);
+    for (std::size_t at = run.out.find(" pause "); at != std::string::npos;
+         at = run.out.find(" pause ", at + 1))
+        run.log.push_back({0, "pause", std::atof(run.out.c_str() + at + 7)});
+    return run;
+}
+
+struct Area {
+    int x0, y0, x1, y1;
+};
+
+constexpr Area kMilanW = {10, 8, 50, 19}, kRupertW = {25, 6, 65, 20}, kRosaW = {39, 5, 79, 19},
+               kFredW = {39, 5, 79, 15}, kKipW = {10, 8, 50, 19}, kLucasW = {10, 8, 52, 19},
+               kMinistryW = {20, 3, 60, 15}, kJonesW = {10, 10, 50, 20}, kEndingW = {20, 4, 65, 16},
+               kOdkazW = {6, 6, 51, 14};
+
+// The rows of `a` on the screen, one string of glyphs per row.
+std::vector<std::string> plocha(const e2e::Run& r, const Area& a) {
+    return e2e::area(r, a.x0, a.y0, a.x1, a.y1);
+}
+
+// English story text n as it stands on a cleared area `a`.
+std::vector<std::string> text(int n, const Area& a) {
+    return e2e::shown(anglicky(n).c_str(), a.x1 - a.x0 + 1, a.y1 - a.y0 + 1);
+}
+
+TEST(English, MenuPhoneBookAndQuitQuestion) {
+    e2e::Run m = hraj(" ");
+    EXPECT_EQ(m.at(24, 6, 33), "╔══════════  Your move ═════════╗");
+    EXPECT_EQ(m.at(25, 9, 30), " T - Telephone                ");
+    EXPECT_EQ(m.at(25, 10, 30), " P - Look in the phone book   ");
+    EXPECT_EQ(m.at(25, 11, 30), " M - Play the messages        ");
+    for (const char* k : {" p", " z"}) {
+        e2e::Run z = hraj(k);
+        EXPECT_EQ(z.at(39, 4, 28), "┌───────  Phone Book ──────┐") << k;
+        EXPECT_EQ(z.at(40, 6, 24), "  Milan Orr      243-815") << k;
+        EXPECT_EQ(z.at(40, 7, 24), "  Rupert Slade   812-224") << k;
+        EXPECT_EQ(z.at(40, 8, 24), "  Information    111-111") << k;
+        EXPECT_EQ(z.at(40, 9, 24), "  Bank           244-442") << k;
+    }
+    for (const char* k : {" m", " o"})
+        EXPECT_EQ(hraj(k).at(6, 10, 29), "                NO MESSAGES !") << k;
+    EXPECT_EQ(hraj(" <Esc>").at(30, 6, 30), "  Do you want to quit ? (y/n) ");
+}
+
+struct Koniec {
+    const char* label;
+    const char* key;
+    bool quits;
+};
+
+class EnglishQuit : public ::testing::TestWithParam<Koniec> {};
+
+// Names a case by its label in test failures.
+void PrintTo(const Koniec& k, std::ostream* os) { *os << k.label; }
+
+// y quits in English, and so does the original's a; nothing else does.
+TEST_P(EnglishQuit, AnswersTheQuestion) {
+    e2e::Run r = hraj(std::string(" <Esc>") + GetParam().key + "z");
+    EXPECT_EQ(r.shows("Phone Book"), !GetParam().quits) << "the menu goes on only when staying";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EnglishQuit,
+                         ::testing::Values(Koniec{"y", "y", true}, Koniec{"a", "a", true},
+                                           Koniec{"n", "n", false}, Koniec{"Y", "Y", false}),
+                         [](const auto& i) { return std::string(i.param.label); });
+
+TEST(English, TheOriginalKeepsItsKeys) {
+    // In the original y neither quits nor opens anything, and p and m are no commands.
+    EXPECT_TRUE(hraj(" <Esc>yz", {}).shows("Telefonny zoznam"));
+    EXPECT_FALSE(hraj(" p", {}).shows("Telefonny zoznam"));
+    EXPECT_FALSE(hraj(" m", {}).shows("ODKAZ"));
+}
+
+struct Hladanie {
+    const char* label;
+    const char* query;
+    const char* echo;
+    const char* answer;
+    int pause;
+};
+
+class EnglishInform : public ::testing::TestWithParam<Hladanie> {};
+
+void PrintTo(const Hladanie& h, std::ostream* os) { *os << h.label; }
+
+// Organisations answer to their English names and to the original's; people
+// to their names; the pause tells the same directory row either way.
+TEST_P(EnglishInform, FindsTheRow) {
+    const Hladanie& h = GetParam();
+    e2e::Run r = hraj(std::string(" t111111") + h.query + "<Enter>", {"--lang", "en"}, true);
+    EXPECT_EQ(r.row(4).find("Directory Assistance") != std::string::npos, true) << r.row(4);
+    EXPECT_EQ(r.at(10, 9, 30),
+              std::string(" ") + h.echo + std::string(29 - std::string(h.echo).size(), ' '));
+    EXPECT_EQ(r.at(10, 10, static_cast<int>(std::string(h.answer).size())), h.answer);
+    ASSERT_FALSE(r.log.empty());
+    EXPECT_EQ(r.log.back().value, h.pause);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Names, EnglishInform, ::testing::Values(
+    Hladanie{"post_office",  "post office",              "POST OFFICE",              "   - number 222-333", 2600},
+    Hladanie{"posta",        "posta",                    "POSTA",                    "   - number 222-333", 2600},
+    Hladanie{"ministry",     "Ministry of the Interior", "MINISTRY OF THE INTERIOR", "   - number 777-777", 2800},
+    Hladanie{"bank",         "bank",                     "BANK",                     "   - number 244-442", 2400},
+    Hladanie{"information",  "information",              "INFORMATION",              "   - number 111-111", 2300},
+    Hladanie{"person",       "rosa nell",                "ROSA NELL",                "   - number 215-825", 2500},
+    Hladanie{"thief",        "glen kesler",              "GLEN KESLER",              "   - Not listed.",    2000},
+    Hladanie{"translated_person", "rose nell",           "ROSE NELL",                "   - Not listed.",    2000}),
+    [](const auto& i) { return std::string(i.param.label); });
+// clang-format on
+
+// The language's choice: --lang outright, else gettext's rules; C, POSIX
+// and Slovak give the original, and so does --classic without --lang.
+struct Volba {
+    const char* label;
+    std::vector<std::pair<const char*, const char*>> env;
+    std::vector<std::string> args;
+    bool english;
+};
+
+class LanguageChoice : public ::testing::TestWithParam<Volba> {};
+
+void PrintTo(const Volba& v, std::ostream* os) { *os << v.label; }
+
+TEST_P(LanguageChoice, ShowsTheMenuInIt) {
+    for (const char* v : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(v);
+    for (const auto& [k, v] : GetParam().env) setenv(k, v, 1);
+    e2e::Run r = hraj(" ", GetParam().args);
+    for (const char* v : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(v);
+    setenv("LANG", "C.UTF-8", 1);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.at(25, 9, 16), GetParam().english ? " T - Telephone  " : " T - Telefonovat");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, LanguageChoice, ::testing::Values(
+    Volba{"lang_en",            {},                                                   {"--lang", "en"}, true},
+    Volba{"lang_en_US",         {},                                                   {"--lang", "en_US.UTF-8"}, true},
+    Volba{"lang_sk_over_locale", {{"LANG", "en_US.UTF-8"}},                           {"--lang", "sk"}, false},
+    Volba{"nothing_set",        {},                                                   {}, false},
+    Volba{"LANG_en",            {{"LANG", "en_US.UTF-8"}},                            {}, true},
+    Volba{"LANG_en_GB",         {{"LANG", "en_GB"}},                                  {}, true},
+    Volba{"LANG_sk",            {{"LANG", "sk_SK.UTF-8"}},                            {}, false},
+    Volba{"LANG_C_UTF8",        {{"LANG", "C.UTF-8"}},                                {}, false},
+    Volba{"LANG_POSIX",         {{"LANG", "POSIX"}},                                  {}, false},
+    Volba{"LANG_fr",            {{"LANG", "fr_FR.UTF-8"}},                            {}, false},
+    Volba{"LANGUAGE_under_C",   {{"LANG", "C"}, {"LANGUAGE", "en"}},                  {}, false},
+    Volba{"LANGUAGE_en",        {{"LANG", "C.UTF-8"}, {"LANGUAGE", "en"}},            {}, true},
+    Volba{"LANGUAGE_sk_first",  {{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "sk:en"}},     {}, false},
+    Volba{"LANGUAGE_fr_then_en", {{"LANG", "fr_FR.UTF-8"}, {"LANGUAGE", "fr:en_US"}}, {}, true},
+    Volba{"LC_ALL_C_wins",      {{"LANG", "en_US.UTF-8"}, {"LC_ALL", "C"}},           {}, false},
+    Volba{"LC_MESSAGES_en",     {{"LANG", "sk_SK.UTF-8"}, {"LC_MESSAGES", "en_US.UTF-8"}}, {}, true},
+    Volba{"classic_ignores_locale", {{"LANG", "en_US.UTF-8"}},                        {"--classic"}, false},
+    Volba{"classic_takes_lang", {},                                                   {"--classic", "--lang", "en"}, true}),
+    [](const auto& i) { return std::string(i.param.label); });
+// clang-format on
+
+// Runs the program and returns what it printed on standard error.
+std::string stderr_of(const std::vector<std::string>& args, int* status) {
+    int fd[2];
+    if (pipe(fd) != 0) return "";
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fd[1], 2);
+        close(fd[0]);
+        close(fd[1]);
+        std::vector<char*> argv;
+        static std::string bin = KALMIR_BIN;
+        argv.push_back(&bin[0]);
+        std::vector<std::string> copy = args;
+        for (std::string& a : copy) argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        execv(bin.c_str(), argv.data());
+        _exit(127);
+    }
+    close(fd[1]);
+    std::string err;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd[0], buf, sizeof buf)) > 0) err.append(buf, static_cast<size_t>(n));
+    close(fd[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return err;
+}
+
+TEST(English, ALanguageWithoutCatalogueIsRefused) {
+    for (const std::vector<std::string>& a :
+         {std::vector<std::string>{"--lang", "xx"}, {"--lang=de"}, {"--classic", "--lang", "fr"}}) {
+        std::vector<std::string> args = a;
+        args.insert(args.end(), {"--headless", "--keys", " "});
+        int status = 0;
+        const std::string err = stderr_of(args, &status);
+        EXPECT_EQ(status, 2) << a.back();
+        EXPECT_EQ(err.rfind("kalmir: --lang ", 0), 0u) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    }
+}
+
+// A game in English played call by call, the random numbers drawn as the
+// game draws them, so that the ministry's code can be typed as read.
+struct Road {
+    std::string keys = " ";
+    e2e::Draws draws;
+    void call(const std::string& number) {
+        keys += "t" + number;
+        draws.ring();
+    }
+    void type(const std::string& k) { keys += k; }
+    void moment() { draws.value(1000, 2000); }
+};
+
+void inform(Road& r, const std::string& query) {
+    r.call("111111");
+    r.type(query + "<Enter> ");
+}
+
+void line(Road& r, const std::string& number, const std::string& answer) {
+    r.call(number);
+    r.type(answer + "<Enter>");
+    r.moment();
+}
+
+void ministry(Road& r, const std::string& record) {
+    r.call("777777");
+    std::string code;
+    for (int i = 0; i < 5; ++i) code += static_cast<char>('a' + r.draws.value(26, 0));
+    r.type(code + "<Enter>");
+    r.moment();
+    r.type(record + "<Enter>");
+    r.moment();
+}
+
+void expect_story(const Road& r, const Area& a, int n) {
+    EXPECT_EQ(plocha(hraj(r.keys), a), text(n, a)) << "text " << n << " after " << r.keys;
+}
+
+// The messages waiting, newest first, played with the English key m.
+void expect_messages(Road& r, std::initializer_list<int> ns) {
+    std::string keys = r.keys + "m";
+    for (int n : ns) {
+        EXPECT_EQ(plocha(hraj(keys), kOdkazW), text(n, kOdkazW)) << "message " << n;
+        keys += " ";
+    }
+    r.keys = keys;
+}
+
+void expect_row(const Road& r, int x, int y, const std::string& t) {
+    EXPECT_EQ(hraj(r.keys).at(x, y, static_cast<int>(t.size())), t) << "after " << r.keys;
+}
+
+// The road to the bank in English, with the English hint to the doorman's
+// password: RUPERT names it by the Spanish word, the note from America says
+// to use English.
+Road to_the_bank() {
+    Road r;
+    inform(r, "rupert slade");
+    expect_messages(r, {0});
+    line(r, "812224", "gallop");
+    expect_story(r, kRupertW, 1);
+    r.type(" ");
+    line(r, "243815", "heslo");
+    expect_row(r, 10, 12, " Wrong password !");
+    r.type(" ");
+    expect_messages(r, {3});
+    line(r, "243815", "plover");
+    expect_story(r, kMilanW, 4);
+    r.type(" ");
+    r.call("233482");
+    expect_row(r, 15, 6, " Doorman Rkmed Rmaxml");
+    expect_row(r, 15, 7, " Which extension do you want ?");
+    r.type("1<Enter> ");
+    inform(r, "rkmed rmaxml");
+    expect_messages(r, {26});
+    ministry(r, "ue 06506839");
+    expect_story(r, kMinistryW, 27);
+    r.type(" ");
+    line(r, "824335", "heslo");
+    r.type(" ");
+    expect_messages(r, {29});
+    line(r, "824335", "rio");
+    r.type(" ");
+    // Three more calls to directory assistance, English names among them;
+    // then a third wrong password brings the note from America.
+    inform(r, "rosa nell");
+    inform(r, "post office");
+    inform(r, "bank");
+    line(r, "824335", "rio");
+    r.type(" ");
+    expect_messages(r, {30, 24});
+    line(r, "824335", "river");
+    r.type("glen dexter<Enter>");
+    expect_story(r, kLucasW, 28);
+    r.type(" ");
+    inform(r, "glen kesler");
+    expect_messages(r, {13});
+    line(r, "215825", "milan orr");
+    expect_story(r, kRosaW, 6);
+    r.type(" ");
+    r.call("222333");
+    expect_row(r, 20, 5, " to a post office clerk ? (y/n)");
+    r.type("y970<Enter>");
+    r.type("gus tremaine<Enter>");
+    r.moment();
+    expect_row(r, 20, 11, " GUS TREMAINE often calls number 245-835.");
+    r.type(" ");
+    line(r, "245835", "glen kesler");
+    expect_story(r, kFredW, 10);
+    r.type(" ");
+    expect_messages(r, {12});
+    ministry(r, "kh 89627840");
+    expect_story(r, kMinistryW, 15);
+    r.type(" ");
+    r.call("244445");
+    r.type("cu 9557<Enter>");
+    r.moment();
+    expect_story(r, kJonesW, 16);
+    r.type(" ");
+    line(r, "881932", "fred burr");
+    expect_story(r, kKipW, 17);
+    r.type(" ");
+    line(r, "245835", "kip drostov");
+    expect_story(r, kFredW, 19);
+    r.type(" ");
+    r.call("987789");
+    r.type("2014<Enter>");
+    r.moment();
+    expect_row(r, 39, 9, " 2014 : EEX 498269");
+    r.type(" ");
+    return r;
+}
+
+void transfer(Road& r, const std::string& target, const std::string& password) {
+    r.call("244442");
+    expect_row(r, 20, 5, " Enter the account you will draw from");
+    r.type("eex 498269<Enter>");
+    expect_row(r, 20, 6, " Enter its password");
+    r.type("flint<Enter>");
+    expect_row(r, 20, 4, " To which account do you want it moved ?");
+    r.type(target + "<Enter>" + password + "<Enter>");
+    expect_row(r, 20, 10, " O.K.");
+    r.type(" ");
+}
+
+void expect_end(Road& r, int ending) {
+    expect_story(r, kEndingW, ending);
+    e2e::Run run = hraj(r.keys + " tz");
+    EXPECT_EQ(run.status, 0);
+    for (int y = 1; y <= 25; ++y) EXPECT_EQ(run.row(y), "") << "row " << y;
+}
+
+TEST(EnglishRoad, WinningRoadEndsWithTheFriendsThanks) {
+    Road r = to_the_bank();
+    transfer(r, "tnv 13397", "lanterns");
+    expect_end(r, 21);
+}
+
+TEST(EnglishRoad, LosingRoadEndsWithTheFriendsReproach) {
+    Road r = to_the_bank();
+    transfer(r, "roy 1", "lanterns");
+    expect_end(r, 22);
+}
+
+}  // namespace

@@ -1,0 +1,388 @@
+/*
+ * Every translation in the po folder against the place where its original stands.
+ *
+ * The windows, prompt boxes and cursor positions are the original's, so a
+ * translated text must keep its id's shape: the same run of line feeds and
+ * carriage returns between the same number of pieces, each piece with the
+ * same number of leading blanks, and each piece within the room that its
+ * place leaves (the story texts' rule: one column short of the window's
+ * inner width, so the cursor never wraps). A "%s" counts as wide as the
+ * longest value it is filled with. Texts are printable ASCII, as every cell
+ * of the PC screen the game draws.
+ *
+ * The room of each text is listed below by its id. A translation whose id
+ * is not listed fails: whoever translates a new text adds its room here.
+ * Entries without a translation (or marked fuzzy) are shown in the
+ * original, so they are not checked.
+ */
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/kalmir.h"
+#include "tests/po.h"
+
+namespace {
+
+struct Miesto {
+    const char* id;
+    int room;                 // columns each piece may take
+    std::vector<int> siroke;  // width of each %s, in order
+};
+
+// The room of every text but the story texts, by the window it stands in.
+const Miesto kMiesta[] = {
+    // The bank's window is 51 wide; its prompts keep their boxes.
+    {"\n\n\n\n\n\n\n\r O.K.", 50, {}},
+    {"\n\n\r Na tomto konte je 1.000.000 $", 50, {}},
+    {"\n Na ake konto si ho zelas previest ?", 50, {}},
+    {"Cislo", 17, {}},
+    {"Heslo", 12, {}},
+    {" Prevadzam ! ", 13, {}},
+    {"\n\n\r O.K.", 50, {}},
+    {"Banka", 47, {}},
+    {"\n\n Vlozte cislo konta, z ktoreho budes brat", 50, {}},
+    {"\n\n\n Zadaj jeho heslo", 50, {}},
+    {"\n\n\n\n\n\n\n\r Nespravne heslo.", 50, {}},
+    {"\n\n\n Na tomto konte je 0 $.", 50, {}},
+    {"\n\n\n\n\n\n\n\r Na tomto konte je 0 $.", 50, {}},
+    // Directory assistance, 51 wide; the number has 7 characters.
+    {"Informacie o telefonnych cislach", 47, {}},
+    {"\n Vlozte nazov organizacie alebo", 50, {}},
+    {"\n\r meno sukromneho uzivatela.\n\n\r", 50, {}},
+    {"   - Nieje v evidencii.", 50, {}},
+    {"   - telefon %s", 50, {7}},
+    // The private lines, 41 wide at the least; names up to 12 characters.
+    {"\n Sukromna linka\n\r %s\n\n\r  ", 40, {12}},
+    {"Vlozte heslo", 12, {}},
+    {"\n\n\n\n\r O.K. ", 40, {}},
+    {"\n\n\n\n\r Heslo nesuhlasi !", 40, {}},
+    {"Vlozte vase meno", 16, {}},
+    {"\n\n\n\n\r O.K.", 40, {}},
+    {"\n\n\n\n\r Nemam chut s vami hovorit !", 40, {}},
+    {"\n\n\n\n\r Nemam chut s vami hovorit.", 40, {}},
+    {"Vlozte svoje meno", 17, {}},
+    {"\n\n\n\n O.K.", 40, {}},
+    {"\n\n\n\n Nemam chut s vami hovorit.", 40, {}},
+    {"\n\n\n\n\n\n\r O.K.", 40, {}},
+    {"\n\n\n\n\n\n\r Nemam chut s vami hovorit.", 40, {}},
+    // The menu box is 31 wide; the indicator is erased with 26 blanks.
+    {"Mozes urobit", 27, {}},
+    {"\n\n\r T - Telefonovat", 30, {}},
+    {"\n\r Z - Pozriet telefonny zoznam", 30, {}},
+    {"\n\r O - Pozriet na odkaz\n\n\n\r", 30, {}},
+    {"       Zaznamenany odkaz !", 26, {}},
+    {"Telefonny zoznam", 22, {}},
+    {"\n  Milan Orr      243-815\r", 25, {}},
+    {"\n  Rupert Slade   812-224\r", 25, {}},
+    {"\n  Informacie     111-111\r", 25, {}},
+    {"\n  Banka          244-442", 25, {}},
+    {"Odkaz", 42, {}},
+    {"\n\n\n\n                ZIADEN ODKAZ !", 45, {}},
+    {"  Chces naozaj skoncit ? (a/n) ", 31, {}},
+    // The dead ends: Tervona 46 wide, Du-Rerere and IBM 46 with room left
+    // for the number typed after the prompt, WALDO PEMBROKE 51.
+    {"Firma Tervona", 42, {}},
+    {"\n\r Tervona je najlepsia softverova firma u nas.", 45, {}},
+    {"\n\r Sidlo: Trencin, Hlavna 7, telefon 813-588.", 45, {}},
+    {"\n\r Pracovnici firmy Tervona vam zelaju vela", 45, {}},
+    {"\n\r uspechov a stastia pri hre.", 45, {}},
+    {"\n Vlozte evidencne cislo\n\r", 45, {}},
+    {" zmestnanca : ", 38, {}},
+    {" Tento zamestanec je momen-\n\r talne zaneprazdneny.", 45, {}},
+    {" Chybne cislo !", 45, {}},
+    {"\n Pre poruchu vstupneho pocitaca\n\r", 45, {}},
+    {" vas prepojime na vratnika.", 45, {}},
+    {"\n Vratnik Rkmed Rmaxml\n\r", 45, {}},
+    {" Na aku klapku chcete prepojit ?\n\n\r Klapka : ", 38, {}},
+    {" Tato klapka neexistuje.", 45, {}},
+    {"\n Sukromna linka\n\r Waldo Pembroke\n\n\r", 50, {}},
+    {" Pre nepritomnost primatela\n\r", 50, {}},
+    {" nadiktujte prosim odkaz na magnetofon.", 50, {}},
+    {"\n\n\n\n\n\n\n\n\n Dakujem.", 50, {}},
+    // The call's pop-ups: number box 16 wide, ringing 9, busy 13, moment 11.
+    {"Zadaj cislo", 12, {}},
+    {" Zvoni !", 8, {}},
+    {" Obsadene !", 12, {}},
+    {" Moment !", 10, {}},
+    // The post office, 49 wide; names up to 12, numbers 7, names shown 10.
+    {"Posta", 45, {}},
+    {"\n Zelate si rozpravat sa\n\r", 48, {}},
+    {" so zamestnancami posty ? (a/n)", 48, {}},
+    {"Vlozte klapku", 13, {}},
+    {"\n\n\r Tato klapka sa neozyva !", 48, {}},
+    {"\n Klapka 970\n\r", 48, {}},
+    {" Rosa Nell\n\n\r", 48, {}},
+    {" Milan, viem o dost ludoch kam telefonovavaju.\n\r", 48, {}},
+    {" Povedz, ktoreho by si chcel vediet.", 48, {}},
+    {"\n\n\n\n\n\n\n\n\r %s telefonovava na cislo %s.", 48, {12, 7}},
+    {"\n\n\n\n\n\n\n\n\r %s telefonovava na meno %s.", 48, {12, 10}},
+    {"\n\n\n\n\n\n\n\n\r Toho bohuzial neviem.", 48, {}},
+    // The ministry, 41 wide; the code shows as up to 15 characters.
+    {"Ministerstvo vnutra", 37, {}},
+    {"\n Vlozte vstupne heslo podla", 40, {}},
+    {"\n\r kodu ", 25, {}},
+    {"Vstupne heslo", 13, {}},
+    {"\n\n\r Vlozte evidencne cislo\n\r", 40, {}},
+    {"\n\n\n\n\n\n\n\n\r Take cislo neexistuje !", 40, {}},
+    {"\n\n\n\n\n\n\n\n\r O.K.", 40, {}},
+    // Jones Electronics and GUS TREMAINE's line, 41 wide.
+    {"\n Vlozte cislo zamestnanca", 40, {}},
+    {"\n\n\n O.K.", 40, {}},
+    {"\n\n\n Take cislo neexistuje.", 40, {}},
+    {"\n Sukromna linka\n\r Gus Tremaine\n\n\r  ", 40, {}},
+    {"Vlozte cislo informacie", 23, {}},
+};
+
+// The story texts' windows (inner columns), by index; see texty.cpp.
+const int kStlpce[31] = {46, 41, 41, 46, 41, 41, 41, 41, 41, 41, 41, 41, 46, 46, 46, 41,
+                         41, 41, 41, 41, 41, 46, 46, 56, 46, 41, 46, 41, 43, 46, 46};
+static_assert(std::size(kStlpce) == 31, "one width per story text");
+
+struct Stopa {
+    int text;
+    std::vector<std::string> musi;    // clue values every language keeps
+    std::vector<std::string> nesmie;  // words no language may give away
+};
+
+// The clue values of the story texts that the player types elsewhere.
+const Stopa kStopy[] = {
+    {0, {"GALLOP"}, {}},
+    {1, {"TNV 13397", "LANTERNS", "GLEN KESLER", "MILAN"}, {}},
+    {3, {"PLOVER", "MILAN"}, {}},
+    {4, {"ROSA NELL"}, {}},
+    {6, {"970"}, {}},
+    {10, {"PEMBROKE", "KIP"}, {}},
+    {12, {"KH 89627840", "GLEN KESLER"}, {}},
+    {13, {"GUS TREMAINE", "GLEN KESLER"}, {}},
+    {15, {"GUS TREMAINE", "CU 9557", "FRED BURR", "Jones Electronics"}, {}},
+    {16, {"DROSTOV", "FRED BURR", "E 243"}, {}},
+    {17, {"FLINT", "RUPERT SLADE", "GLEN"}, {}},
+    {19, {"2014", "GLEN"}, {}},
+    {24, {"YD 5411620", "ROSA NELL"}, {}},
+    {26, {"UE 06506839", "LUCAS", "RKMED RMAXML"}, {}},
+    {27, {"GLEN DEXTER", "RKMED RMAXML", "IBM"}, {}},
+    {28, {"GLEN KESLER", "LUCAS"}, {}},
+    {29, {"LUCAS", "RKMED RMAXML", "RUPERT"}, {"RIVER"}},
+    {30, {"RUPERT"}, {"RIVER"}},
+};
+
+using po::Zaznam;
+
+// Every po/*.po file of the source tree.
+std::vector<std::string> subory() { return po::subory(KALMIR_PO_DIR); }
+
+// A text cut into its pieces and the runs of \n and \r between them.
+struct Tvar {
+    std::vector<std::string> kusy;
+    std::vector<std::string> zlomy;
+};
+
+// A piece is a run of characters other than \n and \r; zlomy[i] is the run
+// of them before piece i, and one more run ends the text (both may be empty).
+Tvar rozober(const std::string& s) {
+    Tvar t;
+    t.zlomy.emplace_back();
+    bool vzlome = true;
+    for (char c : s) {
+        if (c == '\n' || c == '\r') {
+            if (!vzlome) t.zlomy.emplace_back();
+            vzlome = true;
+            t.zlomy.back() += c;
+        } else {
+            if (vzlome) t.kusy.emplace_back();
+            vzlome = false;
+            t.kusy.back() += c;
+        }
+    }
+    if (!vzlome) t.zlomy.emplace_back();
+    return t;
+}
+
+// The number of leading blanks of a piece.
+std::size_t medzery(const std::string& s) {
+    std::size_t n = 0;
+    while (n < s.size() && s[n] == ' ') ++n;
+    return n;
+}
+
+// The columns a piece takes, each %s as wide as the next of `siroke`.
+int sirka(const std::string& kus, const std::vector<int>& siroke, std::size_t* dalsia) {
+    int w = 0;
+    for (std::size_t i = 0; i < kus.size(); ++i) {
+        if (kus[i] == '%' && i + 1 < kus.size() && kus[i + 1] == 's') {
+            w += *dalsia < siroke.size() ? siroke[*dalsia] : 0;
+            ++*dalsia;
+            ++i;
+        } else {
+            ++w;
+        }
+    }
+    return w;
+}
+
+// Why translation `str` does not fit where `id` stands in `room` columns,
+// or "" when it fits.
+std::string nesedi(const std::string& id, const std::string& str, int room,
+                   const std::vector<int>& siroke) {
+    for (unsigned char c : str)
+        if (c != '\n' && c != '\r' && (c < 32 || c > 126))
+            return "a character that is not printable ASCII";
+    const Tvar a = rozober(id);
+    const Tvar b = rozober(str);
+    if (a.zlomy != b.zlomy) return "its line feeds and carriage returns differ from the original's";
+    std::size_t dalsia = 0;
+    for (std::size_t i = 0; i < b.kusy.size(); ++i) {
+        if (medzery(a.kusy[i]) != medzery(b.kusy[i]))
+            return "line " + std::to_string(i + 1) + " has " + std::to_string(medzery(b.kusy[i])) +
+                   " leading blanks instead of " + std::to_string(medzery(a.kusy[i]));
+        const int w = sirka(b.kusy[i], siroke, &dalsia);
+        if (w > room)
+            return "line " + std::to_string(i + 1) + " takes " + std::to_string(w) +
+                   " columns, the place has " + std::to_string(room) + ": '" + b.kusy[i] + "'";
+    }
+    return "";
+}
+
+// The room and %s widths of a text shown by the game, false when unknown.
+bool miesto(const std::string& id, int* room, std::vector<int>* siroke) {
+    for (int i = 0; i < 31; ++i) {
+        if (id == kalmir::texty[i]) {
+            *room = kStlpce[i] - 1;
+            siroke->clear();
+            return true;
+        }
+    }
+    for (const Miesto& m : kMiesta) {
+        if (id == m.id) {
+            *room = m.room;
+            *siroke = m.siroke;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The directory row whose name is the id, 0 for none.
+int riadok_adresara(const std::string& id) {
+    for (int i = 1; i < static_cast<int>(std::size(kalmir::info)); ++i)
+        if (id == kalmir::info[i].meno) return i;
+    return 0;
+}
+
+// What is wrong with an entry whose text is not one of a window's: the
+// yes key, the menu keys, a directory name; "" when nothing is.
+std::string zvlastny(const Zaznam& z, bool* bol) {
+    *bol = true;
+    auto male = [](const std::string& s) {
+        for (char c : s)
+            if (c < 'a' || c > 'z') return false;
+        return true;
+    };
+    if (z.id == "a")
+        return z.str.size() == 1 && male(z.str) ? "" : "the yes key is one lower-case letter";
+    if (z.id == "tzo") {
+        const bool rozne = z.str.size() == 3 && z.str[0] != z.str[1] && z.str[1] != z.str[2] &&
+                           z.str[0] != z.str[2];
+        return rozne && male(z.str) ? "" : "the menu keys are three different lower-case letters";
+    }
+    if (const int r = riadok_adresara(z.id)) {
+        if (z.str.size() > 28) return "a directory name has at most 28 characters";
+        for (char c : z.str)
+            if (std::islower(static_cast<unsigned char>(c)) || c < 32 || c > 126)
+                return "a directory name is in upper-case ASCII";
+        for (int i = 1; i < static_cast<int>(std::size(kalmir::info)); ++i)
+            if (i != r && z.str == kalmir::info[i].meno) return "the name of another row";
+        return "";
+    }
+    *bol = false;
+    return "";
+}
+
+TEST(Preklad, FindsTheCatalogues) {
+    const std::vector<std::string> s = subory();
+    ASSERT_FALSE(s.empty()) << "no .po file in " << KALMIR_PO_DIR;
+    for (const std::string& p : s) EXPECT_FALSE(po::citaj(p).empty()) << p;
+}
+
+TEST(Preklad, EveryTranslationFitsWhereItsOriginalStands) {
+    for (const std::string& p : subory()) {
+        for (const Zaznam& z : po::citaj(p)) {
+            if (z.str.empty() || z.fuzzy) continue;
+            bool zvl = false;
+            const std::string chyba = zvlastny(z, &zvl);
+            if (zvl) {
+                EXPECT_EQ(chyba, "") << z.subor;
+                continue;
+            }
+            int room = 0;
+            std::vector<int> siroke;
+            if (!miesto(z.id, &room, &siroke)) {
+                ADD_FAILURE() << z.subor << ": no room is known for this text; add it to kMiesta";
+                continue;
+            }
+            EXPECT_EQ(nesedi(z.id, z.str, room, siroke), "") << z.subor;
+        }
+    }
+}
+
+TEST(Preklad, EveryStoryTextKeepsItsClues) {
+    for (const std::string& p : subory()) {
+        for (const Zaznam& z : po::citaj(p)) {
+            if (z.str.empty() || z.fuzzy) continue;
+            for (const Stopa& s : kStopy) {
+                if (z.id != kalmir::texty[s.text]) continue;
+                for (const std::string& c : s.musi)
+                    EXPECT_NE(z.str.find(c), std::string::npos) << z.subor << ": " << c;
+                std::string velke = z.str;
+                for (char& c : velke)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                for (const std::string& w : s.nesmie)
+                    EXPECT_EQ(velke.find(w), std::string::npos) << z.subor << ": " << w;
+            }
+        }
+    }
+}
+
+struct Pripad {
+    const char* label;
+    const char* id;
+    const char* str;
+    int room;
+    bool sedi;
+};
+
+// The rule itself, on translations made to fail it.
+// clang-format off
+const Pripad kPripady[] = {
+    {"fits",                "\n\n\r Hello !",        "\n\n\r Hi there !",        12, true},
+    {"too_wide",            "\n\n\r Hello !",        "\n\n\r Good morning !",    12, false},
+    {"line_feed_lost",      "\n\n\r Hello !",        "\n\r Hello !",             12, false},
+    {"carriage_return_lost", "\n\n\r Hello !",       "\n\n Hello !",             12, false},
+    {"extra_line",          " A\n\r B",              " A\n\r B\n\r C",           12, false},
+    {"blank_lost",          "   Ahoj,\n\r text",     " Hi,\n\r text",            12, false},
+    {"blank_added",         " text",                 "  text",                   12, false},
+    {"not_ascii",           " text",                 " t\xc3\xa9xt",             12, false},
+    {"format_counted",      " %s je tu",             " %s is here now",          14, false},
+};
+// clang-format on
+
+// Names a case by its label in test failures.
+void PrintTo(const Pripad& p, std::ostream* os) { *os << p.label; }
+
+class PrekladPravidlo : public ::testing::TestWithParam<Pripad> {};
+
+TEST_P(PrekladPravidlo, JudgesTheFit) {
+    const Pripad& p = GetParam();
+    EXPECT_EQ(nesedi(p.id, p.str, p.room, {4}) == "", p.sedi) << nesedi(p.id, p.str, p.room, {4});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrekladPravidlo, ::testing::ValuesIn(kPripady),
+                         [](const ::testing::TestParamInfo<Pripad>& i) { return i.param.label; });
+
+}  // namespace

@@ -1,0 +1,360 @@
+/*
+ * The notebook, the help and the transcript, with the game played in this
+ * process on the virtual backend (as the fuzzer plays it): the game from a
+ * fresh start with scripted keys, F1 and F2 handed to the help and the
+ * notebook by a hook like the program's. When the keys are used up the game
+ * waits for one more; the console's whole state at that moment (every cell,
+ * the console window, the attribute, the cursor and its shape, the windows
+ * open) is what a test compares.
+ *
+ * The winning road's keys are those of the road test and of the benchmarks
+ * (bench/road.keys): the ministry's entry codes are the generator's.
+ */
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/backend.h"
+#include "console/console.h"
+#include "console/reset.h"
+#include "console/screen.h"
+#include "console/virtual.h"
+#include "game/doplnky.h"
+#include "game/kalmir.h"
+#include "game/obnov.h"
+#include "game/zapisnik.h"
+#include "winlib/winlib.h"
+
+namespace {
+
+// The road to the winning ending, every call ended by its key.
+const std::string kRoad =
+    " t111111rupert slade<Enter> o t812224gallop<Enter> t243815heslo<Enter> o "
+    "t243815plover<Enter> t2334821<Enter> t111111rkmed rmaxml<Enter> o "
+    "t777777bmzak<Enter>ue 06506839<Enter> t824335heslo<Enter> o t824335rieka<Enter> "
+    "t824335river<Enter>glen dexter<Enter> t111111rosa nell<Enter> t111111glen kesler<Enter> o  "
+    "t215825milan orr<Enter> t222333a970<Enter>gus tremaine<Enter> t245835glen kesler<Enter> "
+    "t111111waldo pembroke<Enter> o t777777rymhr<Enter>kh 89627840<Enter> t244445cu 9557<Enter> "
+    "t881932fred burr<Enter> t245835kip drostov<Enter> t9877892014<Enter> "
+    "t244442eex 498269<Enter>flint<Enter>tnv 13397<Enter>lanterns<Enter> ";
+
+// The program's hook, for the two keys tested here.
+bool klaves(int scan) {
+    if (scan == 59) return kalmir::pomoc(), true;
+    if (scan == 60) return kalmir::zalistuj(), true;
+    return false;
+}
+
+// The console as the player finds it at a wait.
+struct Stav {
+    con::Screen s;
+    int windows;
+    std::vector<kalmir::Zapis> zapisnik;
+};
+
+// Plays from a fresh start until the keys are used up (or the game ends).
+Stav hraj(const std::string& keys) {
+    kalmir::obnov();
+    con::VirtualBackend vb;
+    std::string err;
+    EXPECT_TRUE(con::parse_keys(keys, vb, &err)) << err;
+    con::set_backend(&vb);
+    con::set_key_hook(klaves);
+    try {
+        kalmir::main();
+    } catch (const con::NoMoreKeys&) {
+    }
+    Stav st{con::screen(), win::wlast(), kalmir::zapisnik};
+    con::set_key_hook(nullptr);
+    con::set_backend(nullptr);
+    kalmir::obnov();
+    return st;
+}
+
+// Row y (1-based) of a screen as text.
+std::string riadok(const con::Screen& s, int y) {
+    std::string r;
+    for (const con::Cell& c : s.cell[y - 1]) r += static_cast<char>(c.ch);
+    return r;
+}
+
+// Where two states differ, in words; "" when they are the same.
+std::string rozdiel(const Stav& a, const Stav& b) {
+    std::ostringstream d;
+    for (int y = 1; y <= con::kRows; ++y)
+        for (int x = 1; x <= con::kCols; ++x)
+            if (!(a.s.cell[y - 1][x - 1] == b.s.cell[y - 1][x - 1])) {
+                d << "cell (" << x << "," << y << ") ";
+                y = con::kRows;
+                break;
+            }
+    if (a.s.left != b.s.left || a.s.top != b.s.top || a.s.right != b.s.right ||
+        a.s.bottom != b.s.bottom)
+        d << "window ";
+    if (a.s.attr != b.s.attr) d << "attribute ";
+    if (a.s.x != b.s.x || a.s.y != b.s.y) d << "cursor ";
+    if (a.s.cursor_start != b.s.cursor_start || a.s.cursor_end != b.s.cursor_end) d << "shape ";
+    if (a.windows != b.windows) d << "windows ";
+    return d.str();
+}
+
+// The waits of the game, each reached by its keys.
+struct Cakanie {
+    const char* label;
+    const char* keys;
+};
+const Cakanie kCakania[] = {
+    {"introduction", ""},
+    {"menu", " "},
+    {"menu, a message waiting", " t111111rupert slade<Enter> "},
+    {"phone book", " z"},
+    {"empty answering machine", " o"},
+    {"a message played", " t111111rupert slade<Enter> o"},
+    {"quit question", " <Esc>"},
+    {"number box, two digits", " t24"},
+    {"question box, empty", " t111111"},
+    {"question box, half a name", " t111111rupert sl"},
+    {"directory assistance's answer", " t111111rupert slade<Enter>"},
+    {"a line's story text", " t812224gallop<Enter>"},
+    {"a line's refusal", " t812224nie<Enter>"},
+    {"post office's yes or no", " t222333"},
+    {"the bank's account", " t244442eex 49"},
+    {"the bank's password", " t244442eex 498269<Enter>fli"},
+    {"the bank's transfer", " t244442eex 498269<Enter>flint<Enter>tnv"},
+    {"numeric prompt", " t13826512"},
+    {"the doorman's extension", " t2334824"},
+    {"the ending", nullptr},
+};
+
+// Names a wait by its label in the test's messages.
+void PrintTo(const Cakanie& c, std::ostream* os) { *os << c.label; }
+
+class AtEveryWait : public ::testing::TestWithParam<Cakanie> {};
+
+// The keys of a wait (the ending's: the whole road but its last key).
+std::string keys_of(const Cakanie& c) {
+    return c.keys ? c.keys : kRoad.substr(0, kRoad.size() - 1);
+}
+
+TEST_P(AtEveryWait, NotebookAndHelpLeaveEverythingAsItWas) {
+    const std::string k = keys_of(GetParam());
+    const Stav pred = hraj(k);
+    for (const char* open_close : {"<F2><Esc>", "<F2><F2>", "<F2><PgUp><Home><Down><End><Esc>",
+                                   "<F1>x", "<F1><Esc>", "<F1><F2>", "<F2><F1><Esc>"}) {
+        const Stav po = hraj(k + open_close);
+        EXPECT_EQ(rozdiel(pred, po), "") << open_close;
+        EXPECT_EQ(po.zapisnik.size(), pred.zapisnik.size()) << open_close;
+    }
+}
+
+TEST_P(AtEveryWait, NotebookOpensInItsWindowOverTheWait) {
+    const Stav st = hraj(keys_of(GetParam()) + "<F2>");
+    EXPECT_NE(riadok(st.s, 2).find("  Zapisnik "), std::string::npos) << riadok(st.s, 2);
+    EXPECT_EQ(st.s.cell[21][3].ch, 200) << "the bottom-left corner of a double frame";
+    EXPECT_EQ(st.s.cell[22][77 - 1].attr, 0x07) << "the shadow";
+    EXPECT_NE(st.s.cursor_start & 0x20, 0) << "no cursor in it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, AtEveryWait, ::testing::ValuesIn(kCakania), [](const auto& p) {
+    std::string n;
+    for (const char* c = p.param.label; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) n += *c;
+    return n;
+});
+
+TEST(Notebook, QuestionBoxKeepsWhatWasTypedAndGoesOn) {
+    const Stav rovno = hraj(" t111111rupert slade<Enter>");
+    const Stav s_f2 = hraj(" t111111rupert sl<F2><Esc>ade<Enter>");
+    const Stav s_f1 = hraj(" t111111rupert sl<F1> ade<Enter>");
+    EXPECT_EQ(rozdiel(rovno, s_f2), "");
+    EXPECT_EQ(rozdiel(rovno, s_f1), "");
+    EXPECT_NE(riadok(rovno.s, 10).find("   - telefon 812-224"), std::string::npos);
+}
+
+TEST(Notebook, EmptyNotebookSaysSo) {
+    const Stav st = hraj(" <F2>");
+    bool says = false;
+    for (int y = 3; y <= 22; ++y)
+        says = says || riadok(st.s, y).find("Zapisnik je zatial prazdny.") != std::string::npos;
+    EXPECT_TRUE(says);
+    EXPECT_TRUE(st.zapisnik.empty());
+}
+
+// The rows of the window's text area (columns 5 to 73, rows 3 to 21).
+std::vector<std::string> okno(const Stav& st) {
+    std::vector<std::string> r;
+    for (int y = 3; y <= 21; ++y) r.push_back(riadok(st.s, y).substr(4, 69));
+    return r;
+}
+
+TEST(Notebook, NewestAtTheBottomAndTheKeysMoveOverTheRest) {
+    const std::string k = kRoad.substr(0, kRoad.find("t777777rymhr"));
+    const std::vector<std::string> end = okno(hraj(k + "<F2>"));
+    const std::string last = kalmir::texty[12];
+    std::string bottom = end[17];
+    bottom.erase(bottom.find_last_not_of(' ') + 1);
+    EXPECT_EQ(bottom, " " + last.substr(last.rfind('\r') + 1))
+        << "the newest entry's last row at the bottom";
+    const std::vector<std::string> home = okno(hraj(k + "<F2><Home>"));
+    EXPECT_EQ(home[0].rfind(" Informacie", 0), 0u) << home[0];
+    EXPECT_EQ(home[1].rfind("  RUPERT SLADE", 0), 0u) << home[1];
+    EXPECT_EQ(okno(hraj(k + "<F2><Home><Down>"))[0], home[1]);
+    EXPECT_EQ(okno(hraj(k + "<F2><Home><Up>")), home) << "no row above the first";
+    std::string down18;
+    for (int i = 0; i < 18; ++i) down18 += "<Down>";
+    EXPECT_EQ(okno(hraj(k + "<F2><Home><PgDn>")), okno(hraj(k + "<F2><Home>" + down18)));
+    EXPECT_EQ(okno(hraj(k + "<F2><Home><PgDn><PgUp>")), home);
+    EXPECT_EQ(okno(hraj(k + "<F2><Home><End>")), end);
+    EXPECT_EQ(okno(hraj(k + "<F2><End><Down>")), end) << "no row below the last";
+    EXPECT_EQ(okno(hraj(k + "<F2>x<Left>")), end) << "other keys do nothing";
+}
+
+// The clues of the road, where each comes from, in the order they come.
+struct Stopa {
+    const char* odkial;
+    const char* co;
+};
+const Stopa kStopy[] = {
+    {"Informacie", "812-224"},
+    {"Odkaz", "GALLOP"},
+    {"Rupert Slade", "TNV 13397"},
+    {"Rupert Slade", "LANTERNS"},
+    {"Odkaz", "PLOVER"},
+    {"Milan Orr", "ROSA NELL"},
+    {"Informacie", "824-335"},
+    {"Odkaz", "UE 06506839"},
+    {"Ministerstvo vnutra", "GLEN DEXTER"},
+    {"Odkaz", "rieka"},
+    {"Rkmed Rmaxml", "zmenil si meno"},
+    {"Odkaz", "GUS TREMAINE"},
+    {"Odkaz", "YD 5411620"},
+    {"Rosa Nell", "970"},
+    {"Posta", "245-835"},
+    {"Fred Burr", "PEMBROKE"},
+    {"Odkaz", "KH 89627840"},
+    {"Ministerstvo vnutra", "CU 9557"},
+    {"Jones Electronics", "DROSTOV"},
+    {"Kip Drostov", "FLINT"},
+    {"Fred Burr", "2014"},
+    {"Gus Tremaine", "EEX 498269"},
+    {"Banka", "1.000.000 $"},
+};
+
+TEST(Notebook, WinningRoadHoldsEveryClueOnceInOrder) {
+    const Stav st = hraj(kRoad);
+    const std::vector<kalmir::Zapis>& z = st.zapisnik;
+    size_t pred = 0;
+    for (const Stopa& s : kStopy) {
+        SCOPED_TRACE(s.co);
+        std::vector<size_t> kde;
+        for (size_t i = 0; i < z.size(); ++i)
+            if (z[i].odkial == s.odkial && z[i].text.find(s.co) != std::string::npos)
+                kde.push_back(i);
+        ASSERT_EQ(kde.size(), 1u) << "from " << s.odkial;
+        EXPECT_GE(kde[0], pred) << "in the order it came";
+        pred = kde[0];
+    }
+    for (size_t i = 0; i < z.size(); ++i)
+        for (size_t j = i + 1; j < z.size(); ++j)
+            EXPECT_FALSE(z[i].odkial == z[j].odkial && z[i].text == z[j].text)
+                << "entry " << i << " again as " << j << ": " << z[i].text;
+    EXPECT_EQ(z.front().text, " RUPERT SLADE\n\r   - telefon 812-224");
+    EXPECT_EQ(z[1].text, kalmir::texty[0]) << "a message as it was played";
+}
+
+TEST(Notebook, SameTextFromTheSamePlaceInARowIsTakenOnce) {
+    const Stav st = hraj(
+        " t111111rupert slade<Enter> t111111rupert slade<Enter> t111111milan orr<Enter> "
+        "t111111rupert slade<Enter> ");
+    std::vector<std::string> odkial;
+    for (const kalmir::Zapis& z : st.zapisnik)
+        odkial.push_back(z.odkial + ":" + z.text.substr(0, 8));
+    EXPECT_EQ(odkial, (std::vector<std::string>{"Informacie: RUPERT ", "Informacie: MILAN O",
+                                                "Informacie: RUPERT "}));
+}
+
+// The entries of a transcript: each a line "[date time] place", its text's
+// rows, a blank line.
+std::vector<kalmir::Zapis> precitaj(const std::string& subor, std::vector<std::string>* casy) {
+    std::ifstream in(subor);
+    std::vector<kalmir::Zapis> z;
+    for (std::string l; std::getline(in, l);) {
+        if (l.size() > 22 && l[0] == '[' && l[20] == ']' && l[21] == ' ') {
+            if (!z.empty()) z.back().text.erase(z.back().text.size() - 2);  // the blank line
+            z.push_back({l.substr(22), ""});
+            casy->push_back(l.substr(1, 19));
+        } else if (!z.empty()) {
+            z.back().text += (z.back().text.empty() ? "" : "\n\r") + l;
+        }
+    }
+    if (!z.empty()) z.back().text.erase(z.back().text.size() - 2);
+    return z;
+}
+
+TEST(Transcript, HoldsTheNotebooksEntriesAsTheyCome) {
+    char name[] = "/tmp/kalmir-transcript-XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    ASSERT_EQ(kalmir::prepis(name), 0);
+    const Stav st = hraj(kRoad);
+    kalmir::prepis("");
+    std::vector<std::string> casy;
+    const std::vector<kalmir::Zapis> z = precitaj(name, &casy);
+    std::remove(name);
+    ASSERT_EQ(z.size(), st.zapisnik.size());
+    for (size_t i = 0; i < z.size(); ++i) {
+        EXPECT_EQ(z[i].odkial, st.zapisnik[i].odkial) << i;
+        EXPECT_EQ(z[i].text, st.zapisnik[i].text) << i;
+        EXPECT_EQ(casy[i].size(), 19u);
+        EXPECT_EQ(casy[i][4], '-');
+        EXPECT_EQ(casy[i][13], ':');
+    }
+}
+
+TEST(Transcript, MissingFolderCannotBeOpened) {
+    EXPECT_EQ(kalmir::prepis("/nonexistent-folder/kalmir.txt"), -1);
+    kalmir::prepis("");
+}
+
+// A backend that keeps what the game tells a screen reader.
+class Citac : public con::VirtualBackend {
+   public:
+    void announce(const char* t) override { povedane.push_back(t); }
+    void show_text(const char* t) override { ukazane.push_back(t ? t : "(none)"); }
+    std::vector<std::string> povedane, ukazane;
+};
+
+TEST(Notebook, EachNewEntryIsToldAndTheOpenNotebookOfferedAsText) {
+    kalmir::obnov();
+    Citac vb;
+    std::string err;
+    ASSERT_TRUE(con::parse_keys(" t111111rupert slade<Enter> o <F2><Esc>", vb, &err));
+    con::set_backend(&vb);
+    con::set_key_hook(klaves);
+    try {
+        kalmir::main();
+    } catch (const con::NoMoreKeys&) {
+    }
+    con::set_key_hook(nullptr);
+    con::set_backend(nullptr);
+    kalmir::obnov();
+    ASSERT_EQ(vb.povedane.size(), 2u);
+    EXPECT_EQ(vb.povedane[0], "Informacie: RUPERT SLADE - telefon 812-224");
+    EXPECT_EQ(vb.povedane[1].rfind("Odkaz: Ahoj Roy, mam pre teba novinky.", 0), 0u)
+        << vb.povedane[1];
+    ASSERT_EQ(vb.ukazane.size(), 2u);
+    EXPECT_EQ(vb.ukazane[0].rfind(
+                  "Zapisnik\n Informacie\n  RUPERT SLADE\n    - telefon 812-224\n\n Odkaz\n", 0),
+              0u)
+        << vb.ukazane[0];
+    EXPECT_EQ(vb.ukazane[1], "(none)") << "withdrawn when it closes";
+}
+
+}  // namespace
