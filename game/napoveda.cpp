@@ -19,7 +19,8 @@
  * how many hints remain, and any other key closes it. Reading hints changes
  * nothing of the story: no counter, no message, no draw of the random
  * source, no pause and no tone; the screen, the console's window, colour,
- * cursor and cursor shape are as before when it closes.
+ * cursor and cursor shape are as before when it closes. While it is open,
+ * its text is also offered to the host's screen reader (the page's).
  */
 #include "game/napoveda.h"
 
@@ -379,37 +380,37 @@ int zmeskane(int k) {
     return r.stopa != nullptr ? static_cast<int>(r.pocet) - 1 : -1;
 }
 
-// Writes hint i of step k (0 the gentlest) from the window's second row.
-int pis(int k, int i) {
+// Hint i of step k (0 the gentlest), in the language in force.
+std::string rada(int k, int i) {
     const Rady& r = kroky[k];
     const int m = zmeskane(k);
-    if (i == m && zapisane(r.stopa)) {
-        cprintf("\n%s", _(kVZapisniku));
-        if (r.inde != nullptr) cprintf("\n\r%s", _(r.inde));
-        return 0;
-    }
-    if (i == m) {
-        cprintf("\n%s", _(r.inde != nullptr ? r.inde : kStratene));
-        return 0;
-    }
-    const int j = m >= 0 && i > m ? i - 1 : i;
-    cprintf("\n%s", _(r.rady[j]));
-    return 0;
+    if (i == m && zapisane(r.stopa))
+        return std::string(_(kVZapisniku)) +
+               (r.inde != nullptr ? std::string("\n\r") + _(r.inde) : "");
+    if (i == m) return _(r.inde != nullptr ? r.inde : kStratene);
+    return _(r.rady[m >= 0 && i > m ? i - 1 : i]);
 }
 
-// Draws the window's text: hint i of step k and how many remain.
+// The window's text: hint i of step k from the area's second row, then how
+// many remain and the keys. The same text, line by line, goes to the host's
+// screen reader.
 int ukaz(int k, int i) {
-    clrscr();
-    pis(k, i);
+    const std::string t = rada(k, i);
     const int zostava = napovedi(k) - 1 - i;
+    const std::string kolko = zostava > 0 ? _(" Zostavajuce rady: ") + std::to_string(zostava)
+                                          : _(" Toto je posledna rada.");
+    const char* klavesy = zostava > 0 ? _(" Enter alebo F3: dalsia rada    Esc: spat do hry")
+                                      : _(" Esc: spat do hry");
+    clrscr();
+    cprintf("\n%s", t.c_str());
     gotoxy(1, kY1 - kY0);
-    if (zostava > 0)
-        cprintf("%s%d", _(" Zostavajuce rady: "), zostava);
-    else
-        cprintf("%s", _(" Toto je posledna rada."));
+    cprintf("%s", kolko.c_str());
     gotoxy(1, kY1 - kY0 + 1);
-    cprintf("%s", zostava > 0 ? _(" Enter alebo F3: dalsia rada    Esc: spat do hry")
-                              : _(" Esc: spat do hry"));
+    cprintf("%s", klavesy);
+    std::string nahlas = std::string(_("Napoveda")) + "\n";
+    for (char c : t + "\n" + kolko + "\n" + klavesy)
+        if (c != '\r') nahlas += c;
+    show_text(nahlas.c_str());
     return 0;
 }
 
@@ -445,6 +446,7 @@ int napovedaj() {
     win::wopens(kX0, kY0, kX1, kY1, 0x1F, 0x1E, 6, _("Napoveda"));
     win::cursoroff();
     citaj(k);
+    show_text(nullptr);
     win::wclose();
     window(pred.left, pred.top, pred.right, pred.bottom);
     textcolor(pred.attr & 0x8F);

@@ -12,7 +12,7 @@
  * the key bar and the sound switch, the text for screen readers. The name
  * is typed half on the keyboard and half into the hidden text field, as a
  * phone does. In the menu, F3 opens the hints and the key bar's F3 reads
- * the next one.
+ * the next one, also offered as text.
  *
  * The screen is read as text through the page's kalmirScreen(), never from
  * pixels; every wait polls with a time limit. Screenshots of the menu and of
@@ -234,8 +234,11 @@ test('F3 opens the hints, the key bar\'s F3 shows the next, and Esc gives the me
     assert.equal((await screen())[13], HINT_FIRST);
     await page.click('#keys button[data-codes="0,61"]');
     await waitForRows([[20, HINTS_LEFT(1)]], 'the second hint');
+    await waitFor(() => (window.kalmirReadout() || '').includes('Zostavajuce rady: 1'), null, 'no text of the hint');
+    assert.match(await page.evaluate(() => window.kalmirReadout()), /^Napoveda\n Informacie \(111-111\) poznaju/);
     await page.keyboard.press('Escape');
     await waitForRows(MENU, 'the menu after the hints');
+    await waitFor(() => window.kalmirReadout() === null, null, 'the hint\'s text withdrawn');
     await drawn();
     assert.deepEqual(await screen(), before, 'the screen is back as it was');
     assert.equal(await page.evaluate(() => window.kalmirCursor().shown), false, 'the cursor hidden as before');
