@@ -16,6 +16,9 @@
  *   timing   dial pulses, ringing, the busy signal and a " Moment !" pause as
  *            the screen shows them, against what the game asks for
  *   start    fork and exec until the introduction is complete; peak memory
+ *   stall    a signal until the program has ended, while its terminal reads
+ *            nothing and its output is blocked (the harness stops reading
+ *            and sends SIGWINCH, a full redraw each, until it blocks)
  *
  * "Complete" means: the program sits again in a wait for input without a
  * deadline and the terminal holds nothing more from it (pty.h). Times are
@@ -26,6 +29,7 @@
  * Usage: kalmir_bench --kalmir BIN --floor BIN [--writes LIB] [--road FILE]
  *                     [--keys N] [--idle SECONDS] [--only a,b,...]
  */
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -685,12 +689,48 @@ void bench_start(const Paths& P) {
     }
 }
 
+// Signal to the end of a program whose terminal stopped reading.
+void bench_stall(const Paths& P) {
+    std::fprintf(stderr, "stall...\n");
+    const struct {
+        const char* name;
+        int sig;
+    } kinds[] = {
+        {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}, {"SIGQUIT", SIGQUIT}};
+    for (const auto& k : kinds) {
+        std::vector<double> t;
+        int by_signal = 0;
+        for (int i = 0; i < 5; ++i) {
+            Pty p({P.kalmir, "--mute"}, {});
+            if (!started(p, 5000)) throw std::runtime_error("no start");
+            press(p, " ");
+            int stuck = 0;
+            for (int j = 0; j < 500 && stuck < 3; ++j) {
+                stuck = writing_out(p.pid()) ? stuck + 1 : 0;
+                if (!stuck) kill(p.pid(), SIGWINCH);
+                usleep(10000);
+            }
+            if (stuck < 3) throw std::runtime_error("the output never blocked");
+            int64_t t0 = now_ns();
+            kill(p.pid(), k.sig);
+            int64_t at = 0;
+            int status = p.reap_unread(5000, &at);
+            t.push_back(ms(at - t0));
+            if (WIFSIGNALED(status) && WTERMSIG(status) == k.sig) ++by_signal;
+        }
+        row(fmt("%s, output blocked, to the end", k.name),
+            fmt("median %.1f ms, max %.1f ms; by the signal %d of 5", pct(t, 50), pct(t, 100),
+                by_signal),
+            "< 100 ms", pct(t, 100) < 100 && by_signal == 5);
+    }
+}
+
 }  // namespace
 
 // Runs the benchmarks the command line asks for and prints the table.
 int run(int argc, char** argv) {
     Paths P;
-    std::string only = "latency,output,idle,timing,start";
+    std::string only = "latency,output,idle,timing,start,stall";
     int idle_s = 10;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
@@ -724,6 +764,7 @@ int run(int argc, char** argv) {
         if (want("idle")) bench_idle(P, idle_s);
         if (want("timing")) bench_timing(P);
         if (want("start")) bench_start(P);
+        if (want("stall")) bench_stall(P);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kalmir_bench: %s\n", e.what());
         print_table();

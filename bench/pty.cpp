@@ -142,6 +142,24 @@ long Pty::reap(int limit_ms) {
     return maxrss_;
 }
 
+int Pty::reap_unread(int limit_ms, int64_t* at) {
+    int64_t limit = now_ns() + static_cast<int64_t>(limit_ms) * 1000000;
+    int status = 0;
+    for (;;) {
+        pid_t r = waitpid(pid_, &status, WNOHANG);
+        *at = now_ns();
+        if (r == pid_ || r < 0) break;
+        if (*at > limit) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+            break;
+        }
+        usleep(200);
+    }
+    reaped_ = true;
+    return status;
+}
+
 namespace {
 
 // The words of /proc/PID/syscall: number, six arguments, stack, pc.
@@ -171,6 +189,11 @@ long status_field(const std::string& path, const char* field) {
 }
 
 }  // namespace
+
+bool writing_out(pid_t pid) {
+    std::vector<unsigned long long> w = syscall_words(pid);
+    return w.size() >= 7 && static_cast<long>(w[0]) == SYS_write && w[1] == 1;
+}
 
 bool waiting_for_key(pid_t pid) {
     std::vector<unsigned long long> w = syscall_words(pid);

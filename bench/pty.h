@@ -57,6 +57,10 @@ class Pty {
     // Waits until the program has ended (or kills it after `limit_ms`);
     // returns its peak resident size in kB from wait4 (again on later calls).
     long reap(int limit_ms);
+    // Waits, without reading the terminal, until the program has ended (or
+    // kills it after `limit_ms`); returns its wait status and notes in `at`
+    // when its end was seen (within a fifth of a millisecond).
+    int reap_unread(int limit_ms, int64_t* at);
 
     // Everything read so far, piece by piece.
     const std::vector<Chunk>& chunks() const { return chunks_; }
@@ -79,6 +83,8 @@ class Pty {
 
 // The main thread of `pid` waits for input without a deadline.
 bool waiting_for_key(pid_t pid);
+// The main thread of `pid` sits in a write to its standard output.
+bool writing_out(pid_t pid);
 // Voluntary context switches of the main thread of `pid` (-1: gone).
 long switches(pid_t pid);
 // CPU time in ns and context switches of every thread of `pid`, thread by

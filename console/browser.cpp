@@ -19,7 +19,8 @@
  * This file also holds the program's start for the browser, in place of
  * run.cpp: the page passes its options as arguments (--speed N, --mute,
  * --ascii, --classic, --lang LL); the page itself silences a muted game, so that its
- * sound switch works both ways.
+ * sound switch works both ways. And the store of the saved story, in the
+ * page's storage.
  *
  * For screen readers the page has a live region, which the program's
  * announcements go to, and a place for a longer text that the program
@@ -38,6 +39,7 @@
 #include "console/cp437.h"
 #include "console/run.h"
 #include "console/screen.h"
+#include "console/store.h"
 
 namespace con {
 
@@ -62,6 +64,42 @@ EM_JS(void, host_announce, (const char* text), { Module.kalmirHost.announce(UTF8
 
 EM_JS(void, host_show_text, (const char* text),
       { Module.kalmirHost.showText(text ? UTF8ToString(text) : null); });
+
+// The page's storage, one blob under a key and the keys of its suffixes.
+// Bytes travel as a string of char codes 0 to 255; a key is read from the
+// program's memory up to its NUL.
+EM_JS(int, host_store_ok, (), { return Module.kalmirHost.storeOk() ? 1 : 0; });
+EM_JS(int, host_store_size, (const char* key), {
+    let k = "";
+    for (let i = key; HEAPU8[i]; i++) k += String.fromCharCode(HEAPU8[i]);
+    const v = Module.kalmirHost.storeRead(k);
+    return v == null ? -1 : v.length;
+});
+EM_JS(void, host_store_get, (const char* key, unsigned char* out, int n), {
+    let k = "";
+    for (let i = key; HEAPU8[i]; i++) k += String.fromCharCode(HEAPU8[i]);
+    const v = Module.kalmirHost.storeRead(k) || "";
+    for (let i = 0; i < n && i < v.length; i++) HEAPU8[out + i] = v.charCodeAt(i) & 255;
+});
+EM_JS(int, host_store_put, (const char* key, const unsigned char* p, int n), {
+    let k = "";
+    for (let i = key; HEAPU8[i]; i++) k += String.fromCharCode(HEAPU8[i]);
+    let s = "";
+    for (let i = 0; i < n; i++) s += String.fromCharCode(HEAPU8[p + i]);
+    return Module.kalmirHost.storeWrite(k, s) ? 1 : 0;
+});
+EM_JS(int, host_store_move, (const char* from, const char* to), {
+    let f = "";
+    for (let i = from; HEAPU8[i]; i++) f += String.fromCharCode(HEAPU8[i]);
+    let t = "";
+    for (let i = to; HEAPU8[i]; i++) t += String.fromCharCode(HEAPU8[i]);
+    return Module.kalmirHost.storeMove(f, t);
+});
+EM_JS(int, host_store_remove, (const char* key), {
+    let k = "";
+    for (let i = key; HEAPU8[i]; i++) k += String.fromCharCode(HEAPU8[i]);
+    return Module.kalmirHost.storeRemove(k) ? 1 : 0;
+});
 
 // Longest nap of a wait for a key; a key ends it at once.
 constexpr double kKeyNapMs = 1000;
@@ -217,10 +255,70 @@ Options parse_options(int argc, char** argv) {
     return o;
 }
 
+// The page's storage (see store.h): the blob under "kalmir-NAME", the ones
+// put aside under that key and their suffix. The page has no lock: two tabs
+// of one page share one storage, and the later save stands.
+std::string store_key;  // empty while closed
+
 }  // namespace
 
-// The program's start in the browser: options, the game's own checks, the
-// page's backend, the game.
+StoreOpen store_open(const std::string& name, std::string* why) {
+    store_key.clear();
+    if (options().no_save) return StoreOpen::off;
+    if (!host_store_ok()) {
+        if (why) *why = "the page's storage is not there";
+        return StoreOpen::failed;
+    }
+    store_key = "kalmir-" + name;
+    return StoreOpen::ready;
+}
+
+void store_close() { store_key.clear(); }
+
+bool store_ready() { return !store_key.empty(); }
+
+std::string store_where(const char* suffix) { return store_key.empty() ? "" : store_key + suffix; }
+
+StoreRead store_read(const char* suffix, std::string* blob) {
+    blob->clear();
+    if (store_key.empty()) return StoreRead::none;
+    const std::string k = store_key + suffix;
+    int n = host_store_size(k.c_str());
+    if (n < 0) return StoreRead::none;
+    if (static_cast<size_t>(n) > kStoreMax) return StoreRead::too_large;
+    blob->resize(static_cast<size_t>(n));
+    host_store_get(k.c_str(), reinterpret_cast<unsigned char*>(&(*blob)[0]), n);
+    return StoreRead::blob;
+}
+
+bool store_write(const std::string& blob, std::string* why) {
+    if (!store_key.empty() &&
+        host_store_put(store_key.c_str(), reinterpret_cast<const unsigned char*>(blob.data()),
+                       static_cast<int>(blob.size())))
+        return true;
+    if (why) *why = "the page's storage refused it";
+    return false;
+}
+
+bool store_move(const char* from, const char* to, std::string* got) {
+    if (store_key.empty()) return false;
+    const std::string src = store_key + from, dst = store_key + to;
+    int n = host_store_move(src.c_str(), dst.c_str());
+    if (n <= 0) return false;
+    if (got) *got = n == 1 ? dst : dst + "." + std::to_string(n);
+    return true;
+}
+
+bool store_remove(const char* suffix) {
+    if (store_key.empty()) return false;
+    const std::string k = store_key + suffix;
+    return host_store_remove(k.c_str()) != 0;
+}
+
+void store_kill_at(int) {}
+
+// The program's start in the browser: options, the page's backend, the
+// additions' preparation, the game.
 int run(int argc, char** argv, int (*game)(), int (*prepare)()) {
     Options o = parse_options(argc, argv);
     set_options(o);

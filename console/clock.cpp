@@ -74,6 +74,12 @@ int rand() {
     return static_cast<int>((seed >> 16) & 0x7FFF);
 }
 
+// The generator's state, so that a saved story draws on where it stopped.
+uint32_t rand_state() { return seed; }
+
+// Puts the generator where rand_state() found it.
+void set_rand_state(uint32_t state) { seed = state; }
+
 // Back to the state of a fresh start: first draw 346 again, no chained pause.
 void clock_reset() {
     last_deadline = kNoDeadline;

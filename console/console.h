@@ -60,6 +60,10 @@ int nosound();
 
 // The unseeded generator: the same sequence in every run, first 346.
 int rand();
+// Beyond the PC: the generator's 32-bit state, read and put back, so that a
+// program that keeps its state across runs draws on where it stopped.
+uint32_t rand_state();
+void set_rand_state(uint32_t state);
 
 // Formatted input: reads one line at the cursor with echo, ended by Enter.
 // Only "%d" is known; returns 1 when a number was read, else 0.

@@ -33,6 +33,9 @@ void drain_wake();
 void set_leave_sequence(const std::string& leave, const std::string& shape_reset);
 // Notes whether curses owns the terminal now.
 void set_screen_taken(bool on);
+// Whether curses owns the terminal now (not while we are suspended, nor once
+// it was given back).
+bool screen_is_taken();
 // Puts the terminal's own cursor style back.
 void write_shape_reset();
 // Notes that the cursor's style is ours now.
@@ -41,7 +44,7 @@ void set_shape_changed(bool on);
 // Installs every handler of the backend.
 void install_handlers();
 
-// Writes `n` bytes to the terminal, also from a signal handler, ignoring failure.
+// Writes `n` bytes to the terminal, ignoring failure (from the main thread).
 void raw_write(const char* s, size_t n);
 
 // Stops the process as SIGTSTP does by default, until it is continued.

@@ -6,7 +6,10 @@
  * game draws nothing on row 25, which is then left out). A smaller terminal
  * shows a short notice instead, and the model is drawn again, whole, once the
  * terminal is large enough; keys typed meanwhile are held back and handed to
- * the game then, in order. We keep a copy of the cells as last drawn and hand
+ * the game then, in order, or as soon as the game looks for keys without
+ * waiting for one (kbhit): the ringing of a number looks so before it throws
+ * away what was typed while it rang, and that goes for keys typed behind the
+ * notice as well. We keep a copy of the cells as last drawn and hand
  * curses only the cells that changed, so a present of an unchanged model
  * sends nothing at all. Terminal rows and columns below are 0-based curses
  * coordinates; the model's are 1-based as everywhere in the console.
@@ -113,6 +116,7 @@ class TerminalBackend : public Backend {
     void read_input(short revents);
     void decode(int64_t t);
     void deliver(int code, int scan);
+    void hand_over_held();
 
     SCREEN* scr_;
     bool utf8_;
@@ -318,8 +322,7 @@ void TerminalBackend::repaint() {
         wrefresh(stdscr);
         return;
     }
-    for (int code : held_) key_push(code);
-    held_.clear();
+    hand_over_held();
     if (has_model_)
         draw();
     else
@@ -349,6 +352,9 @@ void TerminalBackend::suspend() {
     endwin();
     give_style_back();
     stop_until_continued();
+    // Told to end while stopped (the shell's kill %1 sends SIGTERM, then
+    // SIGCONT): the terminal is the shell's now and stays so.
+    if (sig_end) end_by_signal(sig_end);
     resume();
 }
 
@@ -404,6 +410,12 @@ void TerminalBackend::block(int64_t timeout) {
     }
     if (ppoll(fds, std::size(fds), tp, nullptr) <= 0) return;  // timed out or a signal
     if (fds[0].revents) read_input(fds[0].revents);
+}
+
+// Hands the keys held back behind the notice to the game, in order.
+void TerminalBackend::hand_over_held() {
+    for (int code : held_) key_push(code);
+    held_.clear();
 }
 
 // Hands a key to the game, or holds it back while the notice shows.
@@ -469,6 +481,7 @@ void TerminalBackend::wait(Wait how, int64_t deadline) {
             service();
             decode(now());
             if (eof_) throw NoMoreKeys{};
+            hand_over_held();
             return;
         }
     }
@@ -486,10 +499,12 @@ void TerminalBackend::finish() {
     if (finished_) return;
     finished_ = true;
     speaker_close();
-    set_screen_taken(false);
-    if (!isendwin()) endwin();
-    give_style_back();
-    give_modes_back();
+    if (screen_is_taken()) {  // not while suspended: then it was given back already
+        set_screen_taken(false);
+        if (!isendwin()) endwin();
+        give_style_back();
+        give_modes_back();
+    }
     delscreen(scr_);
     scr_ = nullptr;
 }

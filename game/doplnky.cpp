@@ -15,8 +15,9 @@
 #include "console/console.h"
 #include "console/run.h"
 #include "game/kalmir.h"
-#include "game/zapisnik.h"
 #include "game/preklad.h"
+#include "game/ulozenie.h"
+#include "game/zapisnik.h"
 
 namespace kalmir {
 
@@ -49,6 +50,19 @@ void otvor_prepis(const std::string& subor) {
     std::exit(2);
 }
 
+// Ends the program with a word on standard error about options of the save
+// that cannot go together.
+void skontroluj_ulozenie() {
+    const con::Options& o = con::options();
+    const char* zle = nullptr;
+    if (o.fresh && o.resume) zle = "--new and --continue cannot go together";
+    if (o.no_save && !o.save.empty()) zle = "--save and --no-save cannot go together";
+    if (o.no_save && o.resume) zle = "--continue needs a save, and --no-save reads none";
+    if (!zle) return;
+    std::fprintf(stderr, "kalmir: %s\nTry 'kalmir --help'.\n", zle);
+    std::exit(2);
+}
+
 }  // namespace
 
 // Checks what the additions need before the screen starts: a bad value of
@@ -61,6 +75,7 @@ int priprav() {
     }
     if (!con::options().transcript.empty()) otvor_prepis(con::options().transcript);
     if (con::options().classic) return 0;
+    skontroluj_ulozenie();
     return 0;
 }
 
@@ -68,7 +83,12 @@ int priprav() {
 int hra() {
     if (con::options().classic) return main();
     con::set_key_hook(klaves);
-    return main();
+    // The save is read only by a game that plays: a program that refuses its
+    // terminal leaves no trace in the state folder.
+    priprav_ulozenie();
+    main();
+    uloz_koniec();
+    return 0;
 }
 
 }  // namespace kalmir

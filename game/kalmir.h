@@ -2,8 +2,10 @@
  * KALMIR, the game module: its state, its texts and its functions.
  *
  * The whole state of a game is the seven static variables below. They are set
- * up by their initial values when the program starts and are never reset or
- * saved: every run begins the story afresh. The menu, the dialling and the
+ * up by their initial values when the program starts and the game never
+ * resets or saves them: every run of the original begins the story afresh.
+ * (Beyond the original, ulozenie.cpp saves them at the menu's waits and puts
+ * a saved story back after the introduction.) The menu, the dialling and the
  * sixteen lines read and write them directly.
  *
  * Every function returns an int; only koncit and nacitaj say something with

@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "game/kalmir.h"
 #include "game/preklad.h"
+#include "game/ulozenie.h"
 #include "game/zapisnik.h"
 #include "winlib/winlib.h"
 
@@ -71,6 +72,7 @@ int main() {
     textbackground(0);
     clrscr();
     uvod();
+    pokracovanie();
     menu();
     cursoron();
     return 0;
@@ -107,6 +109,7 @@ int menu() {
             cprintf(_("       Zaznamenany odkaz !"));
         else
             cprintf("                          ");
+        uloz();
         signed char a = static_cast<signed char>(getch());
         if (prikaz(a, 0)) {
             telefon();

@@ -36,8 +36,10 @@ echo
     --road "$top/bench/road.keys" \
     --keys "${KALMIR_BENCH_KEYS:-1000}" \
     --idle "${KALMIR_BENCH_IDLE:-10}" \
-    --only "${KALMIR_BENCH_ONLY:-latency,output,idle,timing,start}" 2>>"$log" || status=$?
+    --only "${KALMIR_BENCH_ONLY:-latency,output,idle,timing,start,stall}" 2>>"$log" || status=$?
 echo "(*) SDL's dummy audio driver standing in for a sound card"
+echo
+"$build/bench/bench_save" || echo "bench/save.cpp failed (status $?)"
 if [ -n "$tones" ]; then
     echo
     echo "tone lengths (bench/tones.sh):"

@@ -12,7 +12,7 @@
 # a hang (-timeout).
 set -euo pipefail
 # The targets, in the order they run.
-targets=(fuzz_game fuzz_keys)
+targets=(fuzz_game fuzz_keys fuzz_save)
 seconds=${1:-60}
 case $seconds in '' | *[!0-9]*) echo "usage: $0 SECONDS" >&2; exit 2 ;; esac
 top=$(cd "$(dirname "$0")/.." && pwd)

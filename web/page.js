@@ -39,6 +39,9 @@
  * region, and offers a longer one while it shows it (the open notebook or
  * help), which stands in the page as real text until it is withdrawn.
  *
+ * The story is saved in the page's storage (localStorage, key kalmir-save):
+ * the next visit asks whether to go on with it.
+ *
  * For tests and curious players the page answers kalmirScreen() (25 rows of
  * text), kalmirAttrs() (25 rows of hexadecimal attributes), kalmirCursor(),
  * kalmirState() ("loading", "ready", "running" or "ended"), kalmirTones()
@@ -612,6 +615,51 @@
             const r = $('readout');
             r.textContent = text === null ? '' : text;
             r.hidden = text === null;
+        },
+        // The saved story, in the page's storage (console/browser.cpp).
+        storeOk() {
+            try {
+                return !!window.localStorage;
+            } catch (e) {
+                return false;
+            }
+        },
+        storeRead(key) {
+            return remembered(key);
+        },
+        storeWrite(key, bytes) {
+            try {
+                localStorage.setItem(key, bytes);
+                return true;
+            } catch (e) {
+                return false; // full, or refused: the game says so once
+            }
+        },
+        // Puts `from` aside under `to` (or to.2, to.3, ...: never over one
+        // put aside before); the number of the name it got, 0 on failure.
+        storeMove(from, to) {
+            const v = remembered(from);
+            if (v === null) return 0;
+            for (let n = 1; n < 1000; n++) {
+                const key = n === 1 ? to : to + '.' + n;
+                if (remembered(key) !== null) continue;
+                try {
+                    localStorage.setItem(key, v);
+                    localStorage.removeItem(from);
+                } catch (e) {
+                    return 0;
+                }
+                return n;
+            }
+            return 0;
+        },
+        storeRemove(key) {
+            try {
+                localStorage.removeItem(key);
+                return true;
+            } catch (e) {
+                return false;
+            }
         },
     };
 

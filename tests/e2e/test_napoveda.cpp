@@ -23,6 +23,7 @@
 
 #include "console/backend.h"
 #include "console/console.h"
+#include "console/run.h"
 #include "console/screen.h"
 #include "console/virtual.h"
 #include "game/doplnky.h"
@@ -117,13 +118,17 @@ Stav stav() {
 // One game in this process from a fresh start, with the keys of `script`
 // in the headless run's notation, until they are used up or the game ends.
 // With `bez_zapisnika`, the notebook is then emptied, and the hints' window
-// opens where the game stopped, with those keys.
+// opens where the game stopped, with those keys. Every game begins afresh:
+// none reads or writes a saved story.
 struct Hra {
     Zaznam vb;
     Stav koniec{};
     explicit Hra(const std::string& script, const std::string& bez_zapisnika = "") {
         svoj_stav();
         kalmir::obnov();
+        con::Options o;
+        o.no_save = true;
+        con::set_options(o);
         std::string err;
         EXPECT_TRUE(con::parse_keys(script, vb, &err)) << err;
         con::set_backend(&vb);
@@ -140,6 +145,7 @@ struct Hra {
             }
         }
         koniec = stav();
+        con::set_options(con::Options{});
         con::set_backend(nullptr);
         kalmir::obnov();
         kalmir::zapisnik.clear();

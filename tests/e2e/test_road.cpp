@@ -15,8 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
+#include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -297,6 +300,97 @@ TEST(Road, LosingRoadEndsWithTheFriendsReproach) {
     Road r = to_the_bank(true);
     transfer(r, "roy 1", "lanterns");
     expect_end(r, 22);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The saved story: the winning road quit in its middle and resumed.
+
+namespace {
+
+// A headless run of `script` with the extra arguments `extra`, its screen
+// and its log read back as play() reads them.
+e2e::Run play_saved(const std::vector<std::string>& extra, const std::string& script) {
+    std::vector<std::string> args = {"--headless", "--log", "--keys", script};
+    args.insert(args.end(), extra.begin(), extra.end());
+    e2e::Run run = e2e::exec_kalmir(args);
+    std::istringstream in(run.out);
+    std::string line;
+    bool log = false;
+    while (std::getline(in, line)) {
+        if (line == "-- log") {
+            log = true;
+        } else if (line.rfind("-- end ", 0) == 0) {
+            run.end = std::atof(line.c_str() + 7);
+        } else if (!log && run.rows.size() < 25) {
+            run.rows.push_back(line);
+        } else if (log) {
+            std::istringstream l(line);
+            e2e::Event e{0, "", 0};
+            l >> e.at >> e.what >> e.value;
+            run.log.push_back(e);
+        }
+    }
+    return run;
+}
+
+std::string file_of(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(Road, WinningRoadQuitInItsMiddleAndResumedGoesOnAsPlayedStraight) {
+    Road r = to_the_bank(false);
+    transfer(r, "tnv 13397", "lanterns");
+    r.type(" ");                                       // the ending's key
+    const std::string middle = "ue 06506839<Enter> ";  // the ministry's record, back at the menu
+    const size_t cut = r.keys.find(middle) + middle.size();
+    ASSERT_NE(r.keys.find(middle), std::string::npos);
+    char dir[] = "/tmp/kalmir-road-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string save = std::string(dir) + "/save";
+
+    const e2e::Run first = play_saved({"--save", save}, r.keys.substr(0, cut) + "<Esc>a");
+    ASSERT_EQ(first.status, 0);
+    const std::string saved = file_of(save);
+    ASSERT_FALSE(saved.empty()) << "saved at the menu";
+    const e2e::Run straight = play_saved({}, r.keys);
+
+    // The screens on the way, resumed with --continue, each from the save
+    // of the middle; at the end, resumed by answering the question.
+    const std::string rest = r.keys.substr(cut);
+    for (size_t n : {rest.size() / 4, rest.size() / 2, rest.size() * 3 / 4, rest.size()}) {
+        std::ofstream(save, std::ios::binary) << saved;
+        const bool last = n == rest.size();
+        const e2e::Run resumed =
+            last ? play_saved({"--save", save}, " a" + rest)
+                 : play_saved({"--save", save, "--continue"}, " " + rest.substr(0, n));
+        const e2e::Run here = last ? straight : play_saved({}, r.keys.substr(0, cut + n));
+        EXPECT_EQ(resumed.rows, here.rows) << "after " << rest.substr(0, n);
+        if (!last) continue;
+        // From the resume point on the log is the straight road's, shifted
+        // by the time the first half took.
+        ASSERT_GE(straight.log.size(), first.log.size());
+        std::vector<std::string> want, got;
+        for (size_t i = first.log.size(); i < straight.log.size(); ++i) {
+            const e2e::Event& e = straight.log[i];
+            want.push_back(std::to_string(e.at - first.end) + " " + e.what + " " +
+                           std::to_string(e.value));
+        }
+        for (const e2e::Event& e : resumed.log)
+            got.push_back(std::to_string(e.at) + " " + e.what + " " + std::to_string(e.value));
+        EXPECT_EQ(got, want);
+        EXPECT_GT(got.size(), 100u) << "the whole second half";
+        EXPECT_EQ(resumed.end - 0, straight.end - first.end);
+    }
+    // The ending marked the save of the last menu: the next start offers it.
+    const e2e::Run again = play_saved({"--save", save}, " ");
+    EXPECT_TRUE(again.shows("Vratit sa pred koniec pribehu ? (a/n)"));
+    std::string cmd = std::string("rm -rf '") + dir + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
 }  // namespace

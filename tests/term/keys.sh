@@ -25,9 +25,11 @@ open_prompt() {
     wait_screen "$TDIR/prompt" "directory assistance shows no prompt"
 }
 
-# Esc, three times, each answered "n": the question must show well within
-# the second that a terminal program waiting for a sequence would take; the
-# best of the three counts, so that a busy machine does not decide.
+# Esc, three times, each answered "n": the question must show within 100 ms
+# (the 25 ms a lone Esc waits for a sequence, and what tmux takes to pass the
+# key on and show the answer), not after the second that a terminal program
+# waiting for a sequence would take, nor a good part of it; the best of the
+# three counts, so that a busy machine does not decide.
 start esc 80 24 TERM=screen-256color -- --mute
 keys ' '
 wait_screen "$TDIR/menu" "the menu does not show"
@@ -35,14 +37,18 @@ best=999999
 for i in 1 2 3; do
     t0=$(date +%s%N)
     keys Escape
-    wait_for "Chces naozaj skoncit ? (a/n)" "Esc does not ask whether to quit"
+    end=$((SECONDS + TIMEOUT))
+    until screen | grep -qF "Chces naozaj skoncit ? (a/n)"; do
+        [ $SECONDS -lt $end ] || fail "Esc does not ask whether to quit"
+        sleep 0.005
+    done
     ms=$((($(date +%s%N) - t0) / 1000000))
     [ "$ms" -lt "$best" ] && best=$ms
     wait_screen "$TDIR/quit" "the quit question differs from the model"
     keys n
     wait_screen "$TDIR/menu" "'n' does not go back to the menu"
 done
-[ "$best" -lt 400 ] || fail "Esc took $best ms at best to reach the game"
+[ "$best" -lt 100 ] || fail "Esc took $best ms at best to reach the game"
 pass "Esc reaches the quit question in $best ms; 'n' goes back"
 keys Escape
 wait_for "Chces naozaj skoncit ? (a/n)" "Esc does not ask whether to quit"

@@ -77,3 +77,22 @@ pass "resizing inside a prompt keeps what was typed"
 start smallc 70 20 TERM=screen-256color LANG=C -- --mute
 wait_for "the terminal must be at least 80 x 24; it is 70 x 20 now" "in the C locale the notice is not in ASCII"
 pass "without Unicode the notice is in ASCII"
+
+# Keys typed while a number rings are thrown away when the ringing ends, also
+# while the terminal is too small: typed behind the notice during the
+# ringing, they are gone by the time the prompt waits, and never reach it
+# when the terminal is made large enough again.
+start ring 80 24 TERM=screen-256color -- --mute
+keys ' '
+wait_for "T - Telefonovat" "the menu does not show"
+keys -l t111111
+wait_for "Zvoni !" "the ringing does not show"
+resize 60 20
+wait_for "it is 60 × 20 now" "60 x 20 gets no notice"
+keys -l mil
+pid=$(game_pid)
+waiting_for_key "$pid" && fail "the ringing was over before the keys were typed"
+wait_key_wait "$pid" "the game does not come to wait for a key after the ringing"
+resize 80 24
+expect_model "$TDIR/prompt" 80 24 "keys typed behind the notice during the ringing reached the prompt"
+pass "keys typed behind the notice during the ringing are thrown away"

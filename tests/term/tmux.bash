@@ -7,8 +7,9 @@
 # timeout, and a failure prints its reason and the screen as it was.
 #
 # The program runs in a pane under a small wrapper that notes the terminal's
-# modes (stty -g) before and after, the program's pid and its exit status,
-# and then keeps the pane open so that its state can still be read.
+# modes (stty -g) before and after, the program's pid, its exit status and
+# whether a signal ended it, and then keeps the pane open so that its state
+# can still be read.
 #
 # The system's terminal database may lack a 16-colour type, so the tests
 # compile their own, xterm-16color (xterm with the bright colours as SGR
@@ -28,12 +29,16 @@ command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
 export LANG=C.UTF-8
 unset LC_ALL LC_CTYPE LC_MESSAGES LANGUAGE
 TDIR=$(mktemp -d)
+# The program run outside a pane saves its story here, never in the user's.
+export XDG_STATE_HOME=$TDIR/state
 TM=(tmux -L "kalmir-term-$$" -f /dev/null)
 PANE=
 TIMEOUT=${KALMIR_TERM_TIMEOUT:-10}
+STALLED=  # the pid of the tmux server while stall() keeps it stopped
 
 # Stops the tmux server and removes the scratch files, however the test ends.
 cleanup() {
+    [ -z "$STALLED" ] || kill -CONT "$STALLED" 2>/dev/null
     "${TM[@]}" kill-server 2>/dev/null
     rm -rf "$TDIR" 2>/dev/null || { sleep 0.2; rm -rf "$TDIR"; }
 }
@@ -42,6 +47,7 @@ trap cleanup EXIT
 # Ends the test as failed with a reason, showing the screen of the pane.
 fail() {
     echo "FAIL: $*"
+    unstall
     if [ -n "$PANE" ]; then
         echo "--- the screen of '$PANE':"
         "${TM[@]}" capture-pane -p -t "$PANE" 2>/dev/null
@@ -65,14 +71,72 @@ tic -x -o "$TDIR/terminfo" "$TDIR/xterm-16color.ti" 2>"$TDIR/tic.err" ||
     { cat "$TDIR/tic.err"; echo "FAIL: tic cannot compile the 16-colour terminal type"; exit 1; }
 export TERMINFO_DIRS="$TDIR/terminfo:"
 
+cat >"$TDIR/reap.pl" <<'EOF'
+# reap.pl DIR PROGRAM ARGS...: runs the program as its child, notes the
+# child's pid in DIR/pid and how it ended in DIR/end ("exit N" or "signal N",
+# which a shell's status of 128 + N cannot tell apart), and exits with the
+# status a shell would report. Signals of the keyboard, a hang-up and
+# SIGTERM are the child's alone: ignored here, given back to the child
+# (KALMIR_NOHUP=1: SIGHUP stays ignored in the child, as nohup leaves it).
+# Every time the child stops, DIR/stopped gets a line, and this stops too,
+# once the child has (so a shell running this as a job sees the job stop
+# when the child is done with the terminal, not at once). With KALMIR_JOB=1
+# the child is a job of its own in the foreground instead, as a shell with
+# job control starts it, and this goes on waiting while it is stopped;
+# unlike a shell, nothing here touches the terminal meanwhile.
+use strict;
+use warnings;
+use POSIX qw(:sys_wait_h);
+my $d = shift @ARGV;
+my $job = ($ENV{KALMIR_JOB} // '') eq '1';
+my @own = qw(INT QUIT HUP TERM TSTP TTOU);
+$SIG{$_} = 'IGNORE' for @own;
+my $pid = fork() // die "reap.pl: fork: $!\n";
+if ($pid == 0) {
+    if ($job) {
+        POSIX::setpgid(0, 0);
+        POSIX::tcsetpgrp(0, $$);    # SIGTTOU is still ignored here
+    }
+    $SIG{$_} = 'DEFAULT' for @own;
+    $SIG{HUP} = 'IGNORE' if ($ENV{KALMIR_NOHUP} // '') eq '1';
+    exec { $ARGV[0] } @ARGV or die "reap.pl: cannot run $ARGV[0]: $!\n";
+}
+if ($job) {
+    POSIX::setpgid($pid, $pid);
+    POSIX::tcsetpgrp(0, $pid);
+}
+open(my $pf, '>', "$d/pid.new") or die "reap.pl: $d/pid.new: $!\n";
+print $pf "$pid\n";
+close $pf;
+rename "$d/pid.new", "$d/pid";
+my $status;
+for (;;) {
+    my $r = waitpid($pid, WUNTRACED);
+    die "reap.pl: waitpid: $!\n" if $r != $pid;
+    $status = ${^CHILD_ERROR_NATIVE};    # $? shows a stopped child as 0
+    last unless WIFSTOPPED($status);
+    open(my $sf, '>>', "$d/stopped") or die "reap.pl: $d/stopped: $!\n";
+    print $sf "stopped by signal ", WSTOPSIG($status), "\n";
+    close $sf;
+    kill 'STOP', $$ unless $job;
+}
+POSIX::tcsetpgrp(0, POSIX::getpgrp()) if $job;
+my $how = WIFSIGNALED($status) ? "signal " . WTERMSIG($status) : "exit " . WEXITSTATUS($status);
+open(my $ef, '>', "$d/end.new") or die "reap.pl: $d/end.new: $!\n";
+print $ef "$how\n";
+close $ef;
+rename "$d/end.new", "$d/end";
+exit(WIFSIGNALED($status) ? 128 + WTERMSIG($status) : WEXITSTATUS($status));
+EOF
+
 cat >"$TDIR/wrap" <<'EOF'
 #!/bin/bash
 # wrap DIR PROGRAM ARGS...: runs the program in the pane with the standard
 # streams that KALMIR_STDIN, KALMIR_STDOUT and KALMIR_STDERR name (default:
-# the pane), noting modes, pid and exit status in DIR. KALMIR_NOHUP=1 starts
-# the program with SIGHUP ignored, as nohup does. The wrapper outlives the
-# signals of the keyboard and a hang-up long enough to note the status;
-# without a terminal it then ends.
+# the pane), under reap.pl beside this file, noting modes, pid, exit status
+# and how it ended in DIR. The wrapper outlives the signals of the keyboard
+# and a hang-up long enough to note the status; without a terminal it then
+# ends.
 d=$1
 shift
 ulimit -c 0
@@ -80,12 +144,10 @@ trap : HUP INT QUIT
 stty -g >"$d/before"
 echo "before the game"
 (
-    echo "$BASHPID" >"$d/pid"
     [ -n "${KALMIR_STDIN:-}" ] && exec <"$KALMIR_STDIN"
     [ -n "${KALMIR_STDOUT:-}" ] && exec >"$KALMIR_STDOUT"
     [ -n "${KALMIR_STDERR:-}" ] && exec 2>"$KALMIR_STDERR"
-    [ "${KALMIR_NOHUP:-}" = 1 ] && trap '' HUP
-    exec "$@"
+    exec perl "${0%/*}/reap.pl" "$d" "$@"
 )
 echo $? >"$d/rc.new"
 stty -g >"$d/after" 2>/dev/null
@@ -116,9 +178,13 @@ start() {
     done
     shift
     mkdir -p "$TDIR/$name"
+    # A state folder of its own, so that no saved story of another run (or
+    # of the user's) is offered; a test may still name one in ENV.
+    local state
+    state=$(mktemp -d "$TDIR/state.XXXXXX")
     "${TM[@]}" new-session -d -s "$name" -x "$w" -y "$h" \
         env -u LC_ALL -u XTERM_VERSION -u VTE_VERSION -u KONSOLE_VERSION -u COLORTERM \
-        "${unsets[@]}" TERMINFO_DIRS="$TERMINFO_DIRS" "${sets[@]}" \
+        "${unsets[@]}" TERMINFO_DIRS="$TERMINFO_DIRS" XDG_STATE_HOME="$state" "${sets[@]}" \
         bash "$TDIR/wrap" "$TDIR/$name" "$BIN" "$@" ||
         fail "tmux cannot start a session"
     PANE=$name
@@ -218,10 +284,70 @@ exit_status() {
     cat "$TDIR/$PANE/rc"
 }
 
+# How the program ended, from the kernel's report of it: "signal N" when
+# signal N ended it, else "exit N".
+ending() {
+    wait_file "$TDIR/$PANE/end" "the program in '$PANE' did not end"
+    cat "$TDIR/$PANE/end"
+}
+
 # The pid of the program in the current pane.
 game_pid() {
     wait_file "$TDIR/$PANE/pid" "the program in '$PANE' did not start"
     cat "$TDIR/$PANE/pid"
+}
+
+# The terminal's modes (stty -g) of the current pane, read from outside: by
+# this script, not by anything running in the pane.
+outside_modes() { stty -g -F "$(pane_info '#{pane_tty}')"; }
+
+# The numbers of the system calls that the checks below look for.
+read -r SYS_WRITE SYS_PPOLL < <(perl -e 'require "syscall.ph"; print &SYS_write, " ", &SYS_ppoll, "\n"' 2>/dev/null)
+[ -n "${SYS_PPOLL:-}" ] || { echo "FAIL: perl knows no system call numbers (syscall.ph)"; exit 1; }
+
+# The system call in which process PID's main thread sits, as "NUMBER ARG1
+# ARG2 ARG3" (decimal numbers), or "running".
+in_syscall() {
+    local nr a1 a2 a3 rest
+    read -r nr a1 a2 a3 rest <"/proc/$1/syscall" 2>/dev/null || { echo gone; return; }
+    [ "$nr" = running ] && { echo running; return; }
+    echo "$((nr)) $((a1)) $((a2)) $((a3))"
+}
+
+# True while process PID waits for a key without a deadline (a pause, a
+# tone or the wait of a lone Esc has one).
+waiting_for_key() {
+    local nr a1 a2 a3
+    read -r nr a1 a2 a3 <<<"$(in_syscall "$1")"
+    [ "$nr" = "$SYS_PPOLL" ] && [ "$a3" = 0 ]
+}
+
+# wait_key_wait PID WHAT: waits until process PID waits for a key.
+wait_key_wait() {
+    local end=$((SECONDS + TIMEOUT))
+    until waiting_for_key "$1"; do
+        [ $SECONDS -lt $end ] || fail "$2"
+        sleep 0.02
+    done
+}
+
+# True while process PID sits in a write to its standard output (fd 1).
+writing_out() {
+    local nr a1 a2 a3
+    read -r nr a1 a2 a3 <<<"$(in_syscall "$1")"
+    [ "$nr" = "$SYS_WRITE" ] && [ "$a1" = 1 ]
+}
+
+# Stops the tmux server, so that nothing reads what the programs write to
+# their terminals any more: a terminal that has stopped reading. No tmux
+# command may run until unstall(), which continues it.
+stall() {
+    STALLED=$("${TM[@]}" display -p '#{pid}') || fail "tmux tells no pid"
+    kill -STOP "$STALLED"
+}
+unstall() {
+    [ -z "$STALLED" ] || kill -CONT "$STALLED"
+    STALLED=
 }
 
 # Checks that the program in the pane gave the terminal back as it found it:

@@ -5,7 +5,9 @@
  * introduction appears; a key reaches the menu; "t" and 1-1-1-1-1-1 dial
  * directory assistance, which answers "milan orr" with 243-815; F2 and its
  * button open and close the notebook over the answer, F1's button the help,
- * and the live region has told the answer; Esc and "a" end the game. On the
+ * and the live region has told the answer; Esc and "a" end the game; a
+ * reload finds the story saved in the page's storage and asks whether to go
+ * on with it. On the
  * way we check what only a browser shows: the PC's colours on the canvas,
  * double frames that join without a gap, the cursor at the prompt, the tones
  * of the dial and the ringing, the busy signal as a square wave of 349 Hz,
@@ -379,6 +381,24 @@ test('the page speaks the browser\'s language, and ?lang= chooses', async () => 
     assert.equal(await menuLine('de-DE', ''), slovak, 'a language without a catalogue');
     assert.equal(await menuLine('en-US', '&lang=sk'), slovak, '?lang=sk');
     assert.equal(await menuLine('sk-SK', '&lang=en'), english, '?lang=en');
+});
+
+test('a reload finds the saved story and asks whether to go on with it', async () => {
+    // The call to directory assistance recorded RUPERT's message and was saved.
+    assert.ok(await page.evaluate(() => localStorage.getItem('kalmir-save') !== null), 'a save in the storage');
+    await page.reload();
+    await waitFor(() => window.kalmirState && window.kalmirState() === 'ready', null, 'no start screen after the reload');
+    await page.keyboard.press('Enter');
+    await waitForRows([INTRO_TITLE], 'the introduction after the reload');
+    await page.keyboard.press('x');
+    await waitFor(
+        () => window.kalmirScreen().some((r) => r.includes('Pokracovat v ulozenom pribehu ? (a/n)')),
+        null,
+        'no question whether to go on',
+    );
+    await page.keyboard.press('a');
+    await waitForRows([...MENU.slice(0, 4), [14, '                       ║       Zaznamenany odkaz !     ║                        ']],
+        'the menu with the message still waiting');
 });
 
 test('the page reported no errors', () => {

@@ -1,0 +1,254 @@
+/*
+ * The store of one blob in a file (see store.h), for the terminal and the
+ * headless run.
+ *
+ * The blob's file is never opened for writing: a write makes a temporary
+ * file beside it (mkstemp, so 0600 and a name no one else has), writes it
+ * whole, flushes it, renames it over the blob and flushes the folder, so
+ * that after a crash or a kill the name holds either the old blob or the new
+ * one. Reading never follows a symbolic link and reads only a plain file.
+ * The lock is an flock on NAME.lock beside the blob, held while the store is
+ * open; the lock file stays (it is empty), the blob's own file is replaced
+ * at every write and could not carry a lock.
+ */
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console/run.h"
+#include "console/store.h"
+
+namespace con {
+
+namespace {
+
+std::string path;  // the blob's file; empty while closed
+int lock_fd = -1;
+int kill_step = 0;
+
+// Dies at the write's step `step` when a test asked for it.
+void step_done(int step) {
+    if (kill_step == step) ::kill(::getpid(), SIGKILL);
+}
+
+// The folder part of a file's path ("." for none).
+std::string folder_of(const std::string& p) {
+    size_t slash = p.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return p.substr(0, slash);
+}
+
+// The host's words for the last error.
+std::string error_text(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+// Makes `dir` and the folders above it that are missing, each 0700.
+bool make_folders(const std::string& dir) {
+    struct stat st;
+    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    size_t slash = dir.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !make_folders(dir.substr(0, slash)))
+        return false;
+    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// The default place of blob `name`: $XDG_STATE_HOME/kalmir/NAME, or
+// $HOME/.local/state/kalmir/NAME; empty without either (a relative
+// XDG_STATE_HOME counts as none, as the convention says).
+std::string default_path(const std::string& name) {
+    const char* xdg = std::getenv("XDG_STATE_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/kalmir/" + name;
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.local/state/kalmir/" + name;
+    return "";
+}
+
+// Flushes the folder that holds the blob, so that a rename in it lasts.
+bool flush_folder() {
+    int fd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return ok;
+}
+
+// Writes all of `n` bytes to `fd`.
+bool write_all(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+// Removes the temporary files that a write killed midway left beside the
+// blob (NAME.tmp-XXXXXX, six letters or digits): the lock is ours, so no other
+// program is writing one.
+void remove_leftovers() {
+    const std::string dir = folder_of(path);
+    const std::string base = path.substr(path.rfind('/') + 1) + ".tmp-";
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string n = e->d_name;
+        if (n.size() != base.size() + 6 || n.compare(0, base.size(), base) != 0) continue;
+        bool temporary = true;
+        for (size_t i = base.size(); i < n.size(); ++i)
+            temporary = temporary && std::isalnum(static_cast<unsigned char>(n[i]));
+        if (temporary) ::unlinkat(::dirfd(d), n.c_str(), 0);
+    }
+    ::closedir(d);
+}
+
+}  // namespace
+
+StoreOpen store_open(const std::string& name, std::string* why) {
+    store_close();
+    const Options& o = options();
+    if (o.no_save || (o.headless && o.save.empty())) return StoreOpen::off;
+    std::string p = o.save.empty() ? default_path(name) : o.save;
+    if (p.empty()) return StoreOpen::no_home;
+    if (o.save.empty() && !make_folders(folder_of(p))) {
+        if (why) *why = error_text(folder_of(p).c_str());
+        return StoreOpen::failed;
+    }
+    std::string lock = p + ".lock";
+    int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (why) *why = error_text(lock.c_str());
+        return StoreOpen::failed;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        bool busy = errno == EWOULDBLOCK;
+        if (why) *why = error_text(lock.c_str());
+        ::close(fd);
+        return busy ? StoreOpen::busy : StoreOpen::failed;
+    }
+    lock_fd = fd;
+    path = p;
+    remove_leftovers();
+    return StoreOpen::ready;
+}
+
+void store_close() {
+    if (lock_fd >= 0) ::close(lock_fd);  // closing gives the lock back
+    lock_fd = -1;
+    path.clear();
+}
+
+bool store_ready() { return !path.empty(); }
+
+std::string store_where(const char* suffix) { return path.empty() ? "" : path + suffix; }
+
+StoreRead store_read(const char* suffix, std::string* blob) {
+    blob->clear();
+    if (path.empty()) return StoreRead::none;
+    std::string p = path + suffix;
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0)
+        return errno == ENOENT ? StoreRead::none : StoreRead::unreadable;
+    if (S_ISLNK(st.st_mode)) return StoreRead::link;
+    if (S_ISDIR(st.st_mode)) return StoreRead::directory;
+    if (!S_ISREG(st.st_mode)) return StoreRead::special;
+    if (static_cast<unsigned long long>(st.st_size) > kStoreMax) return StoreRead::too_large;
+    int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return StoreRead::unreadable;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return StoreRead::unreadable;
+        }
+        if (n == 0) break;
+        blob->append(buf, static_cast<size_t>(n));
+        if (blob->size() > kStoreMax) {
+            ::close(fd);
+            return StoreRead::too_large;
+        }
+    }
+    ::close(fd);
+    return StoreRead::blob;
+}
+
+bool store_write(const std::string& blob, std::string* why) {
+    if (path.empty()) {
+        if (why) *why = "no store open";
+        return false;
+    }
+    std::string tmp = path + ".tmp-XXXXXX";
+    int fd = ::mkostemp(&tmp[0], O_CLOEXEC);
+    if (fd < 0) {
+        if (why) *why = error_text(folder_of(path).c_str());
+        return false;
+    }
+    step_done(1);
+    const size_t half = blob.size() / 2;
+    bool ok = write_all(fd, blob.data(), half);
+    step_done(2);
+    ok = ok && write_all(fd, blob.data() + half, blob.size() - half);
+    step_done(3);
+    ok = ok && ::fchmod(fd, 0600) == 0 && ::fsync(fd) == 0;
+    step_done(4);
+    if (::close(fd) != 0) ok = false;
+    ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        if (why) *why = error_text(path.c_str());
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    step_done(5);
+    flush_folder();
+    step_done(6);
+    return true;
+}
+
+bool store_move(const char* from, const char* to, std::string* got) {
+    if (path.empty()) return false;
+    std::string src = path + from;
+    const std::string base = path + to;
+    for (int n = 1; n <= 999; ++n) {
+        std::string dst = n == 1 ? base : base + "." + std::to_string(n);
+        if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0) {
+            flush_folder();
+            if (got) *got = dst.substr(dst.rfind('/') + 1);
+            return true;
+        }
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) return false;
+        // A file system without the no-replace rename: look first.
+        struct stat st;
+        if (::lstat(dst.c_str(), &st) == 0) continue;
+        if (::rename(src.c_str(), dst.c_str()) != 0) return false;
+        flush_folder();
+        if (got) *got = dst.substr(dst.rfind('/') + 1);
+        return true;
+    }
+    return false;
+}
+
+bool store_remove(const char* suffix) {
+    if (path.empty()) return false;
+    std::string p = path + suffix;
+    if (::unlink(p.c_str()) != 0 && errno != ENOENT) return false;
+    flush_folder();
+    return true;
+}
+
+void store_kill_at(int step) { kill_step = step; }
+
+}  // namespace con

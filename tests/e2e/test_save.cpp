@@ -1,0 +1,105 @@
+/*
+ * The save's options through the real program's headless run, each case in
+ * a state folder of its own (XDG_STATE_HOME): what is written where, what is
+ * refused before the game starts, and what the screen says.
+ */
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+bool exists(const std::string& p) {
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+// A call that changes the story (RUPERT's message recorded), then quitting.
+const std::string kCall = " t111111rupert slade<Enter> <Esc>a";
+
+struct Case {
+    const char* name;
+    std::vector<std::string> args;  // "@" stands for the folder of the case
+    int status;
+    bool save_file;     // @/save written
+    bool state_folder;  // @/state/kalmir made
+};
+
+class SaveOptions : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SaveOptions, WriteWhereAndOnlyWhereTheyShould) {
+    char dir[] = "/tmp/kalmir-opts-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string d = dir;
+    ::setenv("XDG_STATE_HOME", (d + "/state").c_str(), 1);
+    std::vector<std::string> args = {"--headless", "--keys", kCall};
+    for (std::string a : GetParam().args) {
+        const size_t at = a.find('@');
+        if (at != std::string::npos) a.replace(at, 1, d + "/save");
+        args.push_back(a);
+    }
+    const e2e::Run run = e2e::exec_kalmir(args);
+    ::unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_EQ(exists(d + "/save"), GetParam().save_file);
+    EXPECT_EQ(exists(d + "/state/kalmir"), GetParam().state_folder);
+    EXPECT_EQ(std::system(("rm -rf '" + d + "'").c_str()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveOptions,
+    ::testing::Values(
+        Case{"save_file", {"--save", "@"}, 0, true, false},
+        Case{"save_file_with_equals", {"--save=@"}, 0, true, false},
+        Case{"headless_alone_saves_nothing", {}, 0, false, false},
+        Case{"no_save", {"--no-save"}, 0, false, false},
+        Case{"classic_saves_nothing", {"--classic", "--save", "@"}, 0, false, false},
+        Case{"new_and_continue", {"--new", "--continue", "--save", "@"}, 2, false, false},
+        Case{"save_and_no_save", {"--save", "@", "--no-save"}, 2, false, false},
+        Case{"continue_and_no_save", {"--continue", "--no-save"}, 2, false, false}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// The screen of a start on `save` with `keys` after the introduction.
+e2e::Run start(const std::string& save, const std::string& keys, const std::string& more = "") {
+    std::vector<std::string> args = {"--headless", "--save", save, "--keys", " " + keys};
+    if (!more.empty()) args.push_back(more);
+    e2e::Run run = e2e::exec_kalmir(args);
+    for (size_t b = 0, e; (e = run.out.find('\n', b)) != std::string::npos && run.rows.size() < 25;
+         b = e + 1)
+        run.rows.push_back(run.out.substr(b, e - b));
+    return run;
+}
+
+TEST(SaveScreens, QuestionBadSaveAndNewStoryAsThePlayerSeesThem) {
+    char dir[] = "/tmp/kalmir-screens-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string save = std::string(dir) + "/save";
+    ASSERT_EQ(e2e::exec_kalmir({"--headless", "--save", save, "--keys", kCall}).status, 0);
+    // The question, in the quit question's pop-up and colours.
+    e2e::Run q = start(save, "");
+    EXPECT_EQ(q.row(6), "                  ║  Pokracovat v ulozenom pribehu ? (a/n)  ║");
+    // "a": the message still waits; "n": a new story, the old one kept aside.
+    EXPECT_TRUE(e2e::announces(start(save, "a")));
+    e2e::Run n = start(save, "n");
+    EXPECT_FALSE(e2e::announces(n));
+    EXPECT_TRUE(n.shows("Mozes urobit"));
+    EXPECT_TRUE(exists(save + ".previous"));
+    EXPECT_FALSE(exists(save));
+    // Quit before the new story changed: the old one is offered again.
+    EXPECT_TRUE(start(save, "").shows("Pokracovat v ulozenom pribehu ? (a/n)"));
+    // A bad save: one line, the file aside, and after a key a new story.
+    std::ofstream(save) << std::string("KALMIR\x1a\n\x01\x00", 10);  // the header, cut short
+    e2e::Run bad = start(save, "");
+    EXPECT_TRUE(bad.shows("Subor save je skrateny (odlozeny ako save.bad): novy pribeh."))
+        << bad.out;
+    EXPECT_TRUE(exists(save + ".bad"));
+    EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
+}
+
+}  // namespace

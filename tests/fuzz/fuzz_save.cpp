@@ -1,0 +1,145 @@
+/*
+ * The fuzz target of the saved story: any bytes as a save.
+ *
+ * The loader must either refuse the bytes cleanly (a reason, the game's
+ * state untouched) or give a state whose counters lie in their ranges, whose
+ * answering machine holds at most nine messages, each a story text that the
+ * game records, and whose hints were all written. Such a state, put in
+ * place, must pack to exactly the bytes it came from (a save has one form
+ * only), and the game must then reach its menu and wait there for a key,
+ * with the menu on the screen and the indicator as the machine says.
+ *
+ * Each input is tried as it is, with its checksum made right, and as the
+ * body of a save (header and checksum made right), so that the fuzzer gets
+ * past the checksum to every field.
+ *
+ * In-process, as the game's target: kalmir::obnov() puts the state back
+ * before every input.
+ */
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <string>
+
+#include "console/backend.h"
+#include "console/console.h"
+#include "console/reset.h"
+#include "console/screen.h"
+#include "console/virtual.h"
+#include "game/kalmir.h"
+#include "game/napoveda.h"
+#include "game/obnov.h"
+#include "game/ulozenie.h"
+#include "winlib/winlib.h"
+
+namespace {
+
+constexpr unsigned char kMenuAttr = 0x6F;  // the indicator row, just before the menu reads a key
+bool at_menu = false;
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "KALMIR save invariant broken: %s\n", what);
+    std::abort();
+}
+
+// Catches the menu's wait for a key and checks its indicator row.
+class Menu : public con::VirtualBackend {
+   public:
+    void present(const con::Screen& s) override {
+        if (s.attr != kMenuAttr || win::wlast() != 0) return;
+        const bool shown = s.cell[13][31].ch == 'Z';  // "       Zaznamenany odkaz !" from column 25
+        if (shown != (kalmir::odkaz != 0)) fail("the indicator row disagrees with the machine");
+        at_menu = true;
+    }
+    void tone(unsigned) override {}
+};
+
+// Checks a state that loaded against the ranges the game's story keeps.
+void check(const kalmir::Ulozene& u) {
+    if (u.sprava[2] < 1 || u.sprava[2] > 2 || u.sprava[4] < 1 || u.sprava[4] > 2)
+        fail("a first report out of its range");
+    for (short s : u.sprava)
+        if (s < 0) fail("a counter below 0");
+    if (u.odkaz < 0 || u.odkaz > 9) fail("more than nine messages");
+    for (int i = 1; i <= u.odkaz; ++i)
+        if (u.sloty[i] > 30 || !kalmir::texty[u.sloty[i]]) fail("a slot without a story text");
+    for (int k = 0; k < kalmir::kKrokov; ++k)
+        if (u.ukazane[k] > kalmir::napovedi(k)) fail("a hint shown that was never written");
+    if (u.znacka < 0 || u.znacka > 2) fail("an ending mark that is no ending");
+}
+
+// Loads one save and plays to the menu with it.
+void one(const std::string& b) {
+    kalmir::obnov();
+    kalmir::zapisnik.clear();
+    kalmir::Ulozene u;
+    if (const char* why = kalmir::rozbal(b, &u)) {
+        if (!*why) fail("a refusal without a reason");
+        if (kalmir::sprava[2] != 1 || kalmir::odkaz != 0) fail("a refusal changed the state");
+        return;
+    }
+    check(u);
+    kalmir::nastav(u);
+    kalmir::Ulozene back;
+    if (!kalmir::zober(&back)) fail("a loaded machine holds something that is no story text");
+    back.znacka = u.znacka;
+    if (kalmir::zabal(back) != b) fail("the state does not pack to the bytes it came from");
+    if (kalmir::odkaz != u.odkaz) fail("the machine lost a message on the way in");
+    Menu vb;
+    con::set_backend(&vb);
+    at_menu = false;
+    try {
+        kalmir::menu();
+    } catch (const con::NoMoreKeys&) {
+    } catch (const con::Exited&) {
+        fail("the game stopped itself");
+    }
+    con::set_backend(nullptr);
+    if (!at_menu) fail("the game never reached its menu");
+    kalmir::obnov();
+}
+
+// The CRC-32 of zip and PNG.
+uint32_t crc32(const std::string& b) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char ch : b) {
+        c ^= ch;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    con::exit_by_throwing(true);
+    return 0;
+}
+
+// Appends the checksum of the bytes before it.
+void sum(std::string* b) {
+    const uint32_t c = crc32(*b);
+    for (int i = 0; i < 4; ++i) b->push_back(static_cast<char>((c >> (8 * i)) & 0xFF));
+}
+
+// One input three ways: as it is; with its last four bytes made the checksum
+// of the rest; and as the body of a save of this version, header and
+// checksum made right, so that the fuzzer reaches every field behind them.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string in(reinterpret_cast<const char*>(data), size);
+    one(in);
+    if (in.size() >= 4) {
+        std::string b = in.substr(0, in.size() - 4);
+        sum(&b);
+        one(b);
+    }
+    std::string w("KALMIR\x1a\n\x01\x00", 10);
+    for (int i = 0; i < 4; ++i) w.push_back(static_cast<char>((size >> (8 * i)) & 0xFF));
+    w += in;
+    sum(&w);
+    one(w);
+    return 0;
+}

@@ -1,0 +1,530 @@
+/*
+ * The saved story in one process: a state is saved into a folder of its own,
+ * the game's state is put back to a fresh start, and the next start
+ * (priprav_ulozenie before the screen, pokracovanie after the introduction)
+ * reads it back, on the virtual backend with scripted keys.
+ *
+ * Three tables: states that must come back exactly as they were saved; bad
+ * saves, each of which must be told in one line, moved aside as save.bad and
+ * give a new story; folders where nothing can be saved, which must be told
+ * once and never again. And a kill at every step of a write, which must leave
+ * the old save or the new one whole.
+ */
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/backend.h"
+#include "console/console.h"
+#include "console/run.h"
+#include "console/store.h"
+#include "game/kalmir.h"
+#include "game/obnov.h"
+#include "game/ulozenie.h"
+#include "tests/unit/recorder.h"
+
+namespace {
+
+// The whole file at `p`, or "" when there is none.
+std::string obsah(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void zapis_subor(const std::string& p, const std::string& b) {
+    std::ofstream(p, std::ios::binary) << b;
+}
+
+bool je(const std::string& p) {
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+// The text of screen row y (1-based).
+std::string riadok(const con::Screen& s, int y) {
+    std::string r;
+    for (const con::Cell& c : s.cell[y - 1]) r += static_cast<char>(c.ch);
+    return r;
+}
+
+// A story in the middle: RUPERT heard, two messages waiting, a number
+// dialled, the random source moved on, two notebook entries.
+void uprostred() {
+    kalmir::sprava[1] = 3;
+    kalmir::sprava[2] = 2;
+    kalmir::sprava[3] = 2;
+    kalmir::sprava[12] = 2;
+    kalmir::nahraj(3);
+    kalmir::nahraj(24);
+    std::memcpy(kalmir::cislo, "243-815", 8);
+    con::set_rand_state(0xDEADBEEF);
+    kalmir::zapis("Informacie", "ROSA NELL\n\r   - telefon 215-825");
+    kalmir::zapis("Odkaz", kalmir::texty[3]);
+}
+
+// A full answering machine: the ministry's note again and again, then clues.
+void plny() {
+    kalmir::sprava[1] = 1;
+    kalmir::sprava[12] = 2;
+    for (int i = 0; i < 7; ++i) kalmir::nahraj(14);
+    kalmir::nahraj(24);
+    kalmir::nahraj(0);
+    con::set_rand_state(12345);
+}
+
+class Ulozenie : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        char t[] = "/tmp/kalmir-save-XXXXXX";
+        ASSERT_NE(::mkdtemp(t), nullptr);
+        dir_ = t;
+        subor_ = dir_ + "/save";
+        con::Options o;
+        o.save = subor_;
+        con::set_options(o);
+        kalmir::obnov();
+        kalmir::zapisnik.clear();
+        kalmir::zabudni();
+    }
+    void TearDown() override {
+        kalmir::zabudni();
+        con::set_backend(nullptr);
+        con::set_options(con::Options{});
+        kalmir::obnov();
+        kalmir::zapisnik.clear();
+        std::string cmd = "chmod -R u+rwx '" + dir_ + "' 2>/dev/null; rm -rf '" + dir_ + "'";
+        if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot clean " << dir_;
+    }
+
+    // The state as a save holds it.
+    std::string stav() {
+        kalmir::Ulozene u;
+        EXPECT_TRUE(kalmir::zober(&u));
+        return kalmir::zabal(u);
+    }
+
+    // A new start of the program with the keys after the introduction:
+    // priprav_ulozenie, then pokracovanie; every screen it showed is kept.
+    void start(const std::string& keys) {
+        kalmir::obnov();
+        kalmir::zapisnik.clear();
+        kalmir::priprav_ulozenie();
+        rec_ = std::make_unique<test::Recorder>();
+        for (char k : keys) rec_->add_key(static_cast<unsigned char>(k));
+        con::set_backend(rec_.get());
+        try {
+            kalmir::pokracovanie();
+        } catch (const con::NoMoreKeys&) {
+            ADD_FAILURE() << "the start waited for more keys than " << keys;
+        }
+    }
+
+    // The lines of the pop-ups on row 6 of the screens shown, in order.
+    std::vector<std::string> riadky() {
+        std::vector<std::string> r;
+        for (const con::Screen& s : rec_->shown) {
+            std::string t = riadok(s, 6);
+            size_t a = t.find('\xBA'), b = t.rfind('\xBA');
+            if (a == std::string::npos || a == b) continue;
+            t = t.substr(a + 1, b - a - 1);
+            while (!t.empty() && t.front() == ' ') t.erase(0, 1);
+            while (!t.empty() && t.back() == ' ') t.pop_back();
+            if (r.empty() || r.back() != t) r.push_back(t);
+        }
+        return r;
+    }
+
+    std::string dir_, subor_;
+    std::unique_ptr<test::Recorder> rec_;
+};
+
+// ---------------------------------------------------------------------------
+// States that come back.
+
+struct Stav {
+    const char* meno;
+    std::function<void()> priprav;
+    int znacka;
+    const char* otazka;
+};
+
+class UlozenieStav : public Ulozenie, public ::testing::WithParamInterface<Stav> {};
+
+TEST_P(UlozenieStav, ComesBackExactlyAfterTheQuestion) {
+    GetParam().priprav();
+    kalmir::Ulozene u;
+    ASSERT_TRUE(kalmir::zober(&u));
+    u.znacka = GetParam().znacka;
+    zapis_subor(subor_, kalmir::zabal(u));
+    u.znacka = 0;
+    const std::string bol = kalmir::zabal(u);
+
+    start("xa");  // a key that is no answer, then "a"
+    EXPECT_EQ(stav(), bol);
+    EXPECT_EQ(riadky(), std::vector<std::string>{GetParam().otazka});
+    EXPECT_EQ(std::memcmp(kalmir::textodk[0], std::string(501, '\0').data(), 501), 0);
+    // Nothing changed since: the menu's wait writes nothing.
+    const std::string pred = obsah(subor_);
+    kalmir::uloz();
+    EXPECT_EQ(obsah(subor_), pred);
+}
+
+const char kPokracovat[] = "Pokracovat v ulozenom pribehu ? (a/n)";
+const char kVratit[] = "Vratit sa pred koniec pribehu ? (a/n)";
+
+INSTANTIATE_TEST_SUITE_P(Cases, UlozenieStav,
+                         ::testing::Values(Stav{"fresh", [] {}, 0, kPokracovat},
+                                           Stav{"mid_story", uprostred, 0, kPokracovat},
+                                           Stav{"full_machine", plny, 0, kPokracovat},
+                                           Stav{"before_the_winning_end", uprostred, 1, kVratit},
+                                           Stav{"before_the_other_end", plny, 2, kVratit}),
+                         [](const auto& i) { return std::string(i.param.meno); });
+
+TEST_F(Ulozenie, NewStoryKeepsTheOldAsPreviousUntilItsFirstSave) {
+    uprostred();
+    const std::string stary = stav();
+    zapis_subor(subor_, stary);
+    start("n");
+    EXPECT_EQ(kalmir::sprava[1], 0) << "a new story";
+    EXPECT_FALSE(je(subor_));
+    EXPECT_EQ(obsah(subor_ + ".previous"), stary);
+    kalmir::uloz();  // nothing changed: no save, the old one stays
+    EXPECT_TRUE(je(subor_ + ".previous"));
+    // Quit now, and the next start offers the old story again.
+    kalmir::zabudni();
+    start("a");
+    EXPECT_EQ(stav(), stary);
+    // A new story again, changed and saved: the old one is gone.
+    kalmir::zabudni();
+    start("n");
+    kalmir::sprava[1] = 1;
+    kalmir::uloz();
+    EXPECT_EQ(obsah(subor_), stav());
+    EXPECT_FALSE(je(subor_ + ".previous"));
+}
+
+TEST_F(Ulozenie, ContinueAndNewAnswerTheQuestionBeforeItIsAsked) {
+    uprostred();
+    const std::string stary = stav();
+    for (bool dalej : {true, false}) {
+        zapis_subor(subor_, stary);
+        con::Options o = con::options();
+        o.resume = dalej;
+        o.fresh = !dalej;
+        con::set_options(o);
+        kalmir::zabudni();
+        start("");
+        EXPECT_TRUE(riadky().empty()) << "no question asked";
+        EXPECT_EQ(stav() == stary, dalej);
+    }
+}
+
+TEST_F(Ulozenie, AnEndingMarksTheSaveOfTheLastMenu) {
+    start("");
+    uprostred();
+    kalmir::uloz();
+    const std::string menu = obsah(subor_);
+    kalmir::sprava[9] = 1;  // the bank call: the state moves on, then ends
+    kalmir::koniec = 2;
+    kalmir::uloz_koniec();
+    kalmir::Ulozene u;
+    ASSERT_EQ(kalmir::rozbal(obsah(subor_), &u), nullptr);
+    EXPECT_EQ(u.znacka, 2);
+    u.znacka = 0;
+    EXPECT_EQ(kalmir::zabal(u), menu);
+}
+
+// ---------------------------------------------------------------------------
+// Bad saves.
+
+// A save of the mid-story state with one change made to its fields.
+std::string s_chybou(const std::function<void(kalmir::Ulozene*)>& zmen) {
+    kalmir::obnov();
+    uprostred();
+    kalmir::Ulozene u;
+    kalmir::zober(&u);
+    zmen(&u);
+    kalmir::obnov();
+    kalmir::zapisnik.clear();
+    return kalmir::zabal(u);
+}
+
+// A valid save with its checksum made again after `zmen` changed its bytes.
+std::string so_suctom(const std::function<void(std::string*)>& zmen) {
+    std::string b = s_chybou([](kalmir::Ulozene*) {});
+    b.resize(b.size() - 4);
+    zmen(&b);
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char ch : b) {
+        c ^= ch;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    c ^= 0xFFFFFFFFu;
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((c >> (8 * i)) & 0xFF));
+    return b;
+}
+
+struct Zly {
+    const char* meno;
+    std::function<void(const std::string& subor)> urob;
+    const char* preco;
+};
+
+class UlozenieZly : public Ulozenie, public ::testing::WithParamInterface<Zly> {};
+
+TEST_P(UlozenieZly, IsToldMovedAsideAndANewStoryBegins) {
+    if (std::strcmp(GetParam().meno, "unreadable") == 0 && ::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    GetParam().urob(subor_);
+    struct stat pred;
+    ASSERT_EQ(::lstat(subor_.c_str(), &pred), 0);
+    start(" ");
+    EXPECT_EQ(riadky(), std::vector<std::string>{std::string("Subor save ") + GetParam().preco +
+                                                 " (odlozeny ako save.bad): novy pribeh."});
+    EXPECT_FALSE(je(subor_));
+    struct stat po;
+    ASSERT_EQ(::lstat((subor_ + ".bad").c_str(), &po), 0);
+    EXPECT_EQ(po.st_ino, pred.st_ino) << "the very thing moved aside";
+    EXPECT_EQ(kalmir::sprava[2], 1);
+    EXPECT_EQ(kalmir::odkaz, 0);
+    // The new story saves in its place, and a second bad one never takes
+    // the place of the first.
+    kalmir::sprava[1] = 1;
+    kalmir::uloz();
+    EXPECT_EQ(obsah(subor_), stav());
+    zapis_subor(subor_, "x");
+    kalmir::zabudni();
+    start(" ");
+    EXPECT_TRUE(je(subor_ + ".bad")) << "the first one kept";
+    EXPECT_EQ(obsah(subor_ + ".bad.2"), "x");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UlozenieZly,
+    ::testing::Values(
+        Zly{"truncated",
+            [](const std::string& f) {
+                std::string b = s_chybou([](kalmir::Ulozene*) {});
+                zapis_subor(f, b.substr(0, b.size() / 2));
+            },
+            "je skrateny"},
+        Zly{"checksum",
+            [](const std::string& f) {
+                std::string b = s_chybou([](kalmir::Ulozene*) {});
+                b[20] ^= 1;
+                zapis_subor(f, b);
+            },
+            "ma zly kontrolny sucet"},
+        Zly{"newer_format",
+            [](const std::string& f) {
+                zapis_subor(f, so_suctom([](std::string* b) { (*b)[8] = 2; }));
+            },
+            "je z novsej verzie hry"},
+        Zly{"not_a_save", [](const std::string& f) { zapis_subor(f, "sprava[1] = 5\n"); },
+            "nie je ulozeny pribeh"},
+        Zly{"empty", [](const std::string& f) { zapis_subor(f, ""); }, "nie je ulozeny pribeh"},
+        Zly{"trailing_bytes",
+            [](const std::string& f) { zapis_subor(f, s_chybou([](kalmir::Ulozene*) {}) + "x"); },
+            "ma navyse bajty"},
+        Zly{"counter_out_of_range",
+            [](const std::string& f) {
+                zapis_subor(f, s_chybou([](kalmir::Ulozene* u) { u->sprava[2] = 3; }));
+            },
+            "ma hodnoty mimo rozsahu"},
+        Zly{"negative_counter",
+            [](const std::string& f) {
+                zapis_subor(f, s_chybou([](kalmir::Ulozene* u) { u->sprava[1] = -1; }));
+            },
+            "ma hodnoty mimo rozsahu"},
+        Zly{"ten_messages",
+            [](const std::string& f) {
+                zapis_subor(f, so_suctom([](std::string* b) { (*b)[14 + 41] = 10; }));
+            },
+            "ma hodnoty mimo rozsahu"},
+        Zly{"a_text_never_recorded",
+            [](const std::string& f) {
+                zapis_subor(f, s_chybou([](kalmir::Ulozene* u) { u->sloty[1] = 1; }));
+            },
+            "ma hodnoty mimo rozsahu"},
+        Zly{"a_clue_waiting_twice",
+            [](const std::string& f) {
+                zapis_subor(f, s_chybou([](kalmir::Ulozene* u) { u->sloty[2] = u->sloty[1]; }));
+            },
+            "ma hodnoty mimo rozsahu"},
+        Zly{"a_hint_never_written",
+            [](const std::string& f) {
+                zapis_subor(
+                    f, s_chybou([](kalmir::Ulozene* u) { u->ukazane[kalmir::kKrokov - 1] = 200; }));
+            },
+            "ma hodnoty mimo rozsahu"},
+        Zly{"bad_number",
+            [](const std::string& f) {
+                zapis_subor(f, s_chybou([](kalmir::Ulozene* u) { u->cislo[3] = '5'; }));
+            },
+            "ma hodnoty mimo rozsahu"},
+        Zly{"bad_ending_mark",
+            [](const std::string& f) {
+                zapis_subor(f, s_chybou([](kalmir::Ulozene* u) { u->znacka = 3; }));
+            },
+            "ma hodnoty mimo rozsahu"},
+        Zly{"directory", [](const std::string& f) { ::mkdir(f.c_str(), 0700); }, "je adresar"},
+        Zly{"symbolic_link",
+            [](const std::string& f) {
+                zapis_subor(f + ".real", s_chybou([](kalmir::Ulozene*) {}));
+                if (::symlink((f + ".real").c_str(), f.c_str()) != 0) ADD_FAILURE() << "symlink";
+            },
+            "je symbolicka linka"},
+        Zly{"pipe", [](const std::string& f) { ::mkfifo(f.c_str(), 0600); },
+            "nie je obycajny subor"},
+        Zly{"unreadable",
+            [](const std::string& f) {
+                zapis_subor(f, s_chybou([](kalmir::Ulozene*) {}));
+                ::chmod(f.c_str(), 0);
+            },
+            "sa neda citat"}),
+    [](const auto& i) { return std::string(i.param.meno); });
+
+// ---------------------------------------------------------------------------
+// Nowhere to save.
+
+struct Nikam {
+    const char* meno;
+    std::function<void(Ulozenie* t, const std::string& dir)> urob;
+    const char* sprava;
+};
+
+class UlozenieNikam : public Ulozenie, public ::testing::WithParamInterface<Nikam> {};
+
+TEST_P(UlozenieNikam, IsToldOnceAndThePlayGoesOn) {
+    const char* xdg = std::getenv("XDG_STATE_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string stare_xdg = xdg ? xdg : "", stary_home = home ? home : "";
+    GetParam().urob(this, dir_);
+    start(" ");
+    EXPECT_EQ(riadky(), std::vector<std::string>{GetParam().sprava});
+    for (int i = 1; i <= 3; ++i) {
+        kalmir::sprava[1] = static_cast<short>(i);
+        kalmir::uloz();  // would ask for a key if it told again
+    }
+    EXPECT_EQ(rec_->keys_left(), 0u);
+    EXPECT_FALSE(je(dir_ + "/save"));
+    if (xdg)
+        ::setenv("XDG_STATE_HOME", stare_xdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_STATE_HOME");
+    if (home) ::setenv("HOME", stary_home.c_str(), 1);
+}
+
+// Options for the default place under XDG_STATE_HOME.
+void na_mieste() { con::set_options(con::Options{}); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UlozenieNikam,
+    ::testing::Values(Nikam{"folder_under_a_file",
+                            [](Ulozenie*, const std::string& d) {
+                                zapis_subor(d + "/file", "");
+                                ::setenv("XDG_STATE_HOME", (d + "/file").c_str(), 1);
+                                na_mieste();
+                            },
+                            "Priecinok sa neda zapisat: tento pribeh sa nebude ukladat."},
+                      Nikam{"no_home",
+                            [](Ulozenie*, const std::string&) {
+                                ::unsetenv("XDG_STATE_HOME");
+                                ::unsetenv("HOME");
+                                na_mieste();
+                            },
+                            "Nie je kam ukladat (chyba HOME): tento pribeh sa nebude ukladat."},
+                      Nikam{"another_game_on_it",
+                            [](Ulozenie*, const std::string& d) {
+                                int fd = ::open((d + "/save.lock").c_str(), O_RDWR | O_CREAT, 0600);
+                                ::flock(fd, LOCK_EX);  // held, open, till the process ends
+                            },
+                            "Ulozeny pribeh prave hra ina hra: tento pribeh sa nebude ukladat."}),
+    [](const auto& i) { return std::string(i.param.meno); });
+
+TEST_F(Ulozenie, TheDefaultPlaceIsMadeWithItsModes) {
+    ::setenv("XDG_STATE_HOME", (dir_ + "/state").c_str(), 1);
+    con::set_options(con::Options{});
+    start("");
+    kalmir::sprava[1] = 1;
+    kalmir::uloz();
+    struct stat d, f;
+    ASSERT_EQ(::stat((dir_ + "/state/kalmir").c_str(), &d), 0);
+    ASSERT_EQ(::stat((dir_ + "/state/kalmir/save").c_str(), &f), 0);
+    EXPECT_EQ(d.st_mode & 0777, 0700u);
+    EXPECT_EQ(f.st_mode & 0777, 0600u);
+    ::unsetenv("XDG_STATE_HOME");
+}
+
+TEST_F(Ulozenie, AWriteThatFailsIsToldOnceAndNeverTriedAgain) {
+    start("");
+    kalmir::sprava[1] = 1;
+    kalmir::uloz();
+    ASSERT_TRUE(je(subor_));
+    // The folder goes away under the game: the next write cannot be made.
+    std::string cmd = "rm -rf '" + dir_ + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    rec_->add_key(' ');
+    kalmir::sprava[1] = 2;
+    kalmir::uloz();
+    EXPECT_EQ(rec_->keys_left(), 0u) << "told, with a key to read it";
+    EXPECT_EQ(riadky().back(),
+              "Pribeh sa neda zapisat (plny disk?): tento pribeh sa nebude ukladat.");
+    ::mkdir(dir_.c_str(), 0700);
+    kalmir::sprava[1] = 3;
+    kalmir::uloz();  // would wait for a key if it told again
+    EXPECT_FALSE(je(subor_)) << "no more tries";
+}
+
+// ---------------------------------------------------------------------------
+// A kill during a write.
+
+class UlozenieKill : public Ulozenie, public ::testing::WithParamInterface<int> {};
+
+TEST_P(UlozenieKill, LeavesTheOldSaveOrTheNewOneWhole) {
+    const int krok = GetParam();
+    std::string stary(300, 'o'), novy(5000, 'n');
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (con::store_open("save") != con::StoreOpen::ready) ::_exit(3);
+        if (!con::store_write(stary)) ::_exit(4);
+        con::store_kill_at(krok);
+        con::store_write(novy);
+        ::_exit(5);  // the kill did not come
+    }
+    int st = 0;
+    ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == SIGKILL) << "status " << st;
+    EXPECT_EQ(obsah(subor_), krok < 5 ? stary : novy);
+    ASSERT_EQ(con::store_open("save"), con::StoreOpen::ready) << "the lock died with it";
+    std::string b;
+    EXPECT_EQ(con::store_read("", &b), con::StoreRead::blob);
+    con::store_close();
+    // The next open clears what the killed write left, and nothing else.
+    std::string left;
+    DIR* d = ::opendir(dir_.c_str());
+    while (const dirent* e = d ? ::readdir(d) : nullptr)
+        if (e->d_name[0] != '.') left += std::string(e->d_name) + " ";
+    if (d) ::closedir(d);
+    EXPECT_EQ(left.size(), std::string("save save.lock ").size()) << left;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, UlozenieKill, ::testing::Range(1, 7));
+
+}  // namespace
