@@ -13,6 +13,7 @@
 
 #include "console/reset.h"
 #include "game/kalmir.h"
+#include "game/napoveda.h"
 #include "game/zapisnik.h"
 #include "winlib/winlib.h"
 
@@ -30,6 +31,7 @@ int obnov() {
     koniec = 0;
     std::memset(cislo, 0, sizeof cislo);
     zapisnik.clear();
+    std::memset(ukazane, 0, sizeof ukazane);  // no hint seen yet
     return 0;
 }
 

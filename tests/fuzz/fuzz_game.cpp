@@ -5,9 +5,9 @@
  *
  * Input: a byte stream of key codes, each typed when the game asks for a key
  * (as the untimed keys of the headless run); the code after a 0 is typed
- * with it, as the second code of an extended key, so that F1 (0, 59) and F2
- * (0, 60) open the help and the notebook over whatever waits, as they do in
- * the program. One byte is special: 0xFF, then
+ * with it, as the second code of an extended key, so that F1 (0, 59), F2
+ * (0, 60) and F3 (0, 61) open the help, the notebook and the hints over
+ * whatever waits, as they do in the program. One byte is special: 0xFF, then
  * a byte b, makes the next key arrive b * 25 ms after the key before it
  * arrived, whatever the game does then (type-ahead, keys typed during a
  * ringing or a busy signal); 0xFF 0xFF is the key 255 itself.
@@ -33,7 +33,9 @@
  * message a story text that is recorded, none but MILAN's note twice.
  * A game that stops itself (con::exit) is a finding; so is a normal end that
  * leaves anything but the empty screen. A violation calls abort(), which
- * libFuzzer records with the input.
+ * libFuzzer records with the input. When the hints' window closes, the story
+ * must be exactly as before it opened (counters, answering machine, ending,
+ * number), and no step counted as read beyond its hints.
  *
  * The menu's wait is told by the colour: the menu writes its indicator row in
  * white on dark yellow (0x6F) just before it reads a key, and no other screen
@@ -55,6 +57,7 @@
 #include "console/virtual.h"
 #include "game/doplnky.h"
 #include "game/kalmir.h"
+#include "game/napoveda.h"
 #include "game/obnov.h"
 #include "winlib/winlib.h"
 
@@ -274,10 +277,14 @@ void tell(const char* end, const Fuzzer& vb) {
     }
 }
 
-// The program's keys beyond the original: F1 the help, F2 the notebook.
+bool rady();
+
+// The program's keys beyond the original: F1 the help, F2 the notebook, F3
+// the hints.
 bool doplnky(int scan) {
     if (scan == 59) return kalmir::pomoc(), true;
     if (scan == 60) return kalmir::zalistuj(), true;
+    if (scan == 61) return rady();
     return false;
 }
 
@@ -327,6 +334,18 @@ bool same(const Start& a, const Start& b) {
     return std::memcmp(a.sprava, b.sprava, sizeof a.sprava) == 0 && a.odkaz == b.odkaz &&
            std::memcmp(a.textodk, b.textodk, sizeof a.textodk) == 0 && a.koniec == b.koniec &&
            std::memcmp(a.cislo, b.cislo, sizeof a.cislo) == 0;
+}
+
+// The hints' window, which must leave the story as it found it; true.
+bool rady() {
+    Start before, after;
+    take(before);
+    kalmir::napovedaj();
+    take(after);
+    if (!same(before, after)) fail("the hints changed the story");
+    for (int k = 0; k < kalmir::kKrokov; ++k)
+        if (kalmir::ukazane[k] > kalmir::napovedi(k)) fail("more hints seen than a step has");
+    return true;
 }
 
 }  // namespace

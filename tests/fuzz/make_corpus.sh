@@ -102,4 +102,10 @@ seed rosa_both " t215825milan orr<Enter> t215825rupert slade<Enter> t215825MILAN
 
 # The dead ends and the two numeric prompts with editing.
 seed dead_ends " t813588 t138265-12<Bksp>3x<Enter> t233482abcdefghijklmnop<Enter> t328445hello<Bksp><Bksp><Enter> z o <Esc>a"
+# F3 at waits of every kind: the introduction, the menu, a prompt half typed,
+# a line's letter, the ministry's code, the phone book, the answering machine;
+# each window read further or closed at once.
+seed hints "<F3><Enter><Esc> <F3><Enter><F3><Enter><Esc>t111111mil<F3><Enter>x<Esc>an orr<Enter><F3><Esc> \
+o<F3><Enter><Enter><Esc> t812224gallop<Enter><F3><F3><F3><F3>z <F3><Esc>z<F3><Esc> \
+t777777<F3><Enter><Enter><Enter><Enter><Enter><Esc>abcde<Enter><F3><Esc> o<F3><Esc> <F3><F3><Esc><Esc>n"
 echo "corpus written to $out"

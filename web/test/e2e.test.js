@@ -13,7 +13,8 @@
  * of the dial and the ringing, the busy signal as a square wave of 349 Hz,
  * the key bar and the sound switch, the text for screen readers. The name
  * is typed half on the keyboard and half into the hidden text field, as a
- * phone does.
+ * phone does. In the menu, F3 opens the hints and the key bar's F3 reads
+ * the next one, also offered as text.
  *
  * The screen is read as text through the page's kalmirScreen(), never from
  * pixels; every wait polls with a time limit. Screenshots of the menu and of
@@ -53,6 +54,9 @@ const ASSISTANCE_ANSWER = [
     [9, '        ║ MILAN ORR                                         ║                   '],
     [10, '        ║   - telefon 243-815                               ║                   '],
 ];
+const HINTS_TITLE = [12, '           ╔══════════════════════  Napoveda ══════════════════════╗            '];
+const HINT_FIRST = '           ║ Zacni telefonom. V zozname (Z v menu) su len          ║            ';
+const HINTS_LEFT = (n) => `           ║ Zostavajuce rady: ${n}                                   ║            `;
 const BUSY = '                       ║         ║ Obsadene !  ║──────────┘                     ';
 const QUIT = [6, '                       ╔════║  Chces naozaj skoncit ? (a/n)  ║                  '];
 
@@ -222,6 +226,24 @@ test('the key bar and the sound switch leave the game alone', async () => {
     await waitForRows([QUIT], 'the question before quitting');
     await page.keyboard.press('n');
     await waitForRows(MENU, 'the menu again');
+});
+
+test('F3 opens the hints, the key bar\'s F3 shows the next, and Esc gives the menu back', async () => {
+    await drawn();
+    const before = await screen();
+    await page.keyboard.press('F3');
+    await waitForRows([HINTS_TITLE, [20, HINTS_LEFT(2)]], 'the hints window');
+    assert.equal((await screen())[13], HINT_FIRST);
+    await page.click('#keys button[data-codes="0,61"]');
+    await waitForRows([[20, HINTS_LEFT(1)]], 'the second hint');
+    await waitFor(() => (window.kalmirReadout() || '').includes('Zostavajuce rady: 1'), null, 'no text of the hint');
+    assert.match(await page.evaluate(() => window.kalmirReadout()), /^Napoveda\n Informacie \(111-111\) poznaju/);
+    await page.keyboard.press('Escape');
+    await waitForRows(MENU, 'the menu after the hints');
+    await waitFor(() => window.kalmirReadout() === null, null, 'the hint\'s text withdrawn');
+    await drawn();
+    assert.deepEqual(await screen(), before, 'the screen is back as it was');
+    assert.equal(await page.evaluate(() => window.kalmirCursor().shown), false, 'the cursor hidden as before');
 });
 
 test('dialling 111-111 reaches directory assistance, which knows milan orr', async () => {
