@@ -558,6 +558,55 @@ TEST(Preklad, EveryStoryTextKeepsItsClues) {
     }
 }
 
+// What a bad save's line is made of: "Subor %s " with the save's name, the
+// words for what is wrong with it, then what became of it (moved aside, with
+// the name it now has, or left where it is).
+const char* const kZlySubor = "Subor %s ";
+const char* const kPreco[] = {
+    "je symbolicka linka",
+    "je adresar",
+    "nie je obycajny subor",
+    "sa neda citat",
+    "je prilis velky",
+    "nie je ulozeny pribeh",
+    "je skrateny",
+    "je z novsej verzie hry",
+    "ma navyse bajty",
+    "ma zly kontrolny sucet",
+    "ma hodnoty mimo rozsahu",
+};
+const char* const kOdlozeny = " (odlozeny ako %s): novy pribeh.";
+const char* const kNeodlozeny = " a neda sa odlozit: tento pribeh sa nebude ukladat.";
+
+// The pop-up's line: two blanks, the text, a blank, within 77 columns.
+constexpr std::size_t kOznam = 77 - 3;
+
+// A text with its %s replaced by `s`, as the game fills it.
+std::string vypln(std::string t, const std::string& s) {
+    const std::size_t at = t.find("%s");
+    if (at != std::string::npos) t.replace(at, 2, s);
+    return t;
+}
+
+// Every line about a bad save fits the pop-up whole in each translation,
+// with the default save's name and a ninth save put aside: its end, which
+// says whether the story is saved, is never cut off.
+TEST(Preklad, SavedStoryLinesFitTheirPopUp) {
+    for (const std::string& p : subory()) {
+        const std::string zac = po::preklad(p, kZlySubor), o = po::preklad(p, kOdlozeny),
+                          n = po::preklad(p, kNeodlozeny);
+        if (zac.empty() || o.empty() || n.empty()) continue;
+        for (const char* preco : kPreco) {
+            const std::string w = po::preklad(p, preco);
+            if (w.empty()) continue;
+            for (const std::string& koniec : {vypln(o, "save.bad.9"), n}) {
+                const std::string riadok = vypln(zac, "save") + w + koniec;
+                EXPECT_LE(riadok.size(), kOznam) << p << ": " << riadok;
+            }
+        }
+    }
+}
+
 struct Pripad {
     const char* label;
     const char* id;
