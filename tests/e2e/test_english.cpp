@@ -512,4 +512,24 @@ TEST(EnglishAdditions, TheSavedStoryAsksInEnglishAndTakesY) {
     EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
 }
 
+// After an ending the question offers the last menu before it, in English;
+// y takes the player back there.
+TEST(EnglishAdditions, AfterTheEndingTheQuestionOffersTheLastMenu) {
+    vlastny_stav();
+    Road r = to_the_bank();
+    transfer(r, "roy 1", "lanterns");
+    char dir[] = "/tmp/kalmir-english-end-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string save = std::string(dir) + "/save";
+    const std::vector<std::string> en = {"--lang", "en", "--save", save};
+    ASSERT_EQ(hraj(r.keys + " ", en).status, 0);
+    const e2e::Run q = hraj(" ", en);
+    EXPECT_NE(q.row(6).find("║  Return to just before the ending ? (y/n)  ║"), std::string::npos)
+        << q.row(6);
+    const e2e::Run back = hraj(" y", en);
+    EXPECT_EQ(back.at(25, 9, 16), " T - Telephone  ") << "the menu before the bank";
+    EXPECT_TRUE(hraj(" yt244442", en).shows("Bank"));
+    EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
+}
+
 }  // namespace
