@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -403,6 +405,131 @@ TEST(EnglishRoad, LosingRoadEndsWithTheFriendsReproach) {
     Road r = to_the_bank();
     transfer(r, "roy 1", "lanterns");
     expect_end(r, 22);
+}
+
+// The English of a text of the game's own (not a story text), as en.po holds it.
+std::string po_en(const char* id) {
+    const std::string s = po::preklad(std::string(KALMIR_PO_DIR) + "/en.po", id);
+    EXPECT_NE(s, "") << "no English for: " << id;
+    return s;
+}
+
+// Gives the program a state folder of its own, made once for these cases.
+void vlastny_stav() {
+    static char dir[] = "/tmp/kalmir-english-XXXXXX";
+    static const bool made = mkdtemp(dir) != nullptr;
+    if (made) setenv("XDG_STATE_HOME", dir, 1);
+}
+
+// `t` padded with blanks to `w` columns.
+std::string do_sirky(const std::string& t, std::size_t w) {
+    return t.size() < w ? t + std::string(w - t.size(), ' ') : t;
+}
+
+// F1's help in English: its title and every row where the original's stands,
+// the menu's English keys among them.
+TEST(EnglishAdditions, HelpShowsEveryRowInEnglish) {
+    vlastny_stav();
+    const char* const riadky[] = {
+        " V menu:  T - telefonovat   Z - telefonny zoznam",
+        "          O - odkazy na magnetofone   Esc - koniec",
+        " Cislo vytocis siestimi cislicami, Esc hovor zrusi.",
+        "",
+        " Kde sa pyta otazka, napis odpoved a stlac Enter;",
+        " Backspace zmaze posledny znak, Esc da prazdnu",
+        " odpoved. Texty a odkazy cakaju na hocijaky klaves.",
+        "",
+        " F1   tato pomoc",
+        " F2   zapisnik: vsetko, co si sa dozvedel",
+        " F3   napoveda, ked nevies ako dalej",
+        " Esc  v menu koniec hry (hra sa este opyta)",
+        "",
+        " Pribeh sa uklada sam. Ked hru znova spustis,",
+        " mozes pokracovat tam, kde si skoncil.",
+        "",
+        " Hocijaky klaves pomoc zatvori.",
+    };
+    const e2e::Run r = hraj(" <F1>");
+    EXPECT_NE(r.row(3).find("  Help "), std::string::npos) << r.row(3);
+    for (std::size_t i = 0; i < std::size(riadky); ++i) {
+        const std::string en = *riadky[i] ? po_en(riadky[i]) : "";
+        EXPECT_EQ(r.at(13, 5 + static_cast<int>(i), 54), do_sirky(en, 54)) << "row " << i;
+    }
+    EXPECT_EQ(r.at(13, 5, 41), " Menu:    T - telephone   P - phone book ");
+    EXPECT_EQ(r.at(13, 6, 14), "          M - ");
+}
+
+// F2's empty notebook and F3's first hint at the start, in English; the
+// menu as it was after the hint's window closes.
+TEST(EnglishAdditions, EmptyNotebookAndTheFirstHint) {
+    vlastny_stav();
+    const e2e::Run z = hraj(" <F2>");
+    EXPECT_NE(z.row(2).find("  Notebook "), std::string::npos) << z.row(2);
+    EXPECT_EQ(z.at(5, 11, 70), do_sirky(po_en("   Zapisnik je zatial prazdny."), 70));
+    EXPECT_EQ(z.at(5, 21, 70),
+              do_sirky(po_en(" Sipky PgUp PgDn Home End: listovat   Esc F2: zavriet"), 70));
+
+    const e2e::Run n = hraj(" <F3>");
+    EXPECT_NE(n.row(12).find("  Hints "), std::string::npos) << n.row(12);
+    const std::string prva = po_en(
+        " Zacni telefonom. V zozname (Z v menu) su len\n\r"
+        " styri cisla, ale jedno z nich ti povie cisla\n\r"
+        " vsetkych ostatnych.");
+    EXPECT_EQ(e2e::area(n, 13, 13, 67, 19), e2e::shown(prva.c_str(), 55, 7));
+    EXPECT_NE(prva.find("(P in the"), std::string::npos) << "the English key of the phone book";
+    EXPECT_EQ(n.at(13, 20, 55), do_sirky(" Hints left: 2", 55));
+    EXPECT_EQ(n.at(13, 21, 55), do_sirky(" Enter or F3: next hint    Esc: back to the game", 55));
+    EXPECT_EQ(hraj(" <F3><Esc>").rows, hraj(" ").rows);
+}
+
+// The question about a saved story in English: y goes on with it (and so
+// does the original's a), n begins a new one; a bad save is told in English.
+TEST(EnglishAdditions, TheSavedStoryAsksInEnglishAndTakesY) {
+    vlastny_stav();
+    char dir[] = "/tmp/kalmir-english-save-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string save = std::string(dir) + "/save";
+    const std::vector<std::string> en = {"--lang", "en", "--save", save};
+    // RUPERT's message recorded, then quit with the English yes.
+    ASSERT_EQ(hraj(" t111111rupert slade<Enter> <Esc>y", en).status, 0);
+    const e2e::Run q = hraj(" ", en);
+    EXPECT_NE(q.row(6).find("║  Go on with the saved story ? (y/n)  ║"), std::string::npos)
+        << q.row(6);
+    for (const char* k : {" y", " a"}) {
+        const e2e::Run r = hraj(k, en);
+        EXPECT_EQ(r.at(25, 14, 24), "       Message waiting !") << k << ": the message still waits";
+    }
+    const e2e::Run n = hraj(" n", en);
+    EXPECT_EQ(n.at(25, 14, 26), std::string(26, ' ')) << "a new story";
+    EXPECT_EQ(n.at(25, 9, 16), " T - Telephone  ");
+    // The story begun over the old one changed nothing: the old one is
+    // offered again; then a save cut short is put aside, and said so.
+    EXPECT_TRUE(hraj(" ", en).shows("Go on with the saved story ? (y/n)"));
+    std::ofstream(save) << std::string("KALMIR\x1a\n\x01\x00", 10);
+    const e2e::Run bad = hraj(" ", en);
+    EXPECT_TRUE(bad.shows("File save is cut short (moved aside as save.bad): a new story."))
+        << bad.out;
+    EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
+}
+
+// After an ending the question offers the last menu before it, in English;
+// y takes the player back there.
+TEST(EnglishAdditions, AfterTheEndingTheQuestionOffersTheLastMenu) {
+    vlastny_stav();
+    Road r = to_the_bank();
+    transfer(r, "roy 1", "lanterns");
+    char dir[] = "/tmp/kalmir-english-end-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string save = std::string(dir) + "/save";
+    const std::vector<std::string> en = {"--lang", "en", "--save", save};
+    ASSERT_EQ(hraj(r.keys + " ", en).status, 0);
+    const e2e::Run q = hraj(" ", en);
+    EXPECT_NE(q.row(6).find("║  Return to just before the ending ? (y/n)  ║"), std::string::npos)
+        << q.row(6);
+    const e2e::Run back = hraj(" y", en);
+    EXPECT_EQ(back.at(25, 9, 16), " T - Telephone  ") << "the menu before the bank";
+    EXPECT_TRUE(hraj(" yt244442", en).shows("Bank"));
+    EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
 }
 
 }  // namespace

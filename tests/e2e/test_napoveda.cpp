@@ -300,6 +300,84 @@ TEST(Napoveda, EachStageHintsAtItsNextStepOnly) {
     }
 }
 
+// The road's segment in English keys: a message is played with m, the post
+// office's question answered with y.
+std::string po_anglicky(const Usek& u) {
+    std::string k = u.keys;
+    if (k.rfind("o ", 0) == 0) k[0] = 'm';
+    const size_t posta = k.find("t222333a");
+    if (posta != std::string::npos) k[posta + 7] = 'y';
+    return k;
+}
+
+// What the last hint before segment u names in English: the values stay,
+// the keys are the English ones.
+std::string meno_anglicky(const Usek& u) {
+    const std::string m = u.meno;
+    if (m == "stlac O") return "Press M";
+    if (m == "970") return "y, extension 970";
+    return m;
+}
+
+// The clues of segment u as the English texts give them: RUPERT names the
+// doorman's password by the Spanish word.
+std::vector<std::string> stopy_anglicky(const Usek& u) {
+    std::vector<std::string> r;
+    for (const char* s : u.stopy) r.push_back(std::string(s) == "rieka" ? " rio" : s);
+    return r;
+}
+
+// The hints' window of a headless run: its hint (rows joined by single
+// blanks), the row of what remains, and whether the window is there with
+// no line in its last column.
+struct OknoEn {
+    std::string rada, zostava;
+    bool cele;
+};
+
+OknoEn okno_en(const e2e::Run& r) {
+    OknoEn o{"", r.at(kX0, kZostava, kX1 - kX0 + 1), true};
+    std::string t;
+    for (int y = kY0; y < kZostava; ++y) t += r.at(kX0, y, kX1 - kX0 + 1) + " ";
+    for (char c : t)
+        if (c != ' ' || (!o.rada.empty() && o.rada.back() != ' ')) o.rada += c;
+    while (!o.rada.empty() && o.rada.back() == ' ') o.rada.pop_back();
+    o.cele = r.at(kX0, kY0 - 1, kX1 - kX0 + 1).find("Hints") != std::string::npos;
+    for (int y = kY0; y <= kY1; ++y) o.cele = o.cele && r.at(kX1, y, 1) == " ";
+    return o;
+}
+
+// In English, at every stage of the road played with the English keys, the
+// last hint names the next step as an English player types it, no hint
+// names a later clue, the count of what remains reads in English, and every
+// line fits the window.
+TEST(Napoveda, EnglishHintsNameWhatAnEnglishPlayerTypes) {
+    svoj_stav();
+    const std::vector<Usek>& c = road();
+    std::string pred;
+    for (size_t n = 0; n + 1 < c.size(); ++n) {
+        pred += po_anglicky(c[n]);
+        const Usek& next = c[n + 1];
+        SCOPED_TRACE(std::string("before ") + next.co);
+        std::vector<std::string> rady;
+        for (int i = 0; i < 12; ++i) {
+            e2e::Run r =
+                e2e::play(pred + "<F3>" + e2e::rep("<Enter>", i), false, false, {"--lang", "en"});
+            const OknoEn o = okno_en(r);
+            ASSERT_TRUE(o.cele) << "hint " << i << ": the window, every line short of its edge";
+            rady.push_back(o.rada);
+            if (o.zostava.rfind(" This is the last hint.", 0) == 0) break;
+            EXPECT_EQ(o.zostava.rfind(" Hints left: ", 0), 0u) << o.zostava;
+        }
+        ASSERT_FALSE(rady.empty());
+        EXPECT_NE(rady.back().find(meno_anglicky(next)), std::string::npos) << rady.back();
+        for (size_t later = n + 2; later < c.size(); ++later)
+            for (const std::string& stopa : stopy_anglicky(c[later]))
+                for (const std::string& h : rady)
+                    EXPECT_EQ(h.find(stopa), std::string::npos) << stopa << " in: " << h;
+    }
+}
+
 // F3 at every menu wait, every hint read: the same game, wait for wait.
 TEST(Napoveda, TheRoadPlaysTheSameWithEveryHintRead) {
     std::string bez, s;

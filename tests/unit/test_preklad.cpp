@@ -137,6 +137,215 @@ const Miesto kMiesta[] = {
     {"\n\n\n Take cislo neexistuje.", 40, {}},
     {"\n Sukromna linka\n\r Gus Tremaine\n\n\r  ", 40, {}},
     {"Vlozte cislo informacie", 23, {}},
+    // The hints' window: each line one column short of its 55-wide area.
+    {" Menu hlasi: Zaznamenany odkaz ! Niekto ti nechal\n\r spravu na odkazovaci.", 54, {}},
+    {" V menu stlac O. Odkazovac prehra kazdy odkaz len\n\r raz, tak ho citaj pozorne a zapis si, "
+     "co v nom je.",
+     54,
+     {}},
+    {" Zacni telefonom. V zozname (Z v menu) su len\n\r styri cisla, ale jedno z nich ti povie "
+     "cisla\n\r vsetkych ostatnych.",
+     54,
+     {}},
+    {" Informacie (111-111) poznaju cisla ludi aj firiem.\n\r Opytaj sa ich na kohokolvek.",
+     54,
+     {}},
+    {" V menu stlac T, vytoc 111-111 a opytaj sa\n\r napriklad na RUPERT SLADE. Potom sleduj, co "
+     "ti\n\r pribudne na odkazovaci.",
+     54,
+     {}},
+    {" RUPERT ma pre teba novinky. Jeho cislo mas\n\r v telefonnom zozname.", 54, {}},
+    {" Jeho linka chce heslo. To ti napisal v odkaze.", 54, {}},
+    {" Zavolaj RUPERTOVI (812-224) a ako heslo zadaj\n\r GALLOP.", 54, {}},
+    {" RUPERT radi, aby si sa spytal MILANA. Jeho cislo\n\r mas v zozname.", 54, {}},
+    {" MILANOVO heslo nepoznas. Nevadi: skus hocijake.\n\r Priatelia sa o tom dozvedia.", 54, {}},
+    {" Zavolaj MILANOVI (243-815) a zadaj hocijake heslo.\n\r Po hovore ti RUPERT odkaze to "
+     "spravne.",
+     54,
+     {}},
+    {" RUPERT ti odkazal heslo MILANOVEJ linky.", 54, {}},
+    {" Zavolaj MILANOVI (243-815) a zadaj heslo PLOVER.", 54, {}},
+    {" Zatial si volal len priatelom. Aj firmy vedia\n\r vela a ich cisla maju informacie.",
+     54,
+     {}},
+    {" Sedis pri IBM-PC. Co keby si zavolal firme IBM?", 54, {}},
+    {" V IBM je pokazeny vstupny pocitac, tak ta prepoja\n\r na vratnika. Zapamataj si jeho meno a "
+     "opytaj sa\n\r na neho informacii.",
+     54,
+     {}},
+    {" Zavolaj IBM (233-482). Potom sa na informaciach\n\r (111-111) opytaj na vratnika RKMED "
+     "RMAXML.",
+     54,
+     {}},
+    {" MILAN ti poslal cislo z kartoteky ministerstva.\n\r LUCAS, o ktorom pise, je vratnik z IBM.",
+     54,
+     {}},
+    {" Ministerstvo vnutra ma cislo 777-777 (aj to vedia\n\r informacie). Ku kartoteke ta pusti az "
+     "po vstupnom\n\r hesle podla kodu.",
+     54,
+     {}},
+    {" Kod je rad cisel od 10 do 35. Kazde cislo stoji\n\r za jedno pismeno.", 54, {}},
+    {" Su to cifry, ako ked sa za deviatkou pocita dalej\n\r pismenami: 10 je a, 11 je b, 12 je c "
+     "... 35 je z.",
+     54,
+     {}},
+    {" Heslo pis malymi pismenami, bez ciarok: kod\n\r 10,11,12,13,14. znamena abcde. Kazdy hovor "
+     "ma iny\n\r kod; ked sa pomylis, zavolaj znova.",
+     54,
+     {}},
+    {" Na ministerstve (777-777) zadaj heslo podla kodu\n\r a cislo UE 06506839: na karte je meno "
+     "vratnikovho\n\r sefa. Potom zavolaj vratnikovi (824-335) a skus\n\r hocijake heslo.",
+     54,
+     {}},
+    {" RUPERT zistil vratnikovo heslo: rieka. Linka ho\n\r vsak neberie.", 54, {}},
+    {" Nezabudni, kde sa pribeh odohrava: v Amerike.", 54, {}},
+    {" Heslo je anglicke slovo: preklad slova rieka.", 54, {}},
+    {" Po hesle sa linka pyta na meno. Vratnik hovori\n\r len so svojim sefom; jeho meno je na "
+     "vratnikovej\n\r karte na ministerstve.",
+     54,
+     {}},
+    {" Zavolaj vratnikovi (824-335), ako heslo zadaj\n\r RIVER a ako meno GLEN DEXTER.", 54, {}},
+    {" Vratnik pise sefovi, ze si GLEN KESLER zmenil\n\r meno. Kto by mohol vediet, ako sa vola "
+     "teraz?",
+     54,
+     {}},
+    {" RUPERT a MILAN patraju s tebou. Daj im vediet,\n\r koho hladas: opytaj sa na zlodeja "
+     "informacii.",
+     54,
+     {}},
+    {" Odkaz s novym menom pride az po tvojom stvrtom\n\r hovore s informaciami. Ak nepride, "
+     "zavolaj im\n\r znova a opytaj sa hoci aj na niekoho ineho.",
+     54,
+     {}},
+    {" Zavolaj na informacie (111-111) a opytaj sa na\n\r GLEN KESLER. Kym odkaz nepride, volaj "
+     "znova.",
+     54,
+     {}},
+    {" MILAN pisal o spojke z posty, ROSE NELL. Ta ma\n\r este co povedat.", 54, {}},
+    {" S tebou ROSA hovorit nebude: pozna len MILANA\n\r a RUPERTA. Jej cislo maju informacie.",
+     54,
+     {}},
+    {" Zavolaj ROSE NELL (215-825) a ako meno zadaj\n\r MILAN ORR.", 54, {}},
+    {" ROSA robi na poste a dala MILANOVI svoju novu\n\r klapku. Posta vie, kto kam telefonuje.",
+     54,
+     {}},
+    {" Na poste (222-333) odpovedz a, zadaj ROSINU\n\r klapku a opytaj sa na noveho GLENA, GUS "
+     "TREMAINE.",
+     54,
+     {}},
+    {" Ten, komu GUS TREMAINE telefonuje, nevie, ze si\n\r GLEN zmenil meno. Zavolaj mu v mene "
+     "GLENA.",
+     54,
+     {}},
+    {" Na poste (222-333): a, klapka 970, meno GUS\n\r TREMAINE. Na cislo, ktore ti povie, "
+     "zavolaj\n\r a predstav sa ako GLEN KESLER.",
+     54,
+     {}},
+    {" Priatelia hladaju o zlodejovi dalsie spravy.\n\r Daj im trochu casu.", 54, {}},
+    {" Volaj na informacie (111-111), kym ti MILAN nieco\n\r neodkaze; na koho sa opytas, "
+     "nezalezi.",
+     54,
+     {}},
+    {" MILAN ti poslal zlodejovo evidencne cislo. Na\n\r ministerstve ti k nemu ukazu kartu.",
+     54,
+     {}},
+    {" Vstupne heslo: cisla kodu su pismena, 10 je a,\n\r 11 je b ... 35 je z. Pis ich malymi "
+     "pismenami.",
+     54,
+     {}},
+    {" Na karte je zlodejov priatel a jeho cislo\n\r zamestnanca. Jeho firma ti k tomu cislu "
+     "ukaze\n\r dalsiu kartu, kolkokrat chces.",
+     54,
+     {}},
+    {" Na karte zamestnanca je priezvisko kolegu: je to\n\r KIP z FREDOVHO listu. Cislo ti daju "
+     "informacie,\n\r ked povies cele meno. KIP veri len FREDOVI.",
+     54,
+     {}},
+    {" Ministerstvo (777-777): kod a KH 89627840. Jones\n\r Electronics (244-445): CU 9557. KIPOVI "
+     "sa potom\n\r predstav ako FRED BURR.",
+     54,
+     {}},
+    {" KIP ti ako FREDOVI prezradil heslo zlodejovho\n\r konta. Chyba este cislo konta.", 54, {}},
+    {" FRED pisal, ze GLEN zmenil konto. KIPOVI by FRED\n\r povedal, co vie.", 54, {}},
+    {" Zavolaj FREDOVI (245-835) a predstav sa ako\n\r KIP DROSTOV.", 54, {}},
+    {" FRED pise, ze GLEN vedie konto ako cislo\n\r informacie. Ktora linka sa pyta na cislo\n\r "
+     "informacie?",
+     54,
+     {}},
+    {" Linka GLENOVHO noveho mena, GUS TREMAINE. Jej\n\r cislo maju informacie.", 54, {}},
+    {" V banke (244-442) zadaj zlodejovo konto a heslo\n\r z KIPOVHO listu. Peniaze potom preved "
+     "na konto\n\r priatelov s heslom z prveho RUPERTOVHO listu.",
+     54,
+     {}},
+    {" GUS TREMAINE (987-789): 2014 da EEX 498269.\n\r Banka (244-442): konto EEX 498269, heslo "
+     "FLINT,\n\r previest na TNV 13397 s heslom LANTERNS.",
+     54,
+     {}},
+    {" Dokazal si to: peniaze su na konte priatelov.\n\r Ziadnu dalsiu radu uz nepotrebujes.",
+     54,
+     {}},
+    {" Peniaze odisli inam ako na konto priatelov.\n\r Nabuduce ich preved na TNV 13397 s "
+     "heslom\n\r LANTERNS.",
+     54,
+     {}},
+    {" Ak si to prehliadol, nevadi: co ti kto povedal,\n\r mas zapisane v zapisniku. Stlac F2.",
+     54,
+     {}},
+    {" Ak si to prehliadol: odkazy a prve listy sa\n\r neopakuju. Co v nich bolo, ti povie "
+     "posledna rada.",
+     54,
+     {}},
+    {" Kartu ti ministerstvo ukaze znova, kolkokrat\n\r chces; meno sefa ti povie aj posledna "
+     "rada.",
+     54,
+     {}},
+    // The count of the hints that remain is written after this one.
+    {" Zostavajuce rady: ", 52, {}},
+    {" Toto je posledna rada.", 54, {}},
+    {" Enter alebo F3: dalsia rada    Esc: spat do hry", 54, {}},
+    {" Esc: spat do hry", 54, {}},
+    {"Napoveda", 51, {}},
+    // The help's rows, each short of its 54-wide window's last column.
+    {" V menu:  T - telefonovat   Z - telefonny zoznam", 53, {}},
+    {"          O - odkazy na magnetofone   Esc - koniec", 53, {}},
+    {" Cislo vytocis siestimi cislicami, Esc hovor zrusi.", 53, {}},
+    {" Kde sa pyta otazka, napis odpoved a stlac Enter;", 53, {}},
+    {" Backspace zmaze posledny znak, Esc da prazdnu", 53, {}},
+    {" odpoved. Texty a odkazy cakaju na hocijaky klaves.", 53, {}},
+    {" F1   tato pomoc", 53, {}},
+    {" F2   zapisnik: vsetko, co si sa dozvedel", 53, {}},
+    {" F3   napoveda, ked nevies ako dalej", 53, {}},
+    {" Esc  v menu koniec hry (hra sa este opyta)", 53, {}},
+    {" Pribeh sa uklada sam. Ked hru znova spustis,", 53, {}},
+    {" mozes pokracovat tam, kde si skoncil.", 53, {}},
+    {" Hocijaky klaves pomoc zatvori.", 53, {}},
+    {"Pomoc", 50, {}},
+    // The notebook, 70 wide; where the view stands takes the key row's end.
+    {"   Zapisnik je zatial prazdny.", 69, {}},
+    {" Sipky PgUp PgDn Home End: listovat   Esc F2: zavriet", 53, {}},
+    {"Zapisnik", 66, {}},
+    // The saved story's pop-ups: one line of at most 74 columns, a file's
+    // name and its reason together (see SavedStoryLinesFitTheirPopUp).
+    {"je symbolicka linka", 74, {}},
+    {"je adresar", 74, {}},
+    {"nie je obycajny subor", 74, {}},
+    {"sa neda citat", 74, {}},
+    {"je prilis velky", 74, {}},
+    {"nie je ulozeny pribeh", 74, {}},
+    {"Subor %s ", 74, {10}},
+    {" (odlozeny ako %s): novy pribeh.", 74, {10}},
+    {" a neda sa odlozit: tento pribeh sa nebude ukladat.", 74, {}},
+    {"Vratit sa pred koniec pribehu ? (a/n)", 74, {}},
+    {"Pokracovat v ulozenom pribehu ? (a/n)", 74, {}},
+    {"je skrateny", 74, {}},
+    {"je z novsej verzie hry", 74, {}},
+    {"ma navyse bajty", 74, {}},
+    {"ma zly kontrolny sucet", 74, {}},
+    {"ma hodnoty mimo rozsahu", 74, {}},
+    {"Ulozeny pribeh prave hra ina hra: tento pribeh sa nebude ukladat.", 74, {}},
+    {"Nie je kam ukladat (chyba HOME): tento pribeh sa nebude ukladat.", 74, {}},
+    {"Priecinok sa neda zapisat: tento pribeh sa nebude ukladat.", 74, {}},
+    {"Pribeh sa neda zapisat (plny disk?): tento pribeh sa nebude ukladat.", 74, {}},
 };
 
 // The story texts' windows (inner columns), by index; see texty.cpp.
@@ -344,6 +553,55 @@ TEST(Preklad, EveryStoryTextKeepsItsClues) {
                     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
                 for (const std::string& w : s.nesmie)
                     EXPECT_EQ(velke.find(w), std::string::npos) << z.subor << ": " << w;
+            }
+        }
+    }
+}
+
+// What a bad save's line is made of: "Subor %s " with the save's name, the
+// words for what is wrong with it, then what became of it (moved aside, with
+// the name it now has, or left where it is).
+const char* const kZlySubor = "Subor %s ";
+const char* const kPreco[] = {
+    "je symbolicka linka",
+    "je adresar",
+    "nie je obycajny subor",
+    "sa neda citat",
+    "je prilis velky",
+    "nie je ulozeny pribeh",
+    "je skrateny",
+    "je z novsej verzie hry",
+    "ma navyse bajty",
+    "ma zly kontrolny sucet",
+    "ma hodnoty mimo rozsahu",
+};
+const char* const kOdlozeny = " (odlozeny ako %s): novy pribeh.";
+const char* const kNeodlozeny = " a neda sa odlozit: tento pribeh sa nebude ukladat.";
+
+// The pop-up's line: two blanks, the text, a blank, within 77 columns.
+constexpr std::size_t kOznam = 77 - 3;
+
+// A text with its %s replaced by `s`, as the game fills it.
+std::string vypln(std::string t, const std::string& s) {
+    const std::size_t at = t.find("%s");
+    if (at != std::string::npos) t.replace(at, 2, s);
+    return t;
+}
+
+// Every line about a bad save fits the pop-up whole in each translation,
+// with the default save's name and a ninth save put aside: its end, which
+// says whether the story is saved, is never cut off.
+TEST(Preklad, SavedStoryLinesFitTheirPopUp) {
+    for (const std::string& p : subory()) {
+        const std::string zac = po::preklad(p, kZlySubor), o = po::preklad(p, kOdlozeny),
+                          n = po::preklad(p, kNeodlozeny);
+        if (zac.empty() || o.empty() || n.empty()) continue;
+        for (const char* preco : kPreco) {
+            const std::string w = po::preklad(p, preco);
+            if (w.empty()) continue;
+            for (const std::string& koniec : {vypln(o, "save.bad.9"), n}) {
+                const std::string riadok = vypln(zac, "save") + w + koniec;
+                EXPECT_LE(riadok.size(), kOznam) << p << ": " << riadok;
             }
         }
     }
