@@ -246,7 +246,7 @@ void odloz(const char* preco) {
         spravy.push_back(co + vypln(_(" (odlozeny ako %s): novy pribeh."), kam));
         return;
     }
-    spravy.push_back(co + _(" a neda sa odlozit: tento pribeh sa nebude ukladat."));
+    spravy.push_back(co + _(" a neda sa odlozit: nebude sa ukladat."));
     zapisuje = false;
 }
 

@@ -334,7 +334,7 @@ const Miesto kMiesta[] = {
     {"nie je ulozeny pribeh", 74, {}},
     {"Subor %s ", 74, {10}},
     {" (odlozeny ako %s): novy pribeh.", 74, {10}},
-    {" a neda sa odlozit: tento pribeh sa nebude ukladat.", 74, {}},
+    {" a neda sa odlozit: nebude sa ukladat.", 74, {}},
     {"Vratit sa pred koniec pribehu ? (a/n)", 74, {}},
     {"Pokracovat v ulozenom pribehu ? (a/n)", 74, {}},
     {"je skrateny", 74, {}},
@@ -576,7 +576,7 @@ const char* const kPreco[] = {
     "ma hodnoty mimo rozsahu",
 };
 const char* const kOdlozeny = " (odlozeny ako %s): novy pribeh.";
-const char* const kNeodlozeny = " a neda sa odlozit: tento pribeh sa nebude ukladat.";
+const char* const kNeodlozeny = " a neda sa odlozit: nebude sa ukladat.";
 
 // The pop-up's line: two blanks, the text, a blank, within 77 columns.
 constexpr std::size_t kOznam = 77 - 3;
@@ -588,10 +588,17 @@ std::string vypln(std::string t, const std::string& s) {
     return t;
 }
 
-// Every line about a bad save fits the pop-up whole in each translation,
-// with the default save's name and a ninth save put aside: its end, which
-// says whether the story is saved, is never cut off.
+// Every line about a bad save fits the pop-up whole in the original and in
+// each translation, with the default save's name and a ninth save put aside:
+// its end, which says whether the story is saved, is never cut off.
 TEST(Preklad, SavedStoryLinesFitTheirPopUp) {
+    for (const char* preco : kPreco) {
+        for (const std::string& koniec :
+             {vypln(kOdlozeny, "save.bad.9"), std::string(kNeodlozeny)}) {
+            const std::string riadok = vypln(kZlySubor, "save") + preco + koniec;
+            EXPECT_LE(riadok.size(), kOznam) << "the original: " << riadok;
+        }
+    }
     for (const std::string& p : subory()) {
         const std::string zac = po::preklad(p, kZlySubor), o = po::preklad(p, kOdlozeny),
                           n = po::preklad(p, kNeodlozeny);
