@@ -32,6 +32,7 @@
 #include "console/terminal.h"
 
 #include <langinfo.h>
+#include <libintl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -277,6 +278,16 @@ void TerminalBackend::draw() {
     send_style();
 }
 
+// A notice of the host's own in the player's language, as a wide format: the
+// program's catalogue holds it beside the game's texts, under its Slovak
+// original, and every text there is ASCII.
+std::wstring host_text(const char* msgid) {
+    std::wstring w;
+    for (const char* p = dgettext("kalmir", msgid); *p; ++p)
+        w += static_cast<wchar_t>(static_cast<unsigned char>(*p));
+    return w;
+}
+
 // Shows the notice of a terminal too small, centred, in one or two lines.
 void TerminalBackend::draw_notice() {
     int h = getmaxy(stdscr);
@@ -284,9 +295,9 @@ void TerminalBackend::draw_notice() {
     const wint_t times = utf8_ ? L'\u00D7' : L'x';  // %lc takes a wint_t
     wchar_t first[64];
     wchar_t second[64];
-    std::swprintf(first, std::size(first), L"the terminal must be at least %d %lc %d;", kCols,
-                  times, kRows - 1);
-    std::swprintf(second, std::size(second), L"it is %d %lc %d now", w, times, h);
+    std::swprintf(first, std::size(first), host_text("terminal musi mat aspon %d %lc %d;").c_str(),
+                  kCols, times, kRows - 1);
+    std::swprintf(second, std::size(second), host_text("teraz ma %d %lc %d").c_str(), w, times, h);
     std::wstring one = std::wstring(first) + L" " + second;
     if (static_cast<int>(one.size()) <= w) {
         mvwaddnwstr(stdscr, h / 2, (w - static_cast<int>(one.size())) / 2, one.c_str(), w);

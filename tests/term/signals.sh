@@ -22,7 +22,7 @@ reach() {
     local where=$1 what=$2
     case $where in
     intro) wait_screen "$TDIR/intro" "$what: the introduction does not show" ;;
-    small) wait_for "it is 70 × 20 now" "$what: the notice does not show" ;;
+    small) wait_for "teraz ma 70 × 20" "$what: the notice does not show" ;;
     menu)
         keys ' '
         wait_screen "$TDIR/menu" "$what: the menu does not show"

@@ -23,13 +23,13 @@ expect_model() {
 # A terminal too small from the start; a key typed while it is so; then large
 # enough: the key has left the introduction, the menu shows.
 start small 60 20 TERM=screen-256color -- --mute
-wait_for "the terminal must be at least 80 × 24; it is 60 × 20 now" "60 x 20 gets no notice"
+wait_for "terminal musi mat aspon 80 × 24; teraz ma 60 × 20" "60 x 20 gets no notice"
 [ "$(screen | grep -c .)" = 1 ] || fail "the notice is not alone on the screen"
 [ "$(pane_info '#{cursor_flag}')" = 0 ] || fail "the cursor shows over the notice"
 keys ' '
 resize 40 12
-wait_for "it is 40 × 12 now" "shrinking to 40 x 12 does not update the notice"
-screen | grep -qF "the terminal must be at least 80 × 24;" || fail "at 40 columns the notice is not on two lines"
+wait_for "teraz ma 40 × 12" "shrinking to 40 x 12 does not update the notice"
+screen | grep -qF "terminal musi mat aspon 80 × 24;" || fail "at 40 columns the notice is not on two lines"
 pass "a terminal too small gets the notice, on one line or two, without the cursor"
 resize 80 24
 expect_model "$TDIR/menu" 80 24 "made 80 x 24, the key typed while too small did not reach the game"
@@ -41,9 +41,9 @@ pass "made large enough, the game goes on with the key typed meanwhile"
 keys z
 expect_model "$TDIR/book" 80 24 "the phone book does not open"
 resize 79 24
-wait_for "it is 79 × 24 now" "79 columns get no notice"
+wait_for "teraz ma 79 × 24" "79 columns get no notice"
 resize 80 23
-wait_for "it is 80 × 23 now" "23 rows get no notice"
+wait_for "teraz ma 80 × 23" "23 rows get no notice"
 keys ' '
 resize 120 50
 expect_model "$TDIR/menu" 120 50 "120 x 50 does not show the menu centred"
@@ -68,15 +68,20 @@ pass "resizing during a pause redraws and the game goes on"
 # Inside the prompt: what was typed stays through a notice and back.
 keys mil
 resize 60 20
-wait_for "it is 60 × 20 now" "60 x 20 gets no notice"
+wait_for "teraz ma 60 × 20" "60 x 20 gets no notice"
 resize 80 24
 expect_model "$TDIR/typed" 80 24 "the characters typed into the prompt did not survive the resize"
 pass "resizing inside a prompt keeps what was typed"
 
 # Without Unicode the notice says x for the multiplication sign.
 start smallc 70 20 TERM=screen-256color LANG=C -- --mute
-wait_for "the terminal must be at least 80 x 24; it is 70 x 20 now" "in the C locale the notice is not in ASCII"
+wait_for "terminal musi mat aspon 80 x 24; teraz ma 70 x 20" "in the C locale the notice is not in ASCII"
 pass "without Unicode the notice is in ASCII"
+
+# The notice speaks the game's language: English where the locale asks for it.
+start smallen 70 20 TERM=screen-256color LANG=C.UTF-8 LANGUAGE=en -- --mute
+wait_for "the terminal must be at least 80 × 24; it is 70 × 20 now" "an English locale does not get the English notice"
+pass "the notice is in the game's language"
 
 # Keys typed while a number rings are thrown away when the ringing ends, also
 # while the terminal is too small: typed behind the notice during the
@@ -88,7 +93,7 @@ wait_for "T - Telefonovat" "the menu does not show"
 keys -l t111111
 wait_for "Zvoni !" "the ringing does not show"
 resize 60 20
-wait_for "it is 60 × 20 now" "60 x 20 gets no notice"
+wait_for "teraz ma 60 × 20" "60 x 20 gets no notice"
 keys -l mil
 pid=$(game_pid)
 waiting_for_key "$pid" && fail "the ringing was over before the keys were typed"

@@ -324,6 +324,10 @@ const Miesto kMiesta[] = {
     {"   Zapisnik je zatial prazdny.", 69, {}},
     {" Sipky PgUp PgDn Home End: listovat   Esc F2: zavriet", 53, {}},
     {"Zapisnik", 66, {}},
+    // The terminal's notice of a size too small, on the terminal itself:
+    // each half must stand alone on a terminal of 40 columns.
+    {"terminal musi mat aspon %d %lc %d;", 40, {}},
+    {"teraz ma %d %lc %d", 40, {}},
     // The saved story's pop-ups: one line of at most 74 columns, a file's
     // name and its reason together (see SavedStoryLinesFitTheirPopUp).
     {"je symbolicka linka", 74, {}},
