@@ -14,14 +14,18 @@
 
 #include "console/console.h"
 #include "console/run.h"
+#include "console/screen.h"
 #include "game/kalmir.h"
 #include "game/preklad.h"
 #include "game/ulozenie.h"
 #include "game/zapisnik.h"
+#include "winlib/winlib.h"
 
 namespace kalmir {
 
 namespace {
+
+int tvar_zac = 0, tvar_kon = 0;  // the cursor's shape before an addition's window
 
 // The hook of getch: F1, F2 and F3 open their windows; other keys go on.
 bool klaves(int scan) {
@@ -64,6 +68,22 @@ void skontroluj_ulozenie() {
 }
 
 }  // namespace
+
+int otvor(int x0, int y0, int x1, int y1, int textatr, int bordatr, const char* titul) {
+    tvar_zac = con::screen().cursor_start;
+    tvar_kon = con::screen().cursor_end;
+    win::cursoroff();
+    // The frame is double, with a shadow; wclose gives back the console's
+    // window, colours and cursor, but not the cursor's shape.
+    return win::wopens(x0, y0, x1, y1, textatr, bordatr, 6, titul);
+}
+
+int zatvor() {
+    con::show_text(nullptr);
+    win::wclose();
+    con::cursorshape(tvar_zac, tvar_kon);
+    return 0;
+}
 
 // Checks what the additions need before the screen starts: a bad value of
 // their options ends the program with one line on standard error, status 2.

@@ -441,18 +441,10 @@ int napovedi(int k) {
 // given back exactly as it was.
 int napovedaj() {
     if (win::wlast() >= win::kWindows) return 0;  // no room on the stack: F3 does nothing
-    const Screen pred = screen();
     const int k = krok();
-    win::wopens(kX0, kY0, kX1, kY1, 0x1F, 0x1E, 6, _("Napoveda"));
-    win::cursoroff();
+    otvor(kX0, kY0, kX1, kY1, 0x1F, 0x1E, _("Napoveda"));
     citaj(k);
-    show_text(nullptr);
-    win::wclose();
-    window(pred.left, pred.top, pred.right, pred.bottom);
-    textcolor(pred.attr & 0x8F);
-    textbackground((pred.attr >> 4) & 7);
-    gotoxy(pred.x, pred.y);
-    cursorshape(pred.cursor_start, pred.cursor_end);
+    zatvor();
     return 0;
 }
 

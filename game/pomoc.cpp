@@ -74,9 +74,7 @@ std::string ako_text() {
 
 // F1: the help, until a key; everything as it was after it.
 int pomoc() {
-    const int zac = screen().cursor_start, kon = screen().cursor_end;
-    cursoroff();
-    wopens(kX0, kY0, kX1, kY1, kText, kRam, 6, _("Pomoc"));
+    otvor(kX0, kY0, kX1, kY1, kText, kRam, _("Pomoc"));
     for (int i = 0; i < static_cast<int>(std::size(kPomoc)); ++i) {
         gotoxy(1, i + 2);
         const std::string r = *kPomoc[i] ? _(kPomoc[i]) : "";
@@ -84,9 +82,7 @@ int pomoc() {
     }
     show_text(ako_text().c_str());
     if (getch() == 0) getch();  // an extended key: its second code too
-    show_text(nullptr);
-    wclose();
-    cursorshape(zac, kon);
+    zatvor();
     return 0;
 }
 

@@ -211,12 +211,10 @@ int prepis(const char* subor) {
 
 // F2: the notebook's window, until Esc or F2; everything as it was after it.
 int zalistuj() {
-    const int zac = screen().cursor_start, kon = screen().cursor_end;
     const std::vector<Riadok> r = riadky();
     const int naj = std::max(0, static_cast<int>(r.size()) - kRiadkov);
     int od = naj;
-    cursoroff();
-    wopens(kX0, kY0, kX1, kY1, kText, kRam, 6, _("Zapisnik"));
+    otvor(kX0, kY0, kX1, kY1, kText, kRam, _("Zapisnik"));
     show_text(ako_text(r).c_str());
     for (;;) {
         kresli(r, od);
@@ -227,9 +225,7 @@ int zalistuj() {
         if (k == 60) break;
         od = posun(k, od, naj);
     }
-    show_text(nullptr);
-    wclose();
-    cursorshape(zac, kon);
+    zatvor();
     return 0;
 }
 

@@ -209,24 +209,13 @@ std::string stderr_of(const std::vector<std::string>& args, int* status) {
         dup2(fd[1], 2);
         close(fd[0]);
         close(fd[1]);
-        std::vector<char*> argv;
-        static std::string bin = KALMIR_BIN;
-        argv.push_back(&bin[0]);
-        std::vector<std::string> copy = args;
-        for (std::string& a : copy) argv.push_back(&a[0]);
-        argv.push_back(nullptr);
-        execv(bin.c_str(), argv.data());
-        _exit(127);
+        e2e::exec_child(args);
     }
     close(fd[1]);
-    std::string err;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fd[0], buf, sizeof buf)) > 0) err.append(buf, static_cast<size_t>(n));
-    close(fd[0]);
+    const std::string err = e2e::read_all(fd[0]);
     int st = 0;
     waitpid(pid, &st, 0);
-    *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    *status = e2e::status_of(st);
     return err;
 }
 

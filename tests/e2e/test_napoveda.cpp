@@ -32,6 +32,7 @@
 #include "game/obnov.h"
 #include "game/zapisnik.h"
 #include "tests/e2e/harness.h"
+#include "tests/unit/recorder.h"
 
 namespace {
 
@@ -51,16 +52,6 @@ void svoj_stav() {
     static char dir[] = "/tmp/kalmir-hints-XXXXXX";
     if (mkdtemp(dir) != nullptr) setenv("XDG_STATE_HOME", dir, 1);
 }
-
-// The virtual backend, keeping every screen it was shown.
-class Zaznam : public con::VirtualBackend {
-   public:
-    void present(const con::Screen& s) override {
-        shown.push_back(s);
-        VirtualBackend::present(s);
-    }
-    std::vector<con::Screen> shown;
-};
 
 // Columns x0..x1 of row y of a screen.
 std::string text(const con::Screen& s, int y, int x0, int x1) {
@@ -121,7 +112,7 @@ Stav stav() {
 // opens where the game stopped, with those keys. Every game begins afresh:
 // none reads or writes a saved story.
 struct Hra {
-    Zaznam vb;
+    test::Recorder vb;
     Stav koniec{};
     explicit Hra(const std::string& script, const std::string& bez_zapisnika = "") {
         svoj_stav();

@@ -253,14 +253,19 @@ wait_screen() {
     done
 }
 
-# wait_file FILE WHAT: waits until FILE exists.
-wait_file() {
-    local end=$((SECONDS + TIMEOUT))
-    while [ ! -e "$1" ]; do
-        [ $SECONDS -lt $end ] || fail "$2"
+# wait_until WHAT COMMAND...: waits until COMMAND succeeds; fails with WHAT
+# when it has not within the timeout.
+wait_until() {
+    local what=$1 end=$((SECONDS + TIMEOUT))
+    shift
+    until "$@"; do
+        [ $SECONDS -lt $end ] || fail "$what"
         sleep 0.02
     done
 }
+
+# wait_file FILE WHAT: waits until FILE exists.
+wait_file() { wait_until "$2" test -e "$1"; }
 
 # True while process PID runs (a zombie has ended).
 running() {
@@ -269,14 +274,11 @@ running() {
     [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
 }
 
+# True once process PID has ended.
+ended() { ! running "$1"; }
+
 # wait_ended PID WHAT: waits until process PID has ended.
-wait_ended() {
-    local end=$((SECONDS + TIMEOUT))
-    while running "$1"; do
-        [ $SECONDS -lt $end ] || fail "$2"
-        sleep 0.02
-    done
-}
+wait_ended() { wait_until "$2" ended "$1"; }
 
 # The program's exit status once it has ended, from the wrapper.
 exit_status() {
@@ -323,13 +325,7 @@ waiting_for_key() {
 }
 
 # wait_key_wait PID WHAT: waits until process PID waits for a key.
-wait_key_wait() {
-    local end=$((SECONDS + TIMEOUT))
-    until waiting_for_key "$1"; do
-        [ $SECONDS -lt $end ] || fail "$2"
-        sleep 0.02
-    done
-}
+wait_key_wait() { wait_until "$2" waiting_for_key "$1"; }
 
 # True while process PID sits in a write to its standard output (fd 1).
 writing_out() {
