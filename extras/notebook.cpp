@@ -1,5 +1,5 @@
 /*
- * The notebook's entries, its transcript and its window (see zapisnik.h).
+ * The notebook's entries and its window (see notebook.h).
  *
  * The window (F2) lays the entries out as rows: each entry its place in the
  * heading colour, then the rows of its text, then a blank row. It shows the
@@ -13,11 +13,10 @@
  * Under --classic there is no notebook: an entry only goes to the
  * transcript, when the player asked for one all the same.
  */
-#include "game/zapisnik.h"
+#include "extras/notebook.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -25,8 +24,9 @@
 #include "console/cp437.h"
 #include "console/run.h"
 #include "console/screen.h"
-#include "game/doplnky.h"
-#include "game/preklad.h"
+#include "extras/popup.h"
+#include "extras/transcript.h"
+#include "extras/language.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
@@ -34,37 +34,22 @@ namespace kalmir {
 using namespace con;
 using namespace win;
 
-std::vector<Zapis> zapisnik;
+std::vector<Entry> notebook;
 
 namespace {
 
-std::FILE* subor_prepisu = nullptr;
-
 // The window: its text area, colours and frame (double line, shadow).
 constexpr int kX0 = 5, kY0 = 3, kX1 = 74, kY1 = 21;
-constexpr int kSirka = kX1 - kX0 + 1, kVyska = kY1 - kY0 + 1;
-constexpr int kText = 0x1F, kRam = 0x1E, kNadpis = 0x1B, kKlavesy = 0x17;
+constexpr int kWidth = kX1 - kX0 + 1, kHeight = kY1 - kY0 + 1;
+constexpr int kText = 0x1F, kRam = 0x1E, kHeading = 0x1B, kKeyRow = 0x17;
 // Rows of entries in view; the window's last row names the keys.
-constexpr int kRiadkov = kVyska - 1;
+constexpr int kViewRows = kHeight - 1;
 static_assert(kX0 >= 2 && kX1 + 3 <= kCols && kY0 >= 2 && kY1 + 2 <= kRows,
               "the window and its shadow lie on the screen");
 
-// The rows of a text as the game writes it: parted at line feeds, carriage
-// returns dropped.
-std::vector<std::string> rozdel(const std::string& text) {
-    std::vector<std::string> r(1);
-    for (char c : text) {
-        if (c == '\n')
-            r.emplace_back();
-        else if (c != '\r')
-            r.back() += c;
-    }
-    return r;
-}
-
 // The entry as one line for a screen reader: its place, then its words.
-std::string nahlas(const Zapis& z) {
-    std::string s = _(z.odkial.c_str());
+std::string spoken(const Entry& z) {
+    std::string s = _(z.place.c_str());
     s += ":";
     for (char c : z.text) {
         const char b = c == '\n' || c == '\r' ? ' ' : c;
@@ -74,67 +59,51 @@ std::string nahlas(const Zapis& z) {
     return s;
 }
 
-// Appends the entry to the transcript, in UTF-8, with the time, and flushes it.
-void prepis_zapis(const Zapis& z) {
-    if (!subor_prepisu) return;
-    char cas[32];
-    const std::time_t t = std::time(nullptr);
-    std::strftime(cas, sizeof cas, "%Y-%m-%d %H:%M:%S", std::localtime(&t));
-    std::string s = std::string("[") + cas + "] " + _(z.odkial.c_str()) + "\n";
-    for (const std::string& r : rozdel(z.text)) {
-        for (char c : r) s += cp437_utf8(static_cast<unsigned char>(c));
-        s += "\n";
-    }
-    s += "\n";
-    std::fputs(s.c_str(), subor_prepisu);
-    std::fflush(subor_prepisu);
-}
-
 // One row of the window: its text and whether it is a heading.
-struct Riadok {
+struct Row {
     std::string text;
-    bool nadpis;
+    bool heading;
 };
 
 // The notebook laid out as the window's rows, oldest first.
-std::vector<Riadok> riadky() {
-    std::vector<Riadok> r;
-    for (const Zapis& z : zapisnik) {
+std::vector<Row> layout() {
+    std::vector<Row> r;
+    for (const Entry& z : notebook) {
         if (!r.empty()) r.push_back({"", false});
-        r.push_back({std::string(" ") + _(z.odkial.c_str()), true});
-        for (const std::string& t : rozdel(z.text)) r.push_back({" " + t, false});
+        r.push_back({std::string(" ") + _(z.place.c_str()), true});
+        for (const std::string& t : split_rows(z.text)) r.push_back({" " + t, false});
     }
     return r;
 }
 
 // Writes s on row y of the window, cut short of the last column (a row that
 // filled it would move the cursor down and could scroll the window).
-void napis(int y, const std::string& s, int atr) {
+void write_row(int y, const std::string& s, int atr) {
     textcolor(atr % 16);
     textbackground(atr / 16);
     gotoxy(1, y);
-    cputs(s.substr(0, kSirka - 1).c_str());
+    cputs(s.substr(0, kWidth - 1).c_str());
 }
 
 // Draws the rows from `od` on, and the keys with where the view stands.
-void kresli(const std::vector<Riadok>& r, int od) {
+void draw(const std::vector<Row>& r, int od) {
     textcolor(kText % 16);
     textbackground(kText / 16);
     clrscr();
-    if (r.empty()) napis(kRiadkov / 2, _("   Zapisnik je zatial prazdny."), kText);
-    const int po = std::min(static_cast<int>(r.size()), od + kRiadkov);
-    for (int i = od; i < po; ++i) napis(i - od + 1, r[i].text, r[i].nadpis ? kNadpis : kText);
+    if (r.empty()) write_row(kViewRows / 2, _("   Zapisnik je zatial prazdny."), kText);
+    const int po = std::min(static_cast<int>(r.size()), od + kViewRows);
+    for (int i = od; i < po; ++i) write_row(i - od + 1, r[i].text, r[i].heading ? kHeading : kText);
     std::string kde;
     if (!r.empty())
         kde = std::to_string(od + 1) + "-" + std::to_string(po) + "/" + std::to_string(r.size()) +
               " ";
-    napis(kVyska, _(" Sipky PgUp PgDn Home End: listovat   Esc F2: zavriet"), kKlavesy);
-    gotoxy(std::max(1, kSirka - static_cast<int>(kde.size())), kVyska);
+    write_row(kHeight, _(" Sipky PgUp PgDn Home End: listovat   Esc F2: zavriet"), kKeyRow);
+    gotoxy(std::max(1, kWidth - static_cast<int>(kde.size())), kHeight);
     cputs(kde.c_str());
 }
 
 // The top row after extended key k, within 0..naj.
-int posun(int k, int od, int naj) {
+int scroll_to(int k, int od, int naj) {
     switch (k) {
         case 72:  // Up
             od -= 1;
@@ -143,10 +112,10 @@ int posun(int k, int od, int naj) {
             od += 1;
             break;
         case 73:  // PgUp
-            od -= kRiadkov;
+            od -= kViewRows;
             break;
         case 81:  // PgDn
-            od += kRiadkov;
+            od += kViewRows;
             break;
         case 71:  // Home
             od = 0;
@@ -161,71 +130,88 @@ int posun(int k, int od, int naj) {
 }
 
 // The rows as plain text for the host's screen reader.
-std::string ako_text(const std::vector<Riadok>& r) {
+std::string as_text(const std::vector<Row>& r) {
     std::string s = _("Zapisnik");
     s += "\n";
     if (r.empty()) s += _("   Zapisnik je zatial prazdny.");
-    for (const Riadok& x : r) s += x.text + "\n";
+    for (const Row& x : r) s += x.text + "\n";
     return s;
 }
 
-}  // namespace
-
-int zapis(const char* odkial, const char* text) {
-    const bool klasika = options().classic;
-    if (klasika && !subor_prepisu) return 0;  // the original alone
-    if (!zapisnik.empty() && zapisnik.back().odkial == odkial && zapisnik.back().text == text)
-        return 0;
-    zapisnik.push_back({odkial, text});
-    prepis_zapis(zapisnik.back());
-    if (!klasika) announce(nahlas(zapisnik.back()).c_str());
-    return 0;
-}
-
-int zapis_riadky(const char* odkial, int n) {
-    if (options().classic && !subor_prepisu) return 0;  // the original alone
+// Notes screen rows top..bottom of the console's window, as they stand
+// (trailing blanks and blank rows left out); nothing when all are blank.
+int note_screen_rows(const char* place, int top, int bottom) {
+    if (classic() && !transcribing()) return 0;  // the original alone
     text_info t;
     gettextinfo(&t);
-    const int sirka = t.winright - t.winleft + 1;
-    const int dole = t.wintop + t.cury - 1;
-    std::vector<unsigned char> b(static_cast<size_t>(sirka) * 2);
+    const int width = t.winright - t.winleft + 1;
+    std::vector<unsigned char> b(static_cast<size_t>(width) * 2);
     std::string text;
-    for (int y = std::max<int>(t.wintop, dole - n + 1); y <= dole; ++y) {
+    for (int y = std::max<int>(t.wintop, top); y <= std::min<int>(t.winbottom, bottom); ++y) {
         gettext(t.winleft, y, t.winright, y, b.data());
         std::string r;
-        for (int x = 0; x < sirka; ++x) r += static_cast<char>(b[2 * x]);
+        for (int x = 0; x < width; ++x) r += static_cast<char>(b[2 * x]);
         r.erase(r.find_last_not_of(' ') + 1);
         if (r.empty()) continue;
         if (!text.empty()) text += "\n\r";
         text += r;
     }
-    if (!text.empty()) zapis(odkial, text.c_str());
+    if (!text.empty()) note(place, text.c_str());
     return 0;
 }
 
-int prepis(const char* subor) {
-    if (subor_prepisu) std::fclose(subor_prepisu);
-    subor_prepisu = *subor ? std::fopen(subor, "a") : nullptr;
-    return subor_prepisu || !*subor ? 0 : -1;
+}  // namespace
+
+std::vector<std::string> split_rows(const std::string& text) {
+    std::vector<std::string> r(1);
+    for (char c : text) {
+        if (c == '\n')
+            r.emplace_back();
+        else if (c != '\r')
+            r.back() += c;
+    }
+    return r;
 }
 
-// F2: the notebook's window, until Esc or F2; everything as it was after it.
-int zalistuj() {
-    const std::vector<Riadok> r = riadky();
-    const int naj = std::max(0, static_cast<int>(r.size()) - kRiadkov);
+int note(const char* place, const char* text) {
+    const bool classic_run = classic();
+    if (classic_run && !transcribing()) return 0;  // the original alone
+    if (!notebook.empty() && notebook.back().place == place && notebook.back().text == text)
+        return 0;
+    notebook.push_back({place, text});
+    transcribe(notebook.back().place.c_str(), notebook.back().text);
+    if (!classic_run) announce(spoken(notebook.back()).c_str());
+    return 0;
+}
+
+int note_reply(const char* place) {
+    int top = 0, bottom = 0;
+    if (!con::written_rows(&top, &bottom)) return 0;
+    return note_screen_rows(place, top, bottom);
+}
+
+int note_window(const char* place) {
+    text_info t;
+    gettextinfo(&t);
+    return note_screen_rows(place, t.wintop, t.winbottom);
+}
+
+int show_notebook() {
+    const std::vector<Row> r = layout();
+    const int naj = std::max(0, static_cast<int>(r.size()) - kViewRows);
     int od = naj;
-    otvor(kX0, kY0, kX1, kY1, kText, kRam, _("Zapisnik"));
-    show_text(ako_text(r).c_str());
+    open_popup(kX0, kY0, kX1, kY1, kText, kRam, _("Zapisnik"));
+    show_text(as_text(r).c_str());
     for (;;) {
-        kresli(r, od);
+        draw(r, od);
         const int c = getch();
         if (c == 27) break;
         if (c != 0) continue;
         const int k = getch();
         if (k == 60) break;
-        od = posun(k, od, naj);
+        od = scroll_to(k, od, naj);
     }
-    zatvor();
+    close_popup();
     return 0;
 }
 

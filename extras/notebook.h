@@ -7,33 +7,36 @@
  * The texts are kept as they were shown (in the console's code page, lines
  * parted by "\n\r" as the game writes them); the places are kept as the
  * game names them and shown in the player's language. Each new entry also
- * goes to the transcript, when the player asked for one, and is told to a
- * screen reader, where the host has one.
+ * goes to the transcript (transcript.h), when the player asked for one,
+ * and is told to a screen reader, where the host has one.
  */
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "game/seam.h"
+
 namespace kalmir {
 
-struct Zapis {
-    std::string odkial;  // where it came from
-    std::string text;    // what was shown, as shown
+struct Entry {
+    std::string place;  // where it came from
+    std::string text;   // what was shown, as shown
 };
 
 // The entries, oldest first.
-extern std::vector<Zapis> zapisnik;
+extern std::vector<Entry> notebook;
 
-// Adds an entry, unless the newest one is the same text from the same place.
-int zapis(const char* odkial, const char* text);
+// note(), note_reply() and note_window(), which the original calls, are
+// declared in the seam. An entry is added unless the newest one is the same
+// text from the same place; rows copied off the screen leave out trailing
+// blanks and blank rows.
 
-// Adds the n rows of the console's window that end at the cursor's row, as
-// they stand on the screen (trailing blanks and blank rows left out).
-int zapis_riadky(const char* odkial, int n);
+// The rows of a text as the game writes it: parted at line feeds, carriage
+// returns dropped.
+std::vector<std::string> split_rows(const std::string& text);
 
-// Opens FILE to append the transcript to ("" for none; the one before is
-// closed); 0, or -1 when it cannot be opened.
-int prepis(const char* subor);
+// F2: the notebook's window, until Esc or F2; everything as it was after it.
+int show_notebook();
 
 }  // namespace kalmir

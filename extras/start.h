@@ -1,27 +1,23 @@
 /*
- * What the program offers beyond the original game, on keys the original
- * ignores: F1 the help, F2 the notebook, F3 the hints. Each opens its own
- * window over whatever the screen shows, waits for the player, closes it
- * and leaves the screen, the console's window, colours and cursor exactly
- * as they were, so that the interrupted wait goes on.
+ * The program's start beyond the original: the checks that run before the
+ * screen starts, then the additions set up around the original's main, and
+ * the hook through which F1, F2 and F3 reach them.
  */
 #pragma once
 
 namespace kalmir {
 
-// F1: the help window (pomoc.cpp).
-int pomoc();
-// F2: the notebook's window (zapisnik.cpp).
-int zalistuj();
-// F3: the hints' window (napoveda.cpp).
-int napovedaj();
+// Before the screen starts: the language, the transcript and the save's
+// options; a bad value ends the program with one line on standard error,
+// status 2.
+int prepare();
 
-// Opens the window of an addition over whatever the screen shows, with the
-// cursor hidden; its shape is kept for zatvor.
-int otvor(int x0, int y0, int x1, int y1, int textatr, int bordatr, const char* titul);
-// Closes that window: the screen, the console's window, colours, cursor and
-// cursor shape are as they were before otvor, and the host's screen reader
-// is told that the window's text is gone.
-int zatvor();
+// Sets up the additions (none under --classic), plays the original game,
+// and saves its ending.
+int play();
+
+// The hook of getch: F1, F2 and F3 open their windows (true); every other
+// key goes on to the game (false).
+bool extra_key(int scan);
 
 }  // namespace kalmir

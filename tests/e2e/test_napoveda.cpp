@@ -26,11 +26,11 @@
 #include "console/run.h"
 #include "console/screen.h"
 #include "console/virtual.h"
-#include "game/doplnky.h"
+#include "extras/start.h"
 #include "game/kalmir.h"
-#include "game/napoveda.h"
-#include "game/obnov.h"
-#include "game/zapisnik.h"
+#include "extras/hints.h"
+#include "tests/support/reset.h"
+#include "extras/notebook.h"
 #include "tests/e2e/harness.h"
 #include "tests/unit/recorder.h"
 
@@ -116,7 +116,7 @@ struct Hra {
     Stav koniec{};
     explicit Hra(const std::string& script, const std::string& bez_zapisnika = "") {
         svoj_stav();
-        kalmir::obnov();
+        kalmir::reset_game();
         con::Options o;
         o.no_save = true;
         con::set_options(o);
@@ -124,22 +124,22 @@ struct Hra {
         EXPECT_TRUE(con::parse_keys(script, vb, &err)) << err;
         con::set_backend(&vb);
         try {
-            kalmir::hra();
+            kalmir::play();
         } catch (const con::NoMoreKeys&) {
         }
         if (!bez_zapisnika.empty()) {
-            kalmir::zapisnik.clear();
+            kalmir::notebook.clear();
             EXPECT_TRUE(con::parse_keys(bez_zapisnika, vb, &err)) << err;
             try {
-                kalmir::napovedaj();
+                kalmir::show_hints();
             } catch (const con::NoMoreKeys&) {
             }
         }
         koniec = stav();
         con::set_options(con::Options{});
         con::set_backend(nullptr);
-        kalmir::obnov();
-        kalmir::zapisnik.clear();
+        kalmir::reset_game();
+        kalmir::notebook.clear();
     }
     // The lines that did not fit, over every screen of the hints' window.
     std::string presahy() const {
@@ -470,8 +470,8 @@ TEST(Napoveda, TheWindowOpensAgainAtTheLastHintRead) {
     for (size_t i = 0; i < v.size(); ++i)
         if (okno(v[i]) && (i == 0 || !okno(v[i - 1]))) opened.push_back(rada(v[i]));
     EXPECT_EQ(opened, (std::vector<std::string>{r[0], r[1]})) << "after the book, the second";
-    EXPECT_EQ(kalmir::napovedi(-1), 0);
-    EXPECT_EQ(kalmir::napovedi(kalmir::kKrokov), 0);
+    EXPECT_EQ(kalmir::hint_count(-1), 0);
+    EXPECT_EQ(kalmir::hint_count(kalmir::kSteps), 0);
 }
 
 // Both endings have their word too, and --classic knows no F3.

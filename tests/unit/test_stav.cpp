@@ -27,7 +27,7 @@
 #include "console/screen.h"
 #include "console/virtual.h"
 #include "game/kalmir.h"
-#include "game/obnov.h"
+#include "tests/support/reset.h"
 #include "winlib/winlib.h"
 #include "tests/unit/cells.h"
 #include "tests/unit/recorder.h"
@@ -80,13 +80,13 @@ void paint() {
 class Stav : public ::testing::Test {
    protected:
     void SetUp() override {
-        kalmir::obnov();
+        kalmir::reset_game();
         vb_ = std::make_unique<Recorder>();
         con::set_backend(vb_.get());
     }
     void TearDown() override {
         con::set_backend(nullptr);
-        kalmir::obnov();
+        kalmir::reset_game();
     }
     // Scripts keys typed when the game asks; codes from 256 are extended keys.
     void keys(const std::vector<int>& ks) {
@@ -340,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Stav, ChecksRunBeforeTheEndingOfTheSamePass) {
     for (short k : {1, 2}) {
         SCOPED_TRACE(k);
-        kalmir::obnov();
+        kalmir::reset_game();
         sprava[12] = 1;
         koniec = k;  // as the bank leaves it at the end of a transfer
         keys("x ");
