@@ -88,7 +88,7 @@ void plny() {
     con::set_rand_state(12345);
 }
 
-class Ulozenie : public ::testing::Test {
+class Save : public ::testing::Test {
    protected:
     void SetUp() override {
         char t[] = "/tmp/kalmir-save-XXXXXX";
@@ -157,16 +157,16 @@ class Ulozenie : public ::testing::Test {
 // ---------------------------------------------------------------------------
 // States that come back.
 
-struct Stav {
+struct State {
     const char* meno;
     std::function<void()> prepare;
     int ending;
     const char* otazka;
 };
 
-class UlozenieStav : public Ulozenie, public ::testing::WithParamInterface<Stav> {};
+class SaveState : public Save, public ::testing::WithParamInterface<State> {};
 
-TEST_P(UlozenieStav, ComesBackExactlyAfterTheQuestion) {
+TEST_P(SaveState, ComesBackExactlyAfterTheQuestion) {
     GetParam().prepare();
     kalmir::SavedStory u;
     ASSERT_TRUE(kalmir::take_story(&u));
@@ -188,15 +188,15 @@ TEST_P(UlozenieStav, ComesBackExactlyAfterTheQuestion) {
 const char kPokracovat[] = "Pokracovat v ulozenom pribehu ? (a/n)";
 const char kVratit[] = "Vratit sa pred koniec pribehu ? (a/n)";
 
-INSTANTIATE_TEST_SUITE_P(Cases, UlozenieStav,
-                         ::testing::Values(Stav{"fresh", [] {}, 0, kPokracovat},
-                                           Stav{"mid_story", uprostred, 0, kPokracovat},
-                                           Stav{"full_machine", plny, 0, kPokracovat},
-                                           Stav{"before_the_winning_end", uprostred, 1, kVratit},
-                                           Stav{"before_the_other_end", plny, 2, kVratit}),
+INSTANTIATE_TEST_SUITE_P(Cases, SaveState,
+                         ::testing::Values(State{"fresh", [] {}, 0, kPokracovat},
+                                           State{"mid_story", uprostred, 0, kPokracovat},
+                                           State{"full_machine", plny, 0, kPokracovat},
+                                           State{"before_the_winning_end", uprostred, 1, kVratit},
+                                           State{"before_the_other_end", plny, 2, kVratit}),
                          [](const auto& i) { return std::string(i.param.meno); });
 
-TEST_F(Ulozenie, NewStoryKeepsTheOldAsPreviousUntilItsFirstSave) {
+TEST_F(Save, NewStoryKeepsTheOldAsPreviousUntilItsFirstSave) {
     uprostred();
     const std::string stary = stav();
     zapis_subor(subor_, stary);
@@ -219,7 +219,7 @@ TEST_F(Ulozenie, NewStoryKeepsTheOldAsPreviousUntilItsFirstSave) {
     EXPECT_FALSE(je(subor_ + ".previous"));
 }
 
-TEST_F(Ulozenie, ContinueAndNewAnswerTheQuestionBeforeItIsAsked) {
+TEST_F(Save, ContinueAndNewAnswerTheQuestionBeforeItIsAsked) {
     uprostred();
     const std::string stary = stav();
     for (bool dalej : {true, false}) {
@@ -235,7 +235,7 @@ TEST_F(Ulozenie, ContinueAndNewAnswerTheQuestionBeforeItIsAsked) {
     }
 }
 
-TEST_F(Ulozenie, AnEndingMarksTheSaveOfTheLastMenu) {
+TEST_F(Save, AnEndingMarksTheSaveOfTheLastMenu) {
     start("");
     uprostred();
     kalmir::save_point();
@@ -286,9 +286,9 @@ struct Zly {
     const char* preco;
 };
 
-class UlozenieZly : public Ulozenie, public ::testing::WithParamInterface<Zly> {};
+class SaveBad : public Save, public ::testing::WithParamInterface<Zly> {};
 
-TEST_P(UlozenieZly, IsToldMovedAsideAndANewStoryBegins) {
+TEST_P(SaveBad, IsToldMovedAsideAndANewStoryBegins) {
     if (std::strcmp(GetParam().meno, "unreadable") == 0 && ::geteuid() == 0)
         GTEST_SKIP() << "root reads every file";
     GetParam().urob(subor_);
@@ -316,7 +316,7 @@ TEST_P(UlozenieZly, IsToldMovedAsideAndANewStoryBegins) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, UlozenieZly,
+    Cases, SaveBad,
     ::testing::Values(
         Zly{"truncated",
             [](const std::string& f) {
@@ -408,13 +408,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct Nikam {
     const char* meno;
-    std::function<void(Ulozenie* t, const std::string& dir)> urob;
+    std::function<void(Save* t, const std::string& dir)> urob;
     const char* sprava;
 };
 
-class UlozenieNikam : public Ulozenie, public ::testing::WithParamInterface<Nikam> {};
+class SaveNowhere : public Save, public ::testing::WithParamInterface<Nikam> {};
 
-TEST_P(UlozenieNikam, IsToldOnceAndThePlayGoesOn) {
+TEST_P(SaveNowhere, IsToldOnceAndThePlayGoesOn) {
     const char* xdg = std::getenv("XDG_STATE_HOME");
     const char* home = std::getenv("HOME");
     const std::string stare_xdg = xdg ? xdg : "", stary_home = home ? home : "";
@@ -438,30 +438,30 @@ TEST_P(UlozenieNikam, IsToldOnceAndThePlayGoesOn) {
 void na_mieste() { con::set_options(con::Options{}); }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, UlozenieNikam,
+    Cases, SaveNowhere,
     ::testing::Values(Nikam{"folder_under_a_file",
-                            [](Ulozenie*, const std::string& d) {
+                            [](Save*, const std::string& d) {
                                 zapis_subor(d + "/file", "");
                                 ::setenv("XDG_STATE_HOME", (d + "/file").c_str(), 1);
                                 na_mieste();
                             },
                             "Priecinok sa neda zapisat: tento pribeh sa nebude ukladat."},
                       Nikam{"no_home",
-                            [](Ulozenie*, const std::string&) {
+                            [](Save*, const std::string&) {
                                 ::unsetenv("XDG_STATE_HOME");
                                 ::unsetenv("HOME");
                                 na_mieste();
                             },
                             "Nie je kam ukladat (chyba HOME): tento pribeh sa nebude ukladat."},
                       Nikam{"another_game_on_it",
-                            [](Ulozenie*, const std::string& d) {
+                            [](Save*, const std::string& d) {
                                 int fd = ::open((d + "/save.lock").c_str(), O_RDWR | O_CREAT, 0600);
                                 ::flock(fd, LOCK_EX);  // held, open, till the process ends
                             },
                             "Ulozeny pribeh prave hra ina hra: tento pribeh sa nebude ukladat."}),
     [](const auto& i) { return std::string(i.param.meno); });
 
-TEST_F(Ulozenie, TheDefaultPlaceIsMadeWithItsModes) {
+TEST_F(Save, TheDefaultPlaceIsMadeWithItsModes) {
     ::setenv("XDG_STATE_HOME", (dir_ + "/state").c_str(), 1);
     con::set_options(con::Options{});
     start("");
@@ -475,7 +475,7 @@ TEST_F(Ulozenie, TheDefaultPlaceIsMadeWithItsModes) {
     ::unsetenv("XDG_STATE_HOME");
 }
 
-TEST_F(Ulozenie, AWriteThatFailsIsToldOnceAndNeverTriedAgain) {
+TEST_F(Save, AWriteThatFailsIsToldOnceAndNeverTriedAgain) {
     start("");
     kalmir::sprava[1] = 1;
     kalmir::save_point();
@@ -498,9 +498,9 @@ TEST_F(Ulozenie, AWriteThatFailsIsToldOnceAndNeverTriedAgain) {
 // ---------------------------------------------------------------------------
 // A kill during a write.
 
-class UlozenieKill : public Ulozenie, public ::testing::WithParamInterface<int> {};
+class SaveKill : public Save, public ::testing::WithParamInterface<int> {};
 
-TEST_P(UlozenieKill, LeavesTheOldSaveOrTheNewOneWhole) {
+TEST_P(SaveKill, LeavesTheOldSaveOrTheNewOneWhole) {
     const int krok = GetParam();
     std::string stary(300, 'o'), novy(5000, 'n');
     pid_t pid = ::fork();
@@ -528,6 +528,6 @@ TEST_P(UlozenieKill, LeavesTheOldSaveOrTheNewOneWhole) {
     EXPECT_EQ(left.size(), std::string("save save.lock ").size()) << left;
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, UlozenieKill, ::testing::Range(1, 7));
+INSTANTIATE_TEST_SUITE_P(Steps, SaveKill, ::testing::Range(1, 7));
 
 }  // namespace

@@ -46,14 +46,14 @@ const std::string kRoad =
     "t244442eex 498269<Enter>flint<Enter>tnv 13397<Enter>lanterns<Enter> ";
 
 // The console as the player finds it at a wait.
-struct Stav {
+struct State {
     con::Screen s;
     int windows;
     std::vector<kalmir::Entry> notebook;
 };
 
 // Plays from a fresh start until the keys are used up (or the game ends).
-Stav hraj(const std::string& keys) {
+State hraj(const std::string& keys) {
     kalmir::reset_game();
     con::VirtualBackend vb;
     std::string err;
@@ -64,7 +64,7 @@ Stav hraj(const std::string& keys) {
         kalmir::main();
     } catch (const con::NoMoreKeys&) {
     }
-    Stav st{con::screen(), win::wlast(), kalmir::notebook};
+    State st{con::screen(), win::wlast(), kalmir::notebook};
     con::set_key_hook(nullptr);
     con::set_backend(nullptr);
     kalmir::reset_game();
@@ -79,7 +79,7 @@ std::string riadok(const con::Screen& s, int y) {
 }
 
 // Where two states differ, in words; "" when they are the same.
-std::string rozdiel(const Stav& a, const Stav& b) {
+std::string rozdiel(const State& a, const State& b) {
     std::ostringstream d;
     for (int y = 1; y <= con::kRows; ++y)
         for (int x = 1; x <= con::kCols; ++x)
@@ -138,17 +138,17 @@ std::string keys_of(const Cakanie& c) {
 
 TEST_P(AtEveryWait, NotebookAndHelpLeaveEverythingAsItWas) {
     const std::string k = keys_of(GetParam());
-    const Stav pred = hraj(k);
+    const State pred = hraj(k);
     for (const char* open_close : {"<F2><Esc>", "<F2><F2>", "<F2><PgUp><Home><Down><End><Esc>",
                                    "<F1>x", "<F1><Esc>", "<F1><F2>", "<F2><F1><Esc>"}) {
-        const Stav po = hraj(k + open_close);
+        const State po = hraj(k + open_close);
         EXPECT_EQ(rozdiel(pred, po), "") << open_close;
         EXPECT_EQ(po.notebook.size(), pred.notebook.size()) << open_close;
     }
 }
 
 TEST_P(AtEveryWait, NotebookOpensInItsWindowOverTheWait) {
-    const Stav st = hraj(keys_of(GetParam()) + "<F2>");
+    const State st = hraj(keys_of(GetParam()) + "<F2>");
     EXPECT_NE(riadok(st.s, 2).find("  Zapisnik "), std::string::npos) << riadok(st.s, 2);
     EXPECT_EQ(st.s.cell[21][3].ch, 200) << "the bottom-left corner of a double frame";
     EXPECT_EQ(st.s.cell[22][77 - 1].attr, 0x07) << "the shadow";
@@ -163,16 +163,16 @@ INSTANTIATE_TEST_SUITE_P(Waits, AtEveryWait, ::testing::ValuesIn(kCakania), [](c
 });
 
 TEST(Notebook, QuestionBoxKeepsWhatWasTypedAndGoesOn) {
-    const Stav rovno = hraj(" t111111rupert slade<Enter>");
-    const Stav s_f2 = hraj(" t111111rupert sl<F2><Esc>ade<Enter>");
-    const Stav s_f1 = hraj(" t111111rupert sl<F1> ade<Enter>");
+    const State rovno = hraj(" t111111rupert slade<Enter>");
+    const State s_f2 = hraj(" t111111rupert sl<F2><Esc>ade<Enter>");
+    const State s_f1 = hraj(" t111111rupert sl<F1> ade<Enter>");
     EXPECT_EQ(rozdiel(rovno, s_f2), "");
     EXPECT_EQ(rozdiel(rovno, s_f1), "");
     EXPECT_NE(riadok(rovno.s, 10).find("   - telefon 812-224"), std::string::npos);
 }
 
 TEST(Notebook, EmptyNotebookSaysSo) {
-    const Stav st = hraj(" <F2>");
+    const State st = hraj(" <F2>");
     bool says = false;
     for (int y = 3; y <= 22; ++y)
         says = says || riadok(st.s, y).find("Zapisnik je zatial prazdny.") != std::string::npos;
@@ -181,7 +181,7 @@ TEST(Notebook, EmptyNotebookSaysSo) {
 }
 
 // The rows of the window's text area (columns 5 to 73, rows 3 to 21).
-std::vector<std::string> okno(const Stav& st) {
+std::vector<std::string> okno(const State& st) {
     std::vector<std::string> r;
     for (int y = 3; y <= 21; ++y) r.push_back(riadok(st.s, y).substr(4, 69));
     return r;
@@ -241,7 +241,7 @@ const Stopa kStopy[] = {
 };
 
 TEST(Notebook, WinningRoadHoldsEveryClueOnceInOrder) {
-    const Stav st = hraj(kRoad);
+    const State st = hraj(kRoad);
     const std::vector<kalmir::Entry>& z = st.notebook;
     size_t pred = 0;
     for (const Stopa& s : kStopy) {
@@ -263,7 +263,7 @@ TEST(Notebook, WinningRoadHoldsEveryClueOnceInOrder) {
 }
 
 TEST(Notebook, SameTextFromTheSamePlaceInARowIsTakenOnce) {
-    const Stav st = hraj(
+    const State st = hraj(
         " t111111rupert slade<Enter> t111111rupert slade<Enter> t111111milan orr<Enter> "
         "t111111rupert slade<Enter> ");
     std::vector<std::string> place;
@@ -296,7 +296,7 @@ TEST(Transcript, HoldsTheNotebooksEntriesAsTheyCome) {
     ASSERT_GE(fd, 0);
     close(fd);
     ASSERT_EQ(kalmir::open_transcript(name), 0);
-    const Stav st = hraj(kRoad);
+    const State st = hraj(kRoad);
     kalmir::open_transcript("");
     std::vector<std::string> casy;
     const std::vector<kalmir::Entry> z = precitaj(name, &casy);
