@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,63 @@ TEST(Notebook, SameTextFromTheSamePlaceInARowIsTakenOnce) {
     EXPECT_EQ(place, (std::vector<std::string>{"Informacie: RUPERT ", "Informacie: MILAN O",
                                                "Informacie: RUPERT "}));
 }
+
+// What a line or a desk replies is noted as the screen shows it: the rows
+// its reply took (directory assistance: the name asked for and the answer),
+// or, at the bank, the whole exchange of its window.
+struct Reply {
+    const char* name;
+    const char* keys;
+    std::vector<kalmir::Entry> entries;  // the notebook after the call, in order
+};
+const Reply kReplies[] = {
+    {"directory_unknown",
+     " t111111xyz<Enter> ",
+     {{"Informacie", " XYZ\n\r   - Nieje v evidencii."}}},
+    {"post_office_number",
+     " t222333a970<Enter>gus tremaine<Enter> ",
+     {{"Posta", " GUS TREMAINE telefonovava na cislo 245-835."}}},
+    {"post_office_unknown",
+     " t222333a970<Enter>nobody<Enter> ",
+     {{"Posta", " Toho bohuzial neviem."}}},
+    {"ministry_no_such_record",
+     " t777777nfsyh<Enter>xx<Enter> ",
+     {{"Ministerstvo vnutra", " Take cislo neexistuje !"}}},
+    {"jones_no_such_number",
+     " t244445xx<Enter> ",
+     {{"Jones Electronics", " Take cislo neexistuje."}}},
+    {"gus_account", " t9877892014<Enter> ", {{"Gus Tremaine", " 2014 : EEX 498269"}}},
+    {"bank_wrong_password",
+     " t244442eex 498269<Enter>x<Enter> ",
+     {{"Banka",
+       " Vlozte cislo konta, z ktoreho budes brat\n\r Zadaj jeho heslo\n\r Nespravne heslo."}}},
+    {"bank_empty_account",
+     " t244442tnv 13397<Enter> ",
+     {{"Banka", " Vlozte cislo konta, z ktoreho budes brat\n\r Na tomto konte je 0 $."}}},
+    {"bank_transfer",
+     " t244442eex 498269<Enter>flint<Enter>ab 1<Enter>pw<Enter> ",
+     {{"Banka", " O.K.\n\r Na tomto konte je 1.000.000 $"},
+      {"Banka", " Na ake konto si ho zelas previest ?\n\r ab 1\n\r pw\n\r O.K."}}},
+};
+
+// A case is shown by its name when it fails.
+void PrintTo(const Reply& r, std::ostream* os) { *os << r.name; }
+
+class NotebookReply : public ::testing::TestWithParam<Reply> {};
+
+TEST_P(NotebookReply, IsNotedAsTheScreenShowsIt) {
+    const State st = hraj(GetParam().keys);
+    ASSERT_EQ(st.notebook.size(), GetParam().entries.size());
+    for (size_t i = 0; i < st.notebook.size(); ++i) {
+        EXPECT_EQ(st.notebook[i].place, GetParam().entries[i].place) << "entry " << i;
+        EXPECT_EQ(st.notebook[i].text, GetParam().entries[i].text) << "entry " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NotebookReply, ::testing::ValuesIn(kReplies),
+                         [](const ::testing::TestParamInfo<Reply>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // The entries of a transcript: each a line "[date time] place", its text's
 // rows, a blank line.
