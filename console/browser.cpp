@@ -317,6 +317,17 @@ bool store_remove(const char* suffix) {
 
 void store_kill_at(int) {}
 
+// The page names no files: --save and --transcript are the terminal's.
+std::string store_place(const std::string&, bool* own) {
+    if (own) *own = true;
+    return "";
+}
+StoreRead store_peek(const std::string&, size_t, std::string* head) {
+    head->clear();
+    return StoreRead::none;
+}
+bool store_owns(const std::string&, const std::string&) { return false; }
+
 // The program's start in the browser: options, the page's backend, the
 // additions' preparation, the game.
 int run(int argc, char** argv, int (*game)(), int (*prepare)()) {

@@ -26,11 +26,12 @@ namespace con {
 
 // What opening a store found.
 enum class StoreOpen {
-    off,      // nothing is to be kept (--no-save, a headless run without --save)
-    ready,    // open, and the lock is ours
-    busy,     // another program holds the lock
-    no_home,  // no place to keep it: neither XDG_STATE_HOME nor HOME
-    failed,   // the folder cannot be made or written (read-only, no room, ...)
+    off,        // nothing is to be kept (--no-save, a headless run without --save)
+    ready,      // open, and the lock is ours
+    busy,       // another program holds the lock
+    no_home,    // no place to keep it: neither XDG_STATE_HOME nor HOME
+    failed,     // the folder cannot be made or written (read-only, no room, ...)
+    lock_link,  // the lock is a symbolic link, which is never followed
 };
 
 // What reading found.
@@ -59,7 +60,8 @@ std::string store_where(const char* suffix = "");
 // Reads the blob kept under `suffix` ("" for the blob itself).
 StoreRead store_read(const char* suffix, std::string* blob);
 // Writes the blob whole, replacing the one there; false, with the host's
-// words in `why`, when it could not be written (the old one then stands).
+// words in `why` and errno telling why, when it could not be written (the
+// old one then stands).
 bool store_write(const std::string& blob, std::string* why = nullptr);
 // Puts what lies under suffix `from` aside under `to`, never over something
 // already put aside there (".bad", then ".bad.2", ...); `got` gets the name
@@ -67,6 +69,19 @@ bool store_write(const std::string& blob, std::string* why = nullptr);
 bool store_move(const char* from, const char* to, std::string* got = nullptr);
 // Removes the blob kept under `suffix`; true when none is there any more.
 bool store_remove(const char* suffix);
+
+// Where the store of `name` keeps its blob, looked up without opening it:
+// the file --save names, else the host's own place ("" when it has none);
+// `own` tells whether that place lies in the host's own state folder (as
+// the default place does, and a --save FILE in that folder).
+std::string store_place(const std::string& name, bool* own = nullptr);
+// What lies at `file`, looked at as store_read looks (a symbolic link is not
+// followed); for a plain file, at most `most` of its first bytes in `head`.
+StoreRead store_peek(const std::string& file, size_t most, std::string* head);
+// True when `file` is, or would be, one of the files that the store keeps
+// for the blob at `place`: the blob, its lock, its temporary files and those
+// put aside; by its name in the same folder, or by device and inode.
+bool store_owns(const std::string& place, const std::string& file);
 
 // For tests: the write in progress dies with SIGKILL at its step `step`
 // (1 temporary file made, 2 half written, 3 written, 4 flushed, 5 renamed,

@@ -9,7 +9,12 @@
  * one. Reading never follows a symbolic link and reads only a plain file.
  * The lock is an flock on NAME.lock beside the blob, held while the store is
  * open; the lock file stays (it is empty), the blob's own file is replaced
- * at every write and could not carry a lock.
+ * at every write and could not carry a lock. A folder that cannot be written
+ * is found when the store opens, not at its first write.
+ *
+ * The files of a store are its blob NAME, NAME.lock, the temporary files
+ * NAME.tmp-XXXXXX and those put aside (NAME.previous, NAME.bad, NAME.bad.2,
+ * ...): store_owns tells whether a file named elsewhere is one of them.
  */
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -82,11 +88,12 @@ bool flush_folder() {
     return ok;
 }
 
-// Writes all of `n` bytes to `fd`.
+// Writes all of `n` bytes to `fd`; false with errno set when it cannot.
 bool write_all(int fd, const char* p, size_t n) {
     while (n > 0) {
         ssize_t w = ::write(fd, p, n);
         if (w < 0 && errno == EINTR) continue;
+        if (w == 0) errno = EIO;
         if (w <= 0) return false;
         p += w;
         n -= static_cast<size_t>(w);
@@ -94,23 +101,74 @@ bool write_all(int fd, const char* p, size_t n) {
     return true;
 }
 
+// The last part of a path.
+std::string name_of(const std::string& p) { return p.substr(p.rfind('/') + 1); }
+
+// True when `n` is the name of a temporary file of the blob `base`
+// (base.tmp-XXXXXX, six letters or digits).
+bool is_temporary(const std::string& base, const std::string& n) {
+    const std::string t = base + ".tmp-";
+    if (n.size() != t.size() + 6 || n.compare(0, t.size(), t) != 0) return false;
+    for (size_t i = t.size(); i < n.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(n[i]))) return false;
+    return true;
+}
+
+// True when `n` names one of the files of the blob `base`: the blob, its
+// lock, a temporary file, one put aside.
+bool is_family(const std::string& base, const std::string& n) {
+    if (n == base || n == base + ".lock" || n == base + ".previous" || n == base + ".bad")
+        return true;
+    const std::string bad = base + ".bad.";
+    if (n.size() > bad.size() && n.compare(0, bad.size(), bad) == 0 &&
+        n.find_first_not_of("0123456789", bad.size()) == std::string::npos)
+        return true;
+    return is_temporary(base, n);
+}
+
+// True when the folders that hold `a` and `b` are one folder.
+bool same_folder(const std::string& a, const std::string& b) {
+    struct stat x, y;
+    return ::stat(folder_of(a).c_str(), &x) == 0 && ::stat(folder_of(b).c_str(), &y) == 0 &&
+           x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
 // Removes the temporary files that a write killed midway left beside the
-// blob (NAME.tmp-XXXXXX, six letters or digits): the lock is ours, so no other
-// program is writing one.
+// blob: the lock is ours, so no other program is writing one.
 void remove_leftovers() {
-    const std::string dir = folder_of(path);
-    const std::string base = path.substr(path.rfind('/') + 1) + ".tmp-";
-    DIR* d = ::opendir(dir.c_str());
+    const std::string base = name_of(path);
+    DIR* d = ::opendir(folder_of(path).c_str());
     if (!d) return;
-    while (const dirent* e = ::readdir(d)) {
-        const std::string n = e->d_name;
-        if (n.size() != base.size() + 6 || n.compare(0, base.size(), base) != 0) continue;
-        bool temporary = true;
-        for (size_t i = base.size(); i < n.size(); ++i)
-            temporary = temporary && std::isalnum(static_cast<unsigned char>(n[i]));
-        if (temporary) ::unlinkat(::dirfd(d), n.c_str(), 0);
-    }
+    while (const dirent* e = ::readdir(d))
+        if (is_temporary(base, e->d_name)) ::unlinkat(::dirfd(d), e->d_name, 0);
     ::closedir(d);
+}
+
+// What lies at `p`, never following a symbolic link; of a plain file, its
+// bytes go to `blob`, at most `most` of them.
+StoreRead look_at(const std::string& p, size_t most, std::string* blob) {
+    blob->clear();
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0)
+        return errno == ENOENT ? StoreRead::none : StoreRead::unreadable;
+    if (S_ISLNK(st.st_mode)) return StoreRead::link;
+    if (S_ISDIR(st.st_mode)) return StoreRead::directory;
+    if (!S_ISREG(st.st_mode)) return StoreRead::special;
+    int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return StoreRead::unreadable;
+    char buf[65536];
+    while (blob->size() < most) {
+        ssize_t n = ::read(fd, buf, std::min(sizeof buf, most - blob->size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return StoreRead::unreadable;
+        }
+        if (n == 0) break;
+        blob->append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return StoreRead::blob;
 }
 
 }  // namespace
@@ -119,17 +177,19 @@ StoreOpen store_open(const std::string& name, std::string* why) {
     store_close();
     const Options& o = options();
     if (o.no_save || (o.headless && o.save.empty())) return StoreOpen::off;
-    std::string p = o.save.empty() ? default_path(name) : o.save;
+    std::string p = store_place(name);
     if (p.empty()) return StoreOpen::no_home;
-    if (o.save.empty() && !make_folders(folder_of(p))) {
+    if ((o.save.empty() && !make_folders(folder_of(p))) ||
+        ::access(folder_of(p).c_str(), W_OK | X_OK) != 0) {
         if (why) *why = error_text(folder_of(p).c_str());
         return StoreOpen::failed;
     }
     std::string lock = p + ".lock";
     int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
+        const bool link = errno == ELOOP;
         if (why) *why = error_text(lock.c_str());
-        return StoreOpen::failed;
+        return link ? StoreOpen::lock_link : StoreOpen::failed;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         bool busy = errno == EWOULDBLOCK;
@@ -156,33 +216,12 @@ std::string store_where(const char* suffix) { return path.empty() ? "" : path + 
 StoreRead store_read(const char* suffix, std::string* blob) {
     blob->clear();
     if (path.empty()) return StoreRead::none;
-    std::string p = path + suffix;
-    struct stat st;
-    if (::lstat(p.c_str(), &st) != 0)
-        return errno == ENOENT ? StoreRead::none : StoreRead::unreadable;
-    if (S_ISLNK(st.st_mode)) return StoreRead::link;
-    if (S_ISDIR(st.st_mode)) return StoreRead::directory;
-    if (!S_ISREG(st.st_mode)) return StoreRead::special;
-    if (static_cast<unsigned long long>(st.st_size) > kStoreMax) return StoreRead::too_large;
-    int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return StoreRead::unreadable;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return StoreRead::unreadable;
-        }
-        if (n == 0) break;
-        blob->append(buf, static_cast<size_t>(n));
-        if (blob->size() > kStoreMax) {
-            ::close(fd);
-            return StoreRead::too_large;
-        }
+    StoreRead r = look_at(path + suffix, kStoreMax + 1, blob);
+    if (r == StoreRead::blob && blob->size() > kStoreMax) {
+        blob->clear();
+        return StoreRead::too_large;
     }
-    ::close(fd);
-    return StoreRead::blob;
+    return r;
 }
 
 bool store_write(const std::string& blob, std::string* why) {
@@ -204,11 +243,13 @@ bool store_write(const std::string& blob, std::string* why) {
     step_done(3);
     ok = ok && ::fchmod(fd, 0600) == 0 && ::fsync(fd) == 0;
     step_done(4);
-    if (::close(fd) != 0) ok = false;
-    ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
+    int err = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) ok = false, err = errno;
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false, err = errno;
     if (!ok) {
-        if (why) *why = error_text(path.c_str());
+        if (why) *why = std::string(path) + ": " + std::strerror(err);
         ::unlink(tmp.c_str());
+        errno = err;
         return false;
     }
     step_done(5);
@@ -247,6 +288,37 @@ bool store_remove(const char* suffix) {
     if (::unlink(p.c_str()) != 0 && errno != ENOENT) return false;
     flush_folder();
     return true;
+}
+
+std::string store_place(const std::string& name, bool* own) {
+    const std::string mine = default_path(name);
+    const std::string& named = options().save;
+    if (own) *own = named.empty() ? !mine.empty() : !mine.empty() && same_folder(named, mine);
+    return named.empty() ? mine : named;
+}
+
+StoreRead store_peek(const std::string& file, size_t most, std::string* head) {
+    return look_at(file, most, head);
+}
+
+bool store_owns(const std::string& place, const std::string& file) {
+    if (place.empty() || file.empty()) return false;
+    const std::string base = name_of(place);
+    if (same_folder(place, file) && is_family(base, name_of(file))) return true;
+    struct stat f;
+    if (::stat(file.c_str(), &f) != 0) return false;  // what a write to it would reach
+    DIR* d = ::opendir(folder_of(place).c_str());
+    if (!d) return false;
+    bool owned = false;
+    while (const dirent* e = ::readdir(d)) {
+        struct stat st;
+        if (is_family(base, e->d_name) &&
+            ::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            st.st_dev == f.st_dev && st.st_ino == f.st_ino)
+            owned = true;
+    }
+    ::closedir(d);
+    return owned;
 }
 
 void store_kill_at(int step) { kill_step = step; }

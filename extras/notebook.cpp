@@ -10,6 +10,10 @@
  * the cursor's shape, which the window library leaves alone, is put back
  * here. The rows go to the host as plain text too, for a screen reader.
  *
+ * The notebook holds what a save holds (save_format.h): when it is full,
+ * the newest entries are kept, and its first entry says, once, that the
+ * oldest were dropped. The transcript, kept apart, loses none.
+ *
  * Under --classic there is no notebook: an entry only goes to the
  * transcript, when the player asked for one all the same.
  */
@@ -25,6 +29,7 @@
 #include "console/run.h"
 #include "console/screen.h"
 #include "extras/popup.h"
+#include "extras/save_format.h"
 #include "extras/transcript.h"
 #include "extras/language.h"
 #include "winlib/winlib.h"
@@ -46,6 +51,11 @@ constexpr int kText = 0x1F, kRam = 0x1E, kHeading = 0x1B, kKeyRow = 0x17;
 constexpr int kViewRows = kHeight - 1;
 static_assert(kX0 >= 2 && kX1 + 3 <= kCols && kY0 >= 2 && kY1 + 2 <= kRows,
               "the window and its shadow lie on the screen");
+
+// The place of the notice that the oldest entries were dropped (no line,
+// desk or message is named so), and its text.
+const char kDropped[] = "Zapisnik";
+const char kDroppedText[] = N_(" Najstarsie zapisy sa uz do zapisnika nezmestili.");
 
 // The entry as one line for a screen reader: its place, then its words.
 std::string spoken(const Entry& z) {
@@ -93,13 +103,18 @@ void draw(const std::vector<Row>& r, int od) {
     if (r.empty()) write_row(kViewRows / 2, _("   Zapisnik je zatial prazdny."), kText);
     const int po = std::min(static_cast<int>(r.size()), od + kViewRows);
     for (int i = od; i < po; ++i) write_row(i - od + 1, r[i].text, r[i].heading ? kHeading : kText);
-    std::string kde;
-    if (!r.empty())
-        kde = std::to_string(od + 1) + "-" + std::to_string(po) + "/" + std::to_string(r.size()) +
-              " ";
-    write_row(kHeight, _(" Sipky PgUp PgDn Home End: listovat   Esc F2: zavriet"), kKeyRow);
-    gotoxy(std::max(1, kWidth - static_cast<int>(kde.size())), kHeight);
-    cputs(kde.c_str());
+    const std::string keys = _(" Sipky PgUp PgDn Home End: listovat   Esc F2: zavriet");
+    write_row(kHeight, keys, kKeyRow);
+    if (r.empty()) return;
+    // Where the view stands, after the keys and a blank, never over them.
+    const std::string n = std::to_string(r.size()), to = std::to_string(po);
+    const int room = kWidth - 3 - static_cast<int>(keys.size());
+    for (const std::string& kde : {std::to_string(od + 1) + "-" + to + "/" + n, to + "/" + n, n}) {
+        if (static_cast<int>(kde.size()) > room) continue;
+        gotoxy(kWidth - 1 - static_cast<int>(kde.size()), kHeight);
+        cputs(kde.c_str());
+        return;
+    }
 }
 
 // The top row after extended key k, within 0..naj.
@@ -160,6 +175,15 @@ int note_screen_rows(const char* place, int top, int bottom) {
     return 0;
 }
 
+// Drops the oldest entries that a save could not hold, the notice that
+// they were dropped taking the first place, once.
+void make_room() {
+    if (first_kept(notebook) == 0) return;
+    if (notebook.front().place != kDropped)
+        notebook.insert(notebook.begin(), {kDropped, _(kDroppedText)});
+    while (notebook.size() > 1 && first_kept(notebook) > 0) notebook.erase(notebook.begin() + 1);
+}
+
 }  // namespace
 
 std::vector<std::string> split_rows(const std::string& text) {
@@ -181,6 +205,7 @@ int note(const char* place, const char* text) {
     notebook.push_back({place, text});
     transcribe(notebook.back().place.c_str(), notebook.back().text);
     if (!classic_run) announce(spoken(notebook.back()).c_str());
+    make_room();
     return 0;
 }
 

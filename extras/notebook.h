@@ -30,7 +30,8 @@ extern std::vector<Entry> notebook;
 // note(), note_reply() and note_window(), which the original calls, are
 // declared in the seam. An entry is added unless the newest one is the same
 // text from the same place; rows copied off the screen leave out trailing
-// blanks and blank rows.
+// blanks and blank rows. A full notebook drops its oldest entries, and its
+// first entry then says so.
 
 // The rows of a text as the game writes it: parted at line feeds, carriage
 // returns dropped.

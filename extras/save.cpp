@@ -8,20 +8,31 @@
  * begins afresh. After the introduction offer_saved_story tells the player, one
  * line in a pop-up each, what went wrong, then asks whether to go on with
  * the saved story. When there is no save but save.previous, a new story was
- * begun over it and never saved: that one is offered again.
+ * begun over it and never saved: that one is offered again. Only one story
+ * is kept as save.previous, the one declined last; while the question is
+ * asked, F2 shows the saved story's notebook.
+ *
+ * A --save FILE that is not in the state folder is the player's: unless it
+ * is missing or begins as a save, the program refuses it before the screen
+ * starts, and never moves it aside.
  *
  * save_point runs at every menu wait and writes only when the story changed since
  * the last save (a look at the phone book changes nothing); the first save
- * of a new story removes save.previous. A write that fails is told once, and
+ * of a new story (or of one resumed from save.previous, or the save of its
+ * ending) removes save.previous. A write that fails is told once, and
  * this story is then no more saved: nothing loops on a full disk. After an
  * ending, save_ending writes the save of the last menu again, marked with
  * the ending, so that the next start can offer to go back to that menu.
  */
 #include "extras/save.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "console/console.h"
 #include "console/run.h"
@@ -56,20 +67,6 @@ int slot_text(int i) {
     return -1;
 }
 
-// Shows one line in a pop-up in the colours of the quit question, and
-// returns the key that closed it.
-int tell(const char* text) {
-    std::string t = std::string("  ") + text + " ";
-    if (t.size() > 77) t.resize(77);
-    const int w = static_cast<int>(t.size()) + 1;  // the last cell would scroll
-    const int x0 = (80 - w) / 2 + 1;
-    win::wopens(x0, 6, x0 + w - 1, 6, 78, 78, 2, "");
-    con::cputs(t.c_str());
-    int a = con::getch();
-    win::wclose();
-    return a;
-}
-
 // A message with its %s replaced by `s`.
 std::string fill_in(const char* format, const std::string& s) {
     std::string b = format;
@@ -98,7 +95,7 @@ const char* what_failed(con::StoreRead r) {
 
 // The last part of the save's path, as the player is told it.
 std::string file_name() {
-    std::string p = con::store_where();
+    std::string p = con::store_ready() ? con::store_where() : con::store_place("save");
     return p.substr(p.rfind('/') + 1);
 }
 
@@ -134,19 +131,64 @@ void remember() {
     if (take_story(&last_saved)) last_bytes = pack_save(last_saved);
 }
 
-// Asks the question about the saved story: true to go on with it.
+// Asks the question about the saved story: true to go on with it. Its
+// notebook is the one that F2 shows meanwhile.
 bool wants_to_go_on() {
     const bool skoncil = loaded.ending != 0;
     const char* otazka = skoncil ? _("Vratit sa pred koniec pribehu ? (a/n)")
                                  : _("Pokracovat v ulozenom pribehu ? (a/n)");
-    for (;;) {
-        int a = tell(otazka);
-        if (is_yes(a)) return true;
-        if (a == 110) return false;
+    std::swap(notebook, loaded.notebook);
+    int a = 0;
+    do a = tell(otazka);
+    while (!is_yes(a) && a != 110);
+    std::swap(notebook, loaded.notebook);
+    return is_yes(a);
+}
+
+// Writes the story's bytes `b`; the first save of this story removes
+// save.previous when it is to go. False when the write failed.
+bool write_save(const std::string& b) {
+    if (!con::store_write(b)) return false;
+    if (drop_previous) drop_previous = !con::store_remove(".previous");
+    return true;
+}
+
+// The line that tells why a save could not be written (errno says).
+const char* write_failed() {
+    switch (errno) {
+        case ENOSPC:
+        case EDQUOT:
+            return _("Pribeh sa neda zapisat (plny disk?): tento pribeh sa nebude ukladat.");
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case ENOENT:
+            return _("Priecinok sa neda zapisat: tento pribeh sa nebude ukladat.");
+        default:
+            return _("Pribeh sa neda zapisat: tento pribeh sa nebude ukladat.");
     }
 }
 
+// Ends the program before the screen starts: --save names `file`, which
+// `what` (why it is not taken).
+[[noreturn]] void refuse_target(const std::string& file, const char* what) {
+    std::fprintf(stderr, "kalmir: --save: '%s' %s; nothing was changed\n", file.c_str(), what);
+    std::exit(2);
+}
+
 }  // namespace
+
+int tell(const char* text) {
+    std::string t = std::string("  ") + text + " ";
+    if (t.size() > 77) t.resize(77);
+    const int w = static_cast<int>(t.size()) + 1;  // the last cell would scroll
+    const int x0 = (80 - w) / 2 + 1;
+    win::wopens(x0, 6, x0 + w - 1, 6, 78, 78, 2, "");
+    con::cputs(t.c_str());
+    int a = con::getch();
+    win::wclose();
+    return a;
+}
 
 bool take_story(SavedStory* u) {
     u->ending = 0;
@@ -194,6 +236,10 @@ int load_save() {
         case con::StoreOpen::failed:
             to_tell.push_back(_("Priecinok sa neda zapisat: tento pribeh sa nebude ukladat."));
             return 0;
+        case con::StoreOpen::lock_link:
+            to_tell.push_back(fill_in(_("Subor %s "), file_name() + ".lock") +
+                              _("je symbolicka linka") + _(": tento pribeh sa nebude ukladat."));
+            return 0;
         case con::StoreOpen::ready:
             break;
     }
@@ -213,7 +259,8 @@ int offer_saved_story() {
             put_story(loaded);
             drop_previous = from_previous;
         } else if (saving && !from_previous) {
-            drop_previous = con::store_move("", ".previous");
+            // The story declined now is the one kept, in place of any older.
+            drop_previous = con::store_remove(".previous") && con::store_move("", ".previous");
         } else {
             drop_previous = from_previous;
         }
@@ -228,14 +275,13 @@ int save_point() {
     if (!take_story(&u)) return 0;
     std::string b = pack_save(u);
     if (b == last_bytes) return 0;
-    if (!con::store_write(b)) {
+    if (!write_save(b)) {
         saving = false;
-        tell(_("Pribeh sa neda zapisat (plny disk?): tento pribeh sa nebude ukladat."));
+        tell(write_failed());
         return 0;
     }
     last_saved = u;
     last_bytes = b;
-    if (drop_previous) drop_previous = !con::store_remove(".previous");
     return 0;
 }
 
@@ -243,8 +289,28 @@ int save_ending() {
     if (!saving || koniec == 0) return 0;
     SavedStory u = last_saved;
     u.ending = koniec;
-    con::store_write(pack_save(u));
+    write_save(pack_save(u));
     return 0;
+}
+
+int check_save_target() {
+    const con::Options& o = con::options();
+    if (classic() || o.no_save || o.save.empty()) return 0;
+    bool own = false;
+    con::store_place("save", &own);
+    if (own) return 0;  // in the state folder: a bad save there is moved aside
+    std::string head;
+    switch (con::store_peek(o.save, 16, &head)) {
+        case con::StoreRead::none:
+            return 0;
+        case con::StoreRead::blob:
+            if (looks_like_save(head)) return 0;
+            refuse_target(o.save, "is not a saved story of kalmir");
+        case con::StoreRead::unreadable:
+            refuse_target(o.save, "cannot be read");
+        default:
+            refuse_target(o.save, "is not a regular file");
+    }
 }
 
 int forget_save() {

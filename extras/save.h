@@ -21,6 +21,10 @@ namespace kalmir {
 bool take_story(SavedStory* u);
 // Puts the story `u` in place of the one that stands.
 int put_story(const SavedStory& u);
+// Before the screen starts: ends the program (one line on standard error,
+// status 2) when --save names something that is no save of ours outside the
+// state folder: a file that does not begin as a save, or no plain file.
+int check_save_target();
 // Before the game starts: opens the store, reads the save, moves a bad one
 // aside; what the player must be told waits for the introduction's end.
 int load_save();
@@ -33,5 +37,9 @@ int offer_saved_story();  // (declared in the seam too)
 int save_ending();
 // Forgets what load_save found and closes the store (tests).
 int forget_save();
+
+// Shows one line in a pop-up in the colours of the quit question, and
+// returns the key that closed it.
+int tell(const char* text);
 
 }  // namespace kalmir

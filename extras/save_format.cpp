@@ -21,6 +21,10 @@ namespace {
 const char kMagic[] = "KALMIR\x1a\n";
 constexpr size_t kMagicLength = std::size(kMagic) - 1;
 constexpr size_t kHeader = kMagicLength + 2 + 4;
+static_assert(kSaveFrame == kHeader + 1 + 2 * std::size(sprava) + 2 +
+                                (sizeof SavedStory::slots - 1) + sizeof cislo + 4 + 1 + kSteps + 2 +
+                                4,
+              "the frame of a save counts each of its fields");
 
 // The values each counter can take; a counter that grows with the calls
 // reaches at most the top of its type.
@@ -145,6 +149,21 @@ bool read_body(Reader* c, SavedStory* u) {
 
 }  // namespace
 
+size_t saved_size(const Entry& z) {
+    return 1 + std::min(z.place.size(), kMaxPlace) + 2 + std::min(z.text.size(), kMaxText);
+}
+
+size_t first_kept(const std::vector<Entry>& entries) {
+    size_t k = entries.size(), room = kNotebookRoom;
+    while (k > 0 && entries.size() - k < kMaxEntries && saved_size(entries[k - 1]) <= room)
+        room -= saved_size(entries[--k]);
+    return k;
+}
+
+bool looks_like_save(const std::string& head) {
+    return head.compare(0, kMagicLength, kMagic, kMagicLength) == 0;
+}
+
 uint32_t crc32(const unsigned char* p, size_t n) {
     uint32_t c = 0xFFFFFFFFu;
     for (size_t i = 0; i < n; ++i) {
@@ -164,9 +183,9 @@ std::string pack_save(const SavedStory& u) {
     put_le(&t, u.random_state, 4);
     put_le(&t, kSteps, 1);
     for (unsigned char k : u.hints_seen) put_le(&t, k, 1);
-    const size_t pocet = std::min(u.notebook.size(), kMaxEntries);
-    put_le(&t, static_cast<uint32_t>(pocet), 2);
-    for (size_t k = 0; k < pocet; ++k) {
+    const size_t od = first_kept(u.notebook);
+    put_le(&t, static_cast<uint32_t>(u.notebook.size() - od), 2);
+    for (size_t k = od; k < u.notebook.size(); ++k) {
         const Entry& z = u.notebook[k];
         const std::string o = z.place.substr(0, kMaxPlace);
         const std::string x = z.text.substr(0, kMaxText);
@@ -185,8 +204,8 @@ std::string pack_save(const SavedStory& u) {
 
 const char* unpack_save(const std::string& b, SavedStory* u) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(b.data());
-    if (b.size() < kMagicLength || std::memcmp(p, kMagic, kMagicLength) != 0)
-        return N_("nie je ulozeny pribeh");
+    if (!looks_like_save(b)) return N_("nie je ulozeny pribeh");
+    if (b.size() > kMaxSave) return N_("je prilis velky");
     Reader c{p, b.size(), kMagicLength};
     uint32_t verzia = 0, dlzka = 0;
     if (!get_le(&c, &verzia, 2) || !get_le(&c, &dlzka, 4)) return N_("je skrateny");

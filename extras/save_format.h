@@ -18,6 +18,11 @@
  *   checksum        4          CRC-32 of everything before it
  *
  * Loading checks every field and refuses what does not fit, never clamps.
+ *
+ * A save is at most kMaxSave bytes, the most that the store reads back: the
+ * writer keeps the newest entries of the notebook that fit in it (and the
+ * notebook keeps no more than a save holds), so a save that the game writes
+ * is always one that it reads.
  */
 #pragma once
 
@@ -25,16 +30,25 @@
 #include <string>
 #include <vector>
 
+#include "console/store.h"
 #include "extras/hints.h"
 #include "extras/notebook.h"
 
 namespace kalmir {
 
 constexpr int kSaveVersion = 1;
+// The most bytes a save has: the most the store reads back.
+constexpr size_t kMaxSave = con::kStoreMax;
 // Bounds of the notebook in a save.
 constexpr size_t kMaxEntries = 4096;
 constexpr size_t kMaxPlace = 64;
 constexpr size_t kMaxText = 4096;
+// The bytes of a save besides its notebook's entries, at most.
+constexpr size_t kSaveFrame = 8 + 2 + 4 + 1 + 20 * 2 + 2 + 9 + 8 + 4 + 1 + kSteps + 2 + 4;
+// The bytes that a save has for the notebook's entries.
+constexpr size_t kNotebookRoom = kMaxSave - kSaveFrame;
+static_assert(kNotebookRoom >= 16 * (1 + kMaxPlace + 2 + kMaxText),
+              "a save holds many entries of the largest size");
 
 // The story at a menu wait, as a save holds it.
 struct SavedStory {
@@ -51,10 +65,19 @@ struct SavedStory {
 // The story texts that are ever recorded on the answering machine.
 constexpr unsigned char kRecordable[] = {0, 3, 12, 13, 14, 24, 26, 29, 30};
 
+// The bytes that entry `z` takes in a save.
+size_t saved_size(const Entry& z);
+// The first of the newest `entries` of a notebook that a save holds: 0
+// when it holds them all.
+size_t first_kept(const std::vector<Entry>& entries);
+
+// True when bytes begin as a save does (whatever follows).
+bool looks_like_save(const std::string& head);
+
 // The CRC-32 (the polynomial of zip and PNG) of `n` bytes.
 uint32_t crc32(const unsigned char* p, size_t n);
 
-// The bytes of a save of `u`.
+// The bytes of a save of `u` (of its notebook, the newest entries that fit).
 std::string pack_save(const SavedStory& u);
 // Reads a save: nullptr with `u` filled, or why it is refused (a message
 // id, shown through _()).

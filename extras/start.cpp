@@ -50,9 +50,9 @@ namespace {
 // and it changes nothing on the screen); one that cannot be opened ends the
 // program before the screen starts.
 void open_transcript_or_exit(const std::string& subor) {
-    if (open_transcript(subor.c_str()) == 0) return;
-    std::fprintf(stderr, "kalmir: --transcript: cannot open '%s': %s\n", subor.c_str(),
-                 std::strerror(errno));
+    std::string why;
+    if (open_transcript(subor.c_str(), &why) == 0) return;
+    std::fprintf(stderr, "kalmir: --transcript: %s\n", why.c_str());
     std::exit(2);
 }
 
@@ -82,6 +82,7 @@ int prepare() {
     if (!con::options().transcript.empty()) open_transcript_or_exit(con::options().transcript);
     if (classic()) return 0;
     check_save_options();
+    check_save_target();
     return 0;
 }
 

@@ -1,34 +1,139 @@
 /*
  * The transcript's file (see transcript.h).
+ *
+ * The file is opened for appending without O_CREAT and without blocking
+ * (O_NONBLOCK only for the open: a FIFO without a reader fails at once
+ * rather than hanging the start; the writes then wait as any program's
+ * writes to a pipe do). A file that is not there yet is only checked for:
+ * its folder must take it; it is made with the first entry. Each entry is
+ * one write of its whole text, with SIGPIPE held back for its length, so
+ * that a reader that went away is a write error like any other and never a
+ * signal that ends the game; such a SIGPIPE is taken off again, unless one
+ * was waiting before.
  */
 #include "extras/transcript.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
 #include "console/cp437.h"
+#include "console/store.h"
 #include "extras/language.h"
 #include "extras/notebook.h"
+#include "extras/save.h"
 
 namespace kalmir {
 
 namespace {
 
-std::FILE* transcript_file = nullptr;
+int transcript_fd = -1;
+std::string to_make;  // the file, not made yet, that the first entry makes
+
+constexpr int kAppend = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC;
+const char kStopped[] = N_("Prepis sa neda zapisat: dalsie zapisy v nom nebudu.");
+
+// The host's words on why `file` cannot be opened, after a failure.
+std::string cannot_open(const std::string& file) {
+    return "cannot open '" + file + "': " + std::strerror(errno);
+}
+
+// Says on standard error, at the end, that the transcript stopped (under
+// --classic, whose screen shows nothing of the additions).
+void told_at_exit() {
+    std::fputs("kalmir: --transcript: a write failed; it stops there\n", stderr);
+}
+
+// Ends the transcript after a write failed, and tells the player once.
+void stop() {
+    if (transcript_fd >= 0) ::close(transcript_fd);
+    transcript_fd = -1;
+    to_make.clear();
+    if (classic())
+        std::atexit(told_at_exit);
+    else
+        tell(_(kStopped));
+}
+
+// Opens `file`, which is there, without waiting for a pipe's reader; the
+// writes then wait as usual.
+int open_there(const std::string& file) {
+    const int fd = ::open(file.c_str(), kAppend | O_NONBLOCK);
+    if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// Makes the file that was not there at the start, now that an entry comes.
+bool make_file() {
+    const std::string f = to_make;
+    to_make.clear();
+    transcript_fd = ::open(f.c_str(), kAppend | O_CREAT | O_EXCL, 0666);
+    if (transcript_fd < 0 && errno == EEXIST && !con::store_owns(con::store_place("save"), f))
+        transcript_fd = open_there(f);
+    return transcript_fd >= 0;
+}
+
+// Writes all of `s` with SIGPIPE held back; false when it could not.
+bool write_entry(const std::string& s) {
+    sigset_t pipe_signal, before, waiting;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
+    sigpending(&waiting);
+    const bool was_waiting = sigismember(&waiting, SIGPIPE) == 1;
+    bool ok = true;
+    for (size_t at = 0; ok && at < s.size();) {
+        const ssize_t n = ::write(transcript_fd, s.data() + at, s.size() - at);
+        if (n > 0) at += static_cast<size_t>(n);
+        ok = n > 0 || (n < 0 && errno == EINTR);
+    }
+    sigpending(&waiting);
+    if (!was_waiting && sigismember(&waiting, SIGPIPE) == 1) {
+        const timespec now{0, 0};
+        sigtimedwait(&pipe_signal, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return ok;
+}
 
 }  // namespace
 
-int open_transcript(const char* file) {
-    if (transcript_file) std::fclose(transcript_file);
-    transcript_file = *file ? std::fopen(file, "a") : nullptr;
-    return transcript_file || !*file ? 0 : -1;
+int open_transcript(const char* file, std::string* why) {
+    if (transcript_fd >= 0) ::close(transcript_fd);
+    transcript_fd = -1;
+    to_make.clear();
+    if (!*file) return 0;
+    const std::string f = file;
+    if (con::store_owns(con::store_place("save"), f)) {
+        if (why) *why = "'" + f + "' is a file of the saved story";
+        return -1;
+    }
+    transcript_fd = open_there(f);
+    if (transcript_fd >= 0) return 0;
+    if (errno == ENOENT) {
+        const size_t slash = f.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : f.substr(0, slash + 1);
+        if (::access(folder.c_str(), W_OK | X_OK) == 0) {
+            to_make = f;
+            return 0;
+        }
+    }
+    if (why) *why = cannot_open(f);
+    return -1;
 }
 
-bool transcribing() { return transcript_file != nullptr; }
+bool transcribing() { return transcript_fd >= 0 || !to_make.empty(); }
 
 void transcribe(const char* place, const std::string& text) {
-    if (!transcript_file) return;
+    if (!transcribing()) return;
+    if (transcript_fd < 0 && !make_file()) return stop();
     char when[32];
     const std::time_t t = std::time(nullptr);
     std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::localtime(&t));
@@ -38,8 +143,7 @@ void transcribe(const char* place, const std::string& text) {
         s += "\n";
     }
     s += "\n";
-    std::fputs(s.c_str(), transcript_file);
-    std::fflush(transcript_file);
+    if (!write_entry(s)) stop();
 }
 
 }  // namespace kalmir

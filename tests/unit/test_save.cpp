@@ -487,8 +487,8 @@ TEST_F(Save, AWriteThatFailsIsToldOnceAndNeverTriedAgain) {
     kalmir::sprava[1] = 2;
     kalmir::save_point();
     EXPECT_EQ(rec_->keys_left(), 0u) << "told, with a key to read it";
-    EXPECT_EQ(riadky().back(),
-              "Pribeh sa neda zapisat (plny disk?): tento pribeh sa nebude ukladat.");
+    EXPECT_EQ(riadky().back(), "Priecinok sa neda zapisat: tento pribeh sa nebude ukladat.")
+        << "what failed: the folder, not the disk";
     ::mkdir(dir_.c_str(), 0700);
     kalmir::sprava[1] = 3;
     kalmir::save_point();  // would wait for a key if it told again
