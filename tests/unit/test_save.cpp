@@ -11,6 +11,8 @@
  * the old save or the new one whole.
  */
 #include <dirent.h>
+#include <dlfcn.h>
+#include <grp.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -19,10 +21,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -33,7 +38,11 @@
 #include "console/run.h"
 #include "console/store.h"
 #include "game/kalmir.h"
+#include "extras/start.h"
+#include "tests/support/largest_save.h"
 #include "tests/support/reset.h"
+#include "extras/hints.h"
+#include "extras/notebook.h"
 #include "extras/save.h"
 #include "tests/unit/recorder.h"
 
@@ -76,6 +85,22 @@ void uprostred() {
     con::set_rand_state(0xDEADBEEF);
     kalmir::note("Informacie", "ROSA NELL\n\r   - telefon 215-825");
     kalmir::note("Odkaz", kalmir::texty[3]);
+    kalmir::hints_seen[0] = 1;
+}
+
+// The story as the game's own variables hold it, read without take_story:
+// the counters, the answering machine, the number, the random source, the
+// hints read and the notebook.
+std::string hra() {
+    std::ostringstream s;
+    for (short v : kalmir::sprava) s << v << ' ';
+    s << "| " << kalmir::odkaz << " messages:";
+    for (int i = 1; i <= kalmir::odkaz; ++i) s << " [" << kalmir::textodk[i] << "]";
+    s << " | number " << std::string(kalmir::cislo, sizeof kalmir::cislo).c_str();
+    s << " | random " << con::rand_state() << " | hints";
+    for (unsigned char h : kalmir::hints_seen) s << ' ' << static_cast<int>(h);
+    for (const kalmir::Entry& z : kalmir::notebook) s << " | " << z.place << ": " << z.text;
+    return s.str();
 }
 
 // A full answering machine: the ministry's note again and again, then clues.
@@ -168,6 +193,7 @@ class SaveState : public Save, public ::testing::WithParamInterface<State> {};
 
 TEST_P(SaveState, ComesBackExactlyAfterTheQuestion) {
     GetParam().prepare();
+    const std::string hra_bola = hra();
     kalmir::SavedStory u;
     ASSERT_TRUE(kalmir::take_story(&u));
     u.ending = GetParam().ending;
@@ -177,6 +203,7 @@ TEST_P(SaveState, ComesBackExactlyAfterTheQuestion) {
 
     start("xa");  // a key that is no answer, then "a"
     EXPECT_EQ(stav(), bol);
+    EXPECT_EQ(hra(), hra_bola) << "the game's own variables, read without take_story";
     EXPECT_EQ(riadky(), std::vector<std::string>{GetParam().otazka});
     EXPECT_EQ(std::memcmp(kalmir::textodk[0], std::string(501, '\0').data(), 501), 0);
     // Nothing changed since: the menu's wait writes nothing.
@@ -356,7 +383,15 @@ INSTANTIATE_TEST_SUITE_P(
             "ma hodnoty mimo rozsahu"},
         Zly{"ten_messages",
             [](const std::string& f) {
-                zapis_subor(f, so_suctom([](std::string* b) { (*b)[14 + 41] = 10; }));
+                // Nine times the ministry's note, which may wait again and
+                // again, and a tenth: every slot valid, only the count not.
+                zapis_subor(f, so_suctom([](std::string* b) {
+                                (*b)[14 + 41] = 10;
+                                b->replace(14 + 43, 2, std::string(10, '\x0e'));
+                                const size_t body = b->size() - 14;
+                                for (int i = 0; i < 4; ++i)
+                                    (*b)[10 + i] = static_cast<char>((body >> (8 * i)) & 0xFF);
+                            }));
             },
             "ma hodnoty mimo rozsahu"},
         Zly{"a_text_never_recorded",
@@ -530,4 +565,345 @@ TEST_P(SaveKill, LeavesTheOldSaveOrTheNewOneWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, SaveKill, ::testing::Range(1, 7));
 
+// ---------------------------------------------------------------------------
+// The calls of a write, in their order: fsync and rename stand in front of
+// the C library's (as bench/writes.cpp stands in front of write), note each
+// call on a line of their own to a file while a test asks them to, and hand
+// it on; fsync can be made to fail as a full disk fails. A kill cannot show
+// a flush that is missing; the order of the calls does.
+
+int calls_fd = -1;    // where the calls are noted; -1 nowhere
+int fsync_error = 0;  // the errno of an fsync made to fail; 0 none
+
+// Makes fsync fail with `e` (0: flush again).
+void write_calls_fsync_error(int e) { fsync_error = e; }
+
+// The path that `fd` is open on.
+std::string path_of(int fd) {
+    char l[4096];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), l, sizeof l);
+    return n > 0 ? std::string(l, static_cast<size_t>(n)) : "?";
+}
+
+// Notes one call.
+void note_call(const std::string& line) {
+    if (calls_fd < 0) return;
+    const std::string l = line + "\n";
+    if (::write(calls_fd, l.data(), l.size()) < 0) calls_fd = -1;
+}
+
+// The calls noted in file `p`, one a line.
+std::vector<std::string> calls_in(const std::string& p) {
+    std::vector<std::string> r;
+    std::istringstream in(obsah(p));
+    for (std::string l; std::getline(in, l);) r.push_back(l);
+    return r;
+}
+
+// Where the flushes of a write to the save `save` in folder `dir` stand
+// among `calls`: "" when each rename onto the save comes after a flush of the
+// file it renames and is followed by a flush of the folder; else what is
+// missing. `renamed` tells whether the write got as far as its rename.
+std::string flush_order(const std::vector<std::string>& calls, const std::string& dir,
+                        const std::string& save, bool* renamed) {
+    *renamed = false;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const std::string prefix = "rename " + save + ".tmp-";
+        if (calls[i].rfind(prefix, 0) != 0 ||
+            calls[i].substr(calls[i].size() - save.size() - 1) != " " + save)
+            continue;
+        *renamed = true;
+        const std::string tmp = calls[i].substr(7, calls[i].size() - 7 - save.size() - 1);
+        bool before = false, after = false;
+        for (size_t j = 0; j < i; ++j) before = before || calls[j] == "fsync " + tmp;
+        for (size_t j = i + 1; j < calls.size(); ++j) after = after || calls[j] == "fsync " + dir;
+        if (!before) return "no flush of " + tmp + " before its rename";
+        if (!after) return "no flush of the folder after the rename";
+    }
+    return "";
+}
+
+TEST_F(Save, AWriteIsFlushedBeforeItsRenameAndTheFolderAfter) {
+    const std::string log = dir_ + ".calls";
+    calls_fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    start("");
+    kalmir::sprava[1] = 1;
+    kalmir::save_point();
+    ::close(calls_fd);
+    calls_fd = -1;
+    bool renamed = false;
+    const std::vector<std::string> calls = calls_in(log);
+    std::remove(log.c_str());
+    EXPECT_EQ(flush_order(calls, dir_, subor_, &renamed), "");
+    EXPECT_TRUE(renamed) << "the save was written by a rename";
+}
+
+// The kill at each step, once more: what the step's name says was done
+// (4 flushed, 5 renamed, 6 folder flushed) had been done when it came.
+TEST_P(SaveKill, HadFlushedWhatItsStepSays) {
+    const int krok = GetParam();
+    const std::string log = dir_ + ".calls";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (con::store_open("save") != con::StoreOpen::ready) ::_exit(3);
+        calls_fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        con::store_kill_at(krok);
+        con::store_write(std::string(5000, 'n'));
+        ::_exit(5);
+    }
+    int st = 0;
+    ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == SIGKILL) << "status " << st;
+    const std::vector<std::string> calls = calls_in(log);
+    std::remove(log.c_str());
+    bool flushed = false;
+    for (const std::string& c : calls)
+        flushed = flushed || (c.rfind("fsync " + subor_ + ".tmp-", 0) == 0);
+    EXPECT_EQ(flushed, krok >= 4) << "the temporary file flushed by step 4";
+    bool renamed = false;
+    const std::string order = flush_order(calls, dir_, subor_, &renamed);
+    EXPECT_EQ(renamed, krok >= 5);
+    if (krok == 6) {
+        EXPECT_EQ(order, "");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The limits, save.previous, the messages of what failed, the question's F2.
+
+TEST_F(Save, TheLargestSaveTheWriterMakesIsReadBack) {
+    const kalmir::SavedStory najvacsi = kalmir::largest_story();
+    start("");
+    kalmir::put_story(najvacsi);
+    kalmir::save_point();
+    const std::string b = obsah(subor_);
+    EXPECT_EQ(b.size(), con::kStoreMax) << "as large as a save can be";
+    kalmir::forget_save();
+    start("a");
+    EXPECT_EQ(riadky(), std::vector<std::string>{kPokracovat}) << "read, not moved aside";
+    EXPECT_EQ(stav(), b);
+    // One entry more than it holds: the writer keeps the newest, and its
+    // save is still read back whole.
+    kalmir::SavedStory viac = najvacsi;
+    viac.notebook.push_back({"Rosa Nell", "970"});
+    kalmir::put_story(viac);
+    kalmir::save_point();
+    const std::string c = obsah(subor_);
+    EXPECT_LE(c.size(), con::kStoreMax);
+    kalmir::forget_save();
+    start("a");
+    EXPECT_EQ(riadky(), std::vector<std::string>{kPokracovat});
+    ASSERT_FALSE(kalmir::notebook.empty());
+    EXPECT_EQ(kalmir::notebook.back().text, "970") << "the newest entry kept";
+    EXPECT_EQ(kalmir::notebook.front().text, najvacsi.notebook[1].text) << "the oldest dropped";
+}
+
+TEST_F(Save, OnlyTheStoryDeclinedLastIsKeptAsPrevious) {
+    const std::string starsi = s_chybou([](kalmir::SavedStory* u) { u->sprava[1] = 7; });
+    const std::string posledny = s_chybou([](kalmir::SavedStory* u) { u->sprava[1] = 8; });
+    zapis_subor(subor_ + ".previous", starsi);
+    zapis_subor(subor_, posledny);
+    start("n");
+    EXPECT_EQ(obsah(subor_ + ".previous"), posledny) << "the one declined now";
+    EXPECT_FALSE(je(subor_ + ".previous.2"));
+    EXPECT_FALSE(je(subor_));
+    kalmir::forget_save();
+    start("a");
+    EXPECT_EQ(stav(), posledny) << "and it is the one offered again";
+}
+
+TEST_F(Save, AStoryResumedFromPreviousRemovesItWhenItIsSaved) {
+    const std::string stary = s_chybou([](kalmir::SavedStory*) {});
+    // Resumed, then saved at a menu: save.previous goes.
+    zapis_subor(subor_ + ".previous", stary);
+    start("a");
+    EXPECT_EQ(stav(), stary);
+    kalmir::sprava[1] = 9;
+    kalmir::save_point();
+    EXPECT_EQ(obsah(subor_), stav());
+    EXPECT_FALSE(je(subor_ + ".previous"));
+    // Resumed, and the very next call ends the story: the ending's save
+    // stands in its place too.
+    std::remove(subor_.c_str());
+    zapis_subor(subor_ + ".previous", stary);
+    kalmir::forget_save();
+    start("a");
+    kalmir::koniec = 1;
+    kalmir::save_ending();
+    EXPECT_TRUE(je(subor_));
+    EXPECT_FALSE(je(subor_ + ".previous"));
+}
+
+TEST_F(Save, ABadSaveThatCannotBeMovedAsideIsNeverWrittenOver) {
+    zapis_subor(subor_, "sprava[1] = 5\n");
+    zapis_subor(subor_ + ".bad", "");
+    for (int n = 2; n <= 999; ++n) zapis_subor(subor_ + ".bad." + std::to_string(n), "");
+    start(" ");
+    EXPECT_EQ(riadky(), std::vector<std::string>{"Subor save nie je ulozeny pribeh a neda sa "
+                                                 "odlozit: nebude sa ukladat."});
+    kalmir::sprava[1] = 1;
+    kalmir::save_point();
+    EXPECT_EQ(obsah(subor_), "sprava[1] = 5\n") << "the player's file as it was";
+}
+
+TEST_F(Save, ALockThatIsALinkIsToldAsSuch) {
+    ASSERT_EQ(::symlink((dir_ + "/elsewhere").c_str(), (subor_ + ".lock").c_str()), 0);
+    start(" ");
+    EXPECT_EQ(riadky(),
+              std::vector<std::string>{
+                  "Subor save.lock je symbolicka linka: tento pribeh sa nebude ukladat."});
+    EXPECT_FALSE(je(dir_ + "/elsewhere")) << "never followed";
+}
+
+// Runs `fn` in a child process as a user who has no right to what `dir`
+// forbids (root is every file's master: the child takes nobody's ids, and
+// `dir` becomes nobody's), and gives back what it wrote to its pipe.
+std::string as_unprivileged(const std::string& dir, const std::function<std::string()>& fn) {
+    int p[2];
+    if (::pipe(p) != 0) return "no pipe";
+    if (::geteuid() == 0) {
+        if (::chmod(dir.substr(0, dir.rfind('/')).c_str(), 0755) != 0 ||
+            std::system(("chown -R 65534:65534 '" + dir + "'").c_str()) != 0)
+            return "cannot give the folder away";
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(p[0]);
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+             ::setresuid(65534, 65534, 65534) != 0))
+            ::_exit(3);
+        const std::string r = fn();
+        if (::write(p[1], r.data(), r.size()) < 0) ::_exit(4);
+        ::_exit(0);
+    }
+    ::close(p[1]);
+    std::string r;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(p[0], buf, sizeof buf)) > 0;) r.append(buf, static_cast<size_t>(n));
+    ::close(p[0]);
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) r += " (child status " + std::to_string(st) + ")";
+    return r;
+}
+
+TEST_F(Save, AReadOnlyFolderIsToldAsSuchAtTheStart) {
+    // The folder, read-only, holds its lock from an earlier game.
+    const std::string ro = dir_ + "/ro";
+    ASSERT_EQ(::mkdir(ro.c_str(), 0700), 0);
+    zapis_subor(ro + "/save.lock", "");
+    ::chmod((ro + "/save.lock").c_str(), 0600);
+    con::Options o;
+    o.save = ro + "/save";
+    con::set_options(o);
+    const std::string told = as_unprivileged(ro, [&] {
+        if (::chmod(ro.c_str(), 0500) != 0) return std::string("chmod");
+        start("  ");
+        kalmir::sprava[1] = 1;
+        kalmir::save_point();
+        std::string r;
+        for (const std::string& l : riadky()) r += l + "\n";
+        return r;
+    });
+    EXPECT_EQ(told, "Priecinok sa neda zapisat: tento pribeh sa nebude ukladat.\n");
+}
+
+TEST_F(Save, AFullDiskIsToldAsSuch) {
+    start("");
+    rec_->add_key(' ');
+    write_calls_fsync_error(ENOSPC);
+    kalmir::sprava[1] = 1;
+    kalmir::save_point();
+    write_calls_fsync_error(0);
+    EXPECT_EQ(riadky().back(),
+              "Pribeh sa neda zapisat (plny disk?): tento pribeh sa nebude ukladat.");
+    EXPECT_FALSE(je(subor_));
+}
+
+TEST_F(Save, F2AtTheQuestionShowsTheSavedNotebook) {
+    uprostred();
+    zapis_subor(subor_, stav());
+    for (int odpoved : {'a', 'n'}) {
+        kalmir::reset_game();
+        kalmir::load_save();
+        rec_ = std::make_unique<test::Recorder>();
+        rec_->add_key(0);
+        rec_->add_key(60, -1, true);  // F2, both codes at once
+        rec_->add_key(27);
+        rec_->add_key(odpoved);
+        con::set_backend(rec_.get());
+        con::set_key_hook(kalmir::extra_key);
+        kalmir::offer_saved_story();
+        con::set_key_hook(nullptr);
+        bool ukazal = false;
+        for (const con::Screen& sc : rec_->shown)
+            for (int y = 3; y <= 21; ++y)
+                ukazal = ukazal || riadok(sc, y).find("ROSA NELL") != std::string::npos;
+        EXPECT_TRUE(ukazal) << static_cast<char>(odpoved) << ": the saved story's entry shown";
+        EXPECT_EQ(rec_->keys_left(), 0u);
+        EXPECT_EQ(kalmir::notebook.size(), odpoved == 'a' ? 2u : 0u)
+            << "the notebook of the story that goes on";
+    }
+}
+
+// A range of a counter in a save: the least and the most it can be.
+struct Rozsah {
+    int counter;
+    short od, po;
+};
+
+// The ranges of the twenty counters, as the story moves them.
+const Rozsah kRozsahy[] = {
+    {0, 0, 0},      {1, 0, 32767}, {2, 1, 2},  {3, 0, 2},  {4, 1, 2},  {5, 0, 1},  {6, 0, 32767},
+    {7, 0, 32767},  {8, 0, 1},     {9, 0, 1},  {10, 0, 1}, {11, 0, 0}, {12, 0, 2}, {13, 0, 2},
+    {14, 0, 32767}, {15, 0, 2},    {16, 0, 2}, {17, 0, 0}, {18, 0, 0}, {19, 0, 0},
+};
+static_assert(std::size(kRozsahy) == std::size(kalmir::sprava), "one range per counter");
+
+class SaveCounter : public ::testing::TestWithParam<Rozsah> {};
+
+// Each bound is read, and one past it refused, never clamped.
+TEST_P(SaveCounter, IsReadWithinItsRangeAndRefusedOnePastIt) {
+    const Rozsah r = GetParam();
+    for (int v : {r.od - 1, static_cast<int>(r.od), static_cast<int>(r.po), r.po + 1}) {
+        if (v > 32767) continue;  // beyond what a counter can be
+        kalmir::reset_game();
+        kalmir::SavedStory u;
+        ASSERT_TRUE(kalmir::take_story(&u));
+        u.sprava[r.counter] = static_cast<short>(v);
+        kalmir::SavedStory back;
+        const char* why = kalmir::unpack_save(kalmir::pack_save(u), &back);
+        const bool in = v >= r.od && v <= r.po;
+        EXPECT_EQ(why == nullptr, in) << "counter " << r.counter << " = " << v;
+        if (in && !why) {
+            EXPECT_EQ(back.sprava[r.counter], v);
+        }
+    }
+    kalmir::reset_game();
+}
+
+INSTANTIATE_TEST_SUITE_P(Counters, SaveCounter, ::testing::ValuesIn(kRozsahy), [](const auto& i) {
+    return "counter_" + std::to_string(i.param.counter);
+});
+
 }  // namespace
+
+// The stand-ins (see write_calls above).
+extern "C" int fsync(int fd) {
+    using Fsync = int (*)(int);
+    static const Fsync real = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
+    note_call("fsync " + path_of(fd));
+    if (fsync_error) {
+        errno = fsync_error;
+        return -1;
+    }
+    return real(fd);
+}
+
+extern "C" int rename(const char* from, const char* to) {
+    using Rename = int (*)(const char*, const char*);
+    static const Rename real = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "rename"));
+    note_call(std::string("rename ") + from + " " + to);
+    return real(from, to);
+}

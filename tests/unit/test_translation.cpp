@@ -324,6 +324,7 @@ const Miesto kMiesta[] = {
     {"   Zapisnik je zatial prazdny.", 69, {}},
     {" Sipky PgUp PgDn Home End: listovat   Esc F2: zavriet", 53, {}},
     {"Zapisnik", 66, {}},
+    {" Najstarsie zapisy sa uz do zapisnika nezmestili.", 68, {}},
     // The terminal's notice of a size too small, on the terminal itself:
     // each half must stand alone on a terminal of 40 columns.
     {"terminal musi mat aspon %d %lc %d;", 40, {}},
@@ -350,6 +351,10 @@ const Miesto kMiesta[] = {
     {"Nie je kam ukladat (chyba HOME): tento pribeh sa nebude ukladat.", 74, {}},
     {"Priecinok sa neda zapisat: tento pribeh sa nebude ukladat.", 74, {}},
     {"Pribeh sa neda zapisat (plny disk?): tento pribeh sa nebude ukladat.", 74, {}},
+    {"Pribeh sa neda zapisat: tento pribeh sa nebude ukladat.", 74, {}},
+    {": tento pribeh sa nebude ukladat.", 74, {}},
+    // The transcript's end after a write failed, in the same pop-up.
+    {"Prepis sa neda zapisat: dalsie zapisy v nom nebudu.", 74, {}},
 };
 
 // The story texts' windows (inner columns), by index; see texty.cpp.
