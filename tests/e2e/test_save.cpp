@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,88 @@ TEST(SaveScreens, QuestionBadSaveAndNewStoryAsThePlayerSeesThem) {
         << bad.out;
     EXPECT_TRUE(exists(save + ".bad"));
     EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
+}
+
+// ---------------------------------------------------------------------------
+// What --save names: a file of the player's is refused unless it is a save.
+
+// What stands at a path: its kind, inode and bytes, to see that nothing
+// was renamed, replaced or written.
+std::string what_stands(const std::string& p) {
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0) return "nothing";
+    std::string bytes;
+    if (S_ISREG(st.st_mode)) {
+        std::ifstream in(p, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    return std::to_string(st.st_mode) + " " + std::to_string(st.st_ino) + " " + bytes;
+}
+
+struct Target {
+    const char* name;
+    const char* make;  // shell that makes what stands at $T (the file --save names)
+    int status;
+};
+
+class SaveTarget : public ::testing::TestWithParam<Target> {};
+
+TEST_P(SaveTarget, IsRefusedUnlessItIsOurs) {
+    char dir[] = "/tmp/kalmir-target-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string d = dir, t = d + "/named";
+    ::setenv("XDG_STATE_HOME", (d + "/state").c_str(), 1);
+    ::setenv("T", t.c_str(), 1);
+    ASSERT_EQ(std::system(GetParam().make), 0);
+    const std::string before = what_stands(t);
+    const e2e::Run run = e2e::exec_kalmir({"--headless", "--save", t, "--keys", kCall});
+    EXPECT_EQ(run.status, GetParam().status);
+    if (GetParam().status == 2) {
+        EXPECT_EQ(run.out, "") << "refused before the screen starts";
+        EXPECT_EQ(what_stands(t), before) << "nothing renamed, replaced or written";
+        EXPECT_FALSE(exists(t + ".bad"));
+        EXPECT_FALSE(exists(t + ".lock"));
+    }
+    ::unsetenv("T");
+    ::unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(std::system(("rm -rf '" + d + "'").c_str()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveTarget,
+    ::testing::Values(Target{"folder", "mkdir \"$T\"", 2}, Target{"fifo", "mkfifo \"$T\"", 2},
+                      Target{"symbolic_link", "echo x > \"$T.real\" && ln -s \"$T.real\" \"$T\"",
+                             2},
+                      Target{"a_players_file", "echo 'my notes' > \"$T\"", 2},
+                      Target{"empty_file", ": > \"$T\"", 2}, Target{"missing", "true", 0},
+                      // A save of ours, even a damaged one, is the game's to use.
+                      Target{"a_save", "printf 'KALMIR\\032\\n\\001' > \"$T\"", 0}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(SaveTarget, TheNullDeviceIsRefusedAndStaysADevice) {
+    struct stat before;
+    ASSERT_EQ(::stat("/dev/null", &before), 0);
+    const e2e::Run run = e2e::exec_kalmir({"--headless", "--save", "/dev/null", "--keys", kCall});
+    EXPECT_EQ(run.status, 2);
+    struct stat after;
+    ASSERT_EQ(::lstat("/dev/null", &after), 0);
+    EXPECT_TRUE(S_ISCHR(after.st_mode));
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_FALSE(exists("/dev/null.bad"));
+}
+
+TEST(SaveTarget, AFileInTheStateFolderThatIsNoSaveIsMovedAsideAsThere) {
+    char dir[] = "/tmp/kalmir-target-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string d = dir, save = d + "/state/kalmir/save";
+    ::setenv("XDG_STATE_HOME", (d + "/state").c_str(), 1);
+    ASSERT_EQ(std::system(("mkdir -p '" + d + "/state/kalmir' && echo x > '" + save + "'").c_str()),
+              0);
+    const e2e::Run run = e2e::exec_kalmir({"--headless", "--save", save, "--keys", " " + kCall});
+    ::unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(exists(save + ".bad"));
+    EXPECT_EQ(std::system(("rm -rf '" + d + "'").c_str()), 0);
 }
 
 }  // namespace

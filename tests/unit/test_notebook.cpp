@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <ostream>
@@ -25,11 +27,13 @@
 #include "console/console.h"
 #include "console/reset.h"
 #include "console/screen.h"
+#include "console/store.h"
 #include "console/virtual.h"
 #include "extras/start.h"
 #include "game/kalmir.h"
 #include "tests/support/reset.h"
 #include "extras/notebook.h"
+#include "extras/save_format.h"
 #include "extras/transcript.h"
 #include "winlib/winlib.h"
 
@@ -406,6 +410,98 @@ TEST(Notebook, EachNewEntryIsToldAndTheOpenNotebookOfferedAsText) {
               0u)
         << vb.hints_seen[0];
     EXPECT_EQ(vb.hints_seen[1], "(none)") << "withdrawn when it closes";
+}
+
+// ---------------------------------------------------------------------------
+// A full notebook, a long one's window, repeats, and the transcript's file.
+
+// The notebook as `note` leaves it after `fill` from a fresh start.
+std::vector<kalmir::Entry> noted(const std::function<void()>& fill) {
+    kalmir::reset_game();
+    con::VirtualBackend vb;
+    con::set_backend(&vb);
+    fill();
+    std::vector<kalmir::Entry> z = kalmir::notebook;
+    con::set_backend(nullptr);
+    kalmir::reset_game();
+    return z;
+}
+
+TEST(Notebook, AFullNotebookKeepsTheNewestAndSaysSoOnce) {
+    const std::vector<kalmir::Entry> z = noted([] {
+        for (int i = 1; i <= 600; ++i)
+            kalmir::note("Informacie",
+                         (std::to_string(i) + std::string(kalmir::kMaxText, '.')).c_str());
+        kalmir::note("Rosa Nell", " 970");
+    });
+    ASSERT_GE(z.size(), 2u);
+    EXPECT_EQ(z.front().place, "Zapisnik");
+    EXPECT_EQ(z.front().text, " Najstarsie zapisy sa uz do zapisnika nezmestili.");
+    size_t notices = 0;
+    for (const kalmir::Entry& e : z) notices += e.place == "Zapisnik";
+    EXPECT_EQ(notices, 1u) << "said once";
+    EXPECT_EQ(z.back().text, " 970") << "the newest kept";
+    EXPECT_EQ(z[z.size() - 2].text.rfind("600.", 0), 0u) << "and those before it, in order";
+    kalmir::SavedStory u;
+    u.notebook = z;
+    EXPECT_EQ(kalmir::first_kept(z), 0u) << "a save holds the whole notebook";
+    EXPECT_LE(kalmir::pack_save(u).size(), con::kStoreMax);
+}
+
+TEST(Notebook, PositionPastTenThousandRowsLeavesTheKeysAlone) {
+    kalmir::reset_game();
+    for (int i = 0; i < 3400; ++i) kalmir::notebook.push_back({"Odkaz", std::to_string(i)});
+    con::VirtualBackend vb;
+    con::set_backend(&vb);
+    try {
+        kalmir::show_notebook();  // open until the keys run out
+    } catch (const con::NoMoreKeys&) {
+    }
+    const std::string keys = " Sipky PgUp PgDn Home End: listovat   Esc F2: zavriet";
+    std::string row = riadok(con::screen(), 21).substr(4, 69);
+    con::set_backend(nullptr);
+    kalmir::reset_game();
+    EXPECT_EQ(row.substr(0, keys.size() + 1), keys + " ") << row;
+    row.erase(row.find_last_not_of(' ') + 1);
+    EXPECT_EQ(row.substr(row.rfind(' ') + 1), "10199/10199") << "the last row in view, of all";
+}
+
+TEST(Notebook, TheSameTextFromAnotherPlaceIsNoRepeat) {
+    const std::vector<kalmir::Entry> z = noted([] {
+        kalmir::note("Rupert Slade", kalmir::texty[1]);
+        kalmir::note("Odkaz", kalmir::texty[1]);
+        kalmir::note("Odkaz", kalmir::texty[1]);
+    });
+    ASSERT_EQ(z.size(), 2u);
+    EXPECT_EQ(z[0].place, "Rupert Slade");
+    EXPECT_EQ(z[1].place, "Odkaz");
+}
+
+// The whole file at `p`.
+std::string whole_file(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(Transcript, EachEntryIsInTheFileWhileTheGameGoesOn) {
+    char dir[] = "/tmp/kalmir-transcript-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string there = std::string(dir) + "/there.txt",
+                      later = std::string(dir) + "/new.txt";
+    std::ofstream(there) << "before\n";
+    for (const std::string& f : {there, later}) {
+        ASSERT_EQ(kalmir::open_transcript(f.c_str()), 0) << f;
+        EXPECT_EQ(whole_file(f), f == there ? "before\n" : "") << "nothing made before an entry";
+        noted([] { kalmir::note("Informacie", " RUPERT SLADE\n\r   - telefon 812-224"); });
+        const std::string t = whole_file(f);  // the transcript still open
+        EXPECT_NE(t.find("] Informacie\n RUPERT SLADE\n   - telefon 812-224\n\n"),
+                  std::string::npos)
+            << f << ": " << t;
+    }
+    kalmir::open_transcript("");
+    EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
 }
 
 }  // namespace
