@@ -40,6 +40,12 @@ std::string to_make;  // the file, not made yet, that the first entry makes
 constexpr int kAppend = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC;
 const char kStopped[] = N_("Prepis sa neda zapisat: dalsie zapisy v nom nebudu.");
 
+// The folder part of a path, with its slash ("./" for none).
+std::string folder_part(const std::string& p) {
+    const size_t slash = p.rfind('/');
+    return slash == std::string::npos ? "./" : p.substr(0, slash + 1);
+}
+
 // The host's words on why `file` cannot be opened, after a failure.
 std::string cannot_open(const std::string& file) {
     return "cannot open '" + file + "': " + std::strerror(errno);
@@ -111,19 +117,23 @@ int open_transcript(const char* file, std::string* why) {
     to_make.clear();
     if (!*file) return 0;
     const std::string f = file;
-    if (con::store_owns(con::store_place("save"), f)) {
+    // What a write reaches: the file, or the file that a symbolic link to
+    // nothing yet names (the one to make).
+    std::string target = f;
+    char link[4096];
+    const ssize_t n = ::readlink(file, link, sizeof link);
+    if (n > 0) target.assign(link, static_cast<size_t>(n));
+    if (n > 0 && target[0] != '/') target = folder_part(f) + target;
+    if (con::store_owns(con::store_place("save"), f) ||
+        con::store_owns(con::store_place("save"), target)) {
         if (why) *why = "'" + f + "' is a file of the saved story";
         return -1;
     }
     transcript_fd = open_there(f);
     if (transcript_fd >= 0) return 0;
-    if (errno == ENOENT) {
-        const size_t slash = f.rfind('/');
-        const std::string folder = slash == std::string::npos ? "." : f.substr(0, slash + 1);
-        if (::access(folder.c_str(), W_OK | X_OK) == 0) {
-            to_make = f;
-            return 0;
-        }
+    if (errno == ENOENT && ::access(folder_part(target).c_str(), W_OK | X_OK) == 0) {
+        to_make = target;
+        return 0;
     }
     if (why) *why = cannot_open(f);
     return -1;

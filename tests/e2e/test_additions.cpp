@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -129,7 +130,14 @@ TEST(Classic, F1AndF2ReachTheGameAsOnTheOriginal) {
 
 TEST(Classic, DefaultPlaysTheSameWhereNoF1OrF2IsPressed) {
     const std::string road = " t111111rupert slade<Enter> o t812224gallop<Enter> z <Esc>n";
-    EXPECT_EQ(e2e::play(road, true, true).out, e2e::play(road, true, true, {"--classic"}).out);
+    // The default side without the arguments of the suite's run (which adds
+    // --classic under e2e.classic): the program as it starts by default.
+    const char* more = std::getenv("KALMIR_E2E_ARGS");
+    const std::string saved = more ? more : "";
+    ::unsetenv("KALMIR_E2E_ARGS");
+    const e2e::Run by_default = e2e::play(road, true, true);
+    if (more) ::setenv("KALMIR_E2E_ARGS", saved.c_str(), 1);
+    EXPECT_EQ(by_default.out, e2e::play(road, true, true, {"--classic"}).out);
 }
 
 }  // namespace

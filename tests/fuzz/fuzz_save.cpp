@@ -14,7 +14,8 @@
  * past the checksum to every field.
  *
  * In-process, as the game's target: kalmir::reset_game() puts the state back
- * before every input.
+ * before every input. The largest save that the game writes (a megabyte,
+ * beyond the inputs' length) is tried once at the start.
  */
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,7 @@
 #include "console/virtual.h"
 #include "game/kalmir.h"
 #include "extras/hints.h"
+#include "tests/support/largest_save.h"
 #include "tests/support/reset.h"
 #include "extras/save.h"
 #include "winlib/winlib.h"
@@ -114,8 +116,16 @@ uint32_t crc32(const std::string& b) {
 
 }  // namespace
 
+// Before any input: the largest save that the writer makes (as large as the
+// store reads back; far more than the campaign's inputs reach) must load
+// and play like any other.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     con::exit_by_throwing(true);
+    const std::string largest = kalmir::pack_save(kalmir::largest_story());
+    kalmir::SavedStory u;
+    if (largest.size() != kalmir::kMaxSave || kalmir::unpack_save(largest, &u) != nullptr)
+        fail("the largest save that the writer makes is not read back");
+    one(largest);
     return 0;
 }
 

@@ -12,6 +12,9 @@
  */
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -501,6 +504,33 @@ TEST(Transcript, EachEntryIsInTheFileWhileTheGameGoesOn) {
             << f << ": " << t;
     }
     kalmir::open_transcript("");
+    EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
+}
+
+TEST(Transcript, AReaderThatGoesAwayEndsTheTranscriptNotTheGame) {
+    char dir[] = "/tmp/kalmir-transcript-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string fifo = std::string(dir) + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(kalmir::open_transcript(fifo.c_str()), 0);
+    ::close(reader);  // the reader goes away: a write now raises SIGPIPE
+    kalmir::reset_game();
+    con::VirtualBackend vb;
+    vb.add_key(' ');  // closes the one line that tells it
+    con::set_backend(&vb);
+    kalmir::note("Informacie", " RUPERT SLADE");
+    const bool still = kalmir::transcribing();
+    kalmir::note("Informacie", " MILAN ORR");  // would wait for a key if it told again
+    con::set_backend(nullptr);
+    kalmir::reset_game();
+    kalmir::open_transcript("");
+    sigset_t waiting;
+    sigpending(&waiting);
+    EXPECT_FALSE(sigismember(&waiting, SIGPIPE)) << "no SIGPIPE left behind";
+    EXPECT_FALSE(still) << "the transcript ends";
+    EXPECT_EQ(vb.keys_left(), 0u) << "told, with a key to read it";
     EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
 }
 

@@ -1,0 +1,168 @@
+/*
+ * The transcript's file through the real program: a file of the saved story
+ * is refused, whatever name it goes by; a pipe without a reader is refused
+ * at once; a write that fails is told once and the play goes on; a program
+ * that refuses to start makes no file; an English game writes its texts in
+ * English. Each case in a state folder of its own (XDG_STATE_HOME).
+ *
+ * TranscriptAdditions looks at the game's pop-up and is left out of the run
+ * under --classic, which shows none.
+ */
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "extras/save_format.h"
+#include "game/kalmir.h"
+#include "tests/e2e/harness.h"
+#include "tests/po.h"
+
+namespace {
+
+// A call that changes the story (RUPERT's message recorded), then quitting.
+const std::string kCall = " t111111rupert slade<Enter> <Esc>a";
+
+// The whole file at `p` ("" when there is none).
+std::string file_at(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A folder of its own for a case, its state folder under it; removed at the end.
+class Folder {
+   public:
+    Folder() {
+        char d[] = "/tmp/kalmir-transcript-XXXXXX";
+        if (::mkdtemp(d)) dir = d;
+        ::setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
+    }
+    ~Folder() {
+        ::unsetenv("XDG_STATE_HOME");
+        if (!dir.empty() && std::system(("rm -rf '" + dir + "'").c_str()) != 0)
+            ADD_FAILURE() << "cannot clean " << dir;
+    }
+    std::string dir;
+};
+
+// What the transcript is made to be, beside the save `$S` (a shell line).
+struct OfTheSave {
+    const char* name;
+    const char* make;  // makes $T, the transcript's path
+};
+
+class TranscriptOfTheSave : public ::testing::TestWithParam<OfTheSave> {};
+
+TEST_P(TranscriptOfTheSave, IsRefusedAndTheSaveStaysWhole) {
+    Folder f;
+    const std::string save = f.dir + "/save", t = f.dir + "/t";
+    kalmir::SavedStory fresh;  // a story at its start, saved as the game saves it
+    fresh.sprava[2] = fresh.sprava[4] = 1;
+    std::ofstream(save, std::ios::binary) << kalmir::pack_save(fresh);
+    const std::string before = file_at(save);
+    ::setenv("S", save.c_str(), 1);
+    ::setenv("T", t.c_str(), 1);
+    ASSERT_EQ(std::system(GetParam().make), 0);
+    const std::string path = file_at(t + ".path").empty() ? t : file_at(t + ".path");
+    const e2e::Run run = e2e::exec_kalmir(
+        {"--headless", "--save", save, "--transcript", path, "--keys", " a" + kCall});
+    ::unsetenv("S");
+    ::unsetenv("T");
+    EXPECT_EQ(run.status, 2) << path;
+    EXPECT_EQ(run.out, "") << "refused before the screen starts";
+    EXPECT_EQ(file_at(save), before) << "nothing appended to the save";
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, TranscriptOfTheSave, ::testing::Values(
+    // The file's own names ($T.path holds the name the transcript is given).
+    OfTheSave{"the_save",           "printf %s \"$S\" > \"$T.path\""},
+    OfTheSave{"its_lock",           "printf %s \"$S.lock\" > \"$T.path\""},
+    OfTheSave{"a_temporary_file",   "printf %s \"$S.tmp-Ab12Cd\" > \"$T.path\""},
+    OfTheSave{"the_previous_story", "printf %s \"$S.previous\" > \"$T.path\""},
+    OfTheSave{"the_bad_one",        "printf %s \"$S.bad.2\" > \"$T.path\""},
+    OfTheSave{"through_a_dot",      "printf %s \"$(dirname \"$S\")/./save\" > \"$T.path\""},
+    // Other names of the same file.
+    OfTheSave{"a_symbolic_link",    "ln -s \"$S\" \"$T\""},
+    OfTheSave{"a_hard_link",        "ln \"$S\" \"$T\""},
+    OfTheSave{"a_link_to_the_lock", "ln -s \"$S.lock\" \"$T\""}),
+    [](const auto& i) { return std::string(i.param.name); });
+// clang-format on
+
+TEST(Transcript, TheDefaultSaveIsRefusedToo) {
+    Folder f;
+    const std::string save = f.dir + "/state/kalmir/save";
+    ASSERT_EQ(std::system(("mkdir -p '" + f.dir + "/state/kalmir'").c_str()), 0);
+    for (const std::string& t : {save, save + ".lock"}) {
+        const e2e::Run run = e2e::exec_kalmir({"--transcript", t, "--headless", "--keys", " "});
+        EXPECT_EQ(run.status, 2) << t;
+        struct stat st;
+        EXPECT_NE(::lstat(t.c_str(), &st), 0) << t << " made";
+    }
+}
+
+TEST(Transcript, APipeWithoutAReaderIsRefusedAtOnce) {
+    Folder f;
+    const std::string fifo = f.dir + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const e2e::Run run = e2e::exec_kalmir({"--headless", "--keys", " ", "--transcript", fifo});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(Transcript, NoFileIsMadeWhenTheProgramRefusesToStart) {
+    Folder f;
+    const std::string t = f.dir + "/t.txt";
+    // Without --headless the program needs a terminal, which a pipe is not.
+    const e2e::Run run = e2e::exec_kalmir({"--transcript", t});
+    EXPECT_NE(run.status, 0);
+    struct stat st;
+    EXPECT_NE(::lstat(t.c_str(), &st), 0) << "a transcript made by a program that never played";
+    // A game that plays makes it with its first entry.
+    EXPECT_EQ(e2e::exec_kalmir({"--headless", "--transcript", t, "--keys", kCall}).status, 0);
+    EXPECT_NE(file_at(t).find("] Informacie\n RUPERT SLADE\n"), std::string::npos) << file_at(t);
+}
+
+TEST(Transcript, UnderClassicAWriteErrorChangesNothingOnTheScreen) {
+    const std::string keys = " t111111rupert slade<Enter> t111111milan orr<Enter>";
+    const e2e::Run plain = e2e::play(keys, true, true, {"--classic"});
+    const e2e::Run full = e2e::play(keys, true, true, {"--classic", "--transcript", "/dev/full"});
+    EXPECT_EQ(full.status, 0);
+    EXPECT_EQ(full.out, plain.out);
+}
+
+TEST(Transcript, AnEnglishGameNotesItsTextsInEnglish) {
+    Folder f;
+    const std::string t = f.dir + "/t.txt";
+    const std::string en = po::preklad(std::string(KALMIR_PO_DIR) + "/en.po", kalmir::texty[16]);
+    ASSERT_FALSE(en.empty());
+    const e2e::Run run = e2e::exec_kalmir(
+        {"--headless", "--lang", "en", "--transcript", t, "--keys", " t244445cu 9557<Enter> "});
+    EXPECT_EQ(run.status, 0);
+    const std::string got = file_at(t);
+    // The card's rows as the transcript writes them: one a line, no \r.
+    std::string rows;
+    for (char c : en)
+        if (c != '\r') rows += c;
+    EXPECT_NE(got.find(rows + "\n\n"), std::string::npos) << "JONES's card in English:\n" << got;
+}
+
+TEST(TranscriptAdditions, AWriteErrorIsToldOnceAndThePlayGoesOn) {
+    const std::string first = " t111111rupert slade<Enter>";
+    const e2e::Run told = e2e::play(first, false, false, {"--transcript", "/dev/full"});
+    EXPECT_TRUE(told.shows("Prepis sa neda zapisat: dalsie zapisy v nom nebudu.")) << told.out;
+    // A key closes it; the next call plays and tells nothing more.
+    const e2e::Run on =
+        e2e::play(first + "x t111111milan orr<Enter>", false, false, {"--transcript", "/dev/full"});
+    EXPECT_EQ(on.status, 0);
+    EXPECT_TRUE(on.shows("   - telefon 243-815")) << on.out;
+    EXPECT_FALSE(on.shows("Prepis")) << on.out;
+}
+
+}  // namespace
