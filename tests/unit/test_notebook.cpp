@@ -445,10 +445,13 @@ TEST(Notebook, AFullNotebookKeepsTheNewestAndSaysSoOnce) {
     EXPECT_EQ(notices, 1u) << "said once";
     EXPECT_EQ(z.back().text, " 970") << "the newest kept";
     EXPECT_EQ(z[z.size() - 2].text.rfind("600.", 0), 0u) << "and those before it, in order";
-    kalmir::SavedStory u;
+    kalmir::SavedStory u, back;
+    u.sprava[2] = u.sprava[4] = 1;
     u.notebook = z;
-    EXPECT_EQ(kalmir::first_kept(z), 0u) << "a save holds the whole notebook";
-    EXPECT_LE(kalmir::pack_save(u).size(), con::kStoreMax);
+    const std::string b = kalmir::pack_save(u);
+    EXPECT_LE(b.size(), con::kStoreMax);
+    ASSERT_EQ(kalmir::unpack_save(b, &back), nullptr);
+    EXPECT_EQ(back.notebook.size(), z.size()) << "a save holds the whole notebook";
 }
 
 TEST(Notebook, PositionPastTenThousandRowsLeavesTheKeysAlone) {
