@@ -85,7 +85,6 @@ void uprostred() {
     con::set_rand_state(0xDEADBEEF);
     kalmir::note("Informacie", "ROSA NELL\n\r   - telefon 215-825");
     kalmir::note("Odkaz", kalmir::texty[3]);
-    kalmir::hints_seen[0] = 1;
 }
 
 // The story as the game's own variables hold it, read without take_story:
@@ -218,6 +217,12 @@ const char kVratit[] = "Vratit sa pred koniec pribehu ? (a/n)";
 INSTANTIATE_TEST_SUITE_P(Cases, SaveState,
                          ::testing::Values(State{"fresh", [] {}, 0, kPokracovat},
                                            State{"mid_story", uprostred, 0, kPokracovat},
+                                           State{"hints_read",
+                                                 [] {
+                                                     uprostred();
+                                                     kalmir::hints_seen[0] = 1;
+                                                 },
+                                                 0, kPokracovat},
                                            State{"full_machine", plny, 0, kPokracovat},
                                            State{"before_the_winning_end", uprostred, 1, kVratit},
                                            State{"before_the_other_end", plny, 2, kVratit}),
