@@ -95,7 +95,7 @@ const char* what_failed(con::StoreRead r) {
 
 // The last part of the save's path, as the player is told it.
 std::string file_name() {
-    std::string p = con::store_ready() ? con::store_where() : con::store_place("save");
+    std::string p = con::store_ready() ? con::store_where() : con::store_place(kSaveName);
     return p.substr(p.rfind('/') + 1);
 }
 
@@ -222,7 +222,7 @@ int put_story(const SavedStory& u) {
 int load_save() {
     forget_save();
     std::string why;
-    switch (con::store_open("save", &why)) {
+    switch (con::store_open(kSaveName, &why)) {
         case con::StoreOpen::off:
             return 0;
         case con::StoreOpen::busy:
@@ -297,7 +297,7 @@ int check_save_target() {
     const con::Options& o = con::options();
     if (classic() || o.no_save || o.save.empty()) return 0;
     bool own = false;
-    con::store_place("save", &own);
+    con::store_place(kSaveName, &own);
     if (own) return 0;  // in the state folder: a bad save there is moved aside
     std::string head;
     switch (con::store_peek(o.save, 16, &head)) {

@@ -16,6 +16,9 @@
 
 namespace kalmir {
 
+// The name of the saved story's blob in the console's store.
+constexpr char kSaveName[] = "save";
+
 // Takes the story as it stands; false when the answering machine holds
 // something that is no story text (which the game never records).
 bool take_story(SavedStory* u);
