@@ -13,6 +13,7 @@
 
 #include "console/backend.h"
 #include "console/console.h"
+#include "console/narration.h"
 #include "console/reset.h"
 #include "console/run.h"
 #include "console/screen.h"
@@ -136,6 +137,7 @@ void console_reset() {
     screen_reset();
     key_clear();
     clock_reset();
+    narration_reset();
 }
 
 }  // namespace con

@@ -1,14 +1,13 @@
 /*
  * The program's start and end.
  *
- * run() reads the options, picks the backend (the terminal, or the virtual
- * one for the headless run), runs the game and ends the program. Every way
- * out goes through teardown(), which gives the host back exactly once: the
- * normal end, the window library's fatal errors (con::printf leaves the
- * screen session before it prints, con::exit then ends), the end of input,
- * which a backend reports by throwing NoMoreKeys, and any other exception,
- * whose message is printed once the terminal is given back. (Signals are the
- * terminal backend's own business; they end through teardown() as well.)
+ * run() reads the options, picks the backend (the terminal, the line mode's
+ * for --plain, or the virtual one for the headless run), runs the game and ends the program. Every
+ * way out goes through teardown(), which gives the host back exactly once: the normal end, the
+ * window library's fatal errors (con::printf leaves the screen session before it prints, con::exit
+ * then ends), the end of input, which a backend reports by throwing NoMoreKeys, and any other
+ * exception, whose message is printed once the terminal is given back. (Signals are the terminal
+ * backend's own business; they end through teardown() as well.)
  *
  * A failure is never reported as success: what the program must print (the
  * usage, the version, the headless run's screen) is flushed and checked, and
@@ -33,6 +32,8 @@
 #include "console/backend.h"
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/narration.h"
+#include "console/plain.h"
 #include "console/reset.h"
 #include "console/terminal.h"
 #include "console/virtual.h"
@@ -50,6 +51,7 @@ const char kUsage[] =
     "  --version       show the version and exit\n"
     "  --mute          no sound (the sound device is not opened)\n"
     "  --ascii         draw frames with + - | = instead of line characters\n"
+    "  --plain         the game as lines of text, for screen readers and braille\n"
     "  --speed N       every pause and tone N times shorter (1 to 1000)\n"
     "  --headless      play on a virtual screen and clock, no terminal\n"
     "  --keys SCRIPT   the keys of the headless run (see README)\n"
@@ -128,6 +130,8 @@ void parse_options(int argc, char** argv) {
             opts.mute = true;
         } else if (a == "--ascii") {
             opts.ascii = true;
+        } else if (a == "--plain") {
+            opts.plain = true;
         } else if (a == "--speed") {
             opts.speed = parse_speed(i + 1 < argc ? argv[++i] : nullptr);
         } else if (a.compare(0, 8, "--speed=") == 0) {
@@ -171,9 +175,10 @@ std::string ms(int64_t us) {
 
 // Prints the headless run's result: the screen, and on request the
 // attributes and the log.
-void print_headless(const VirtualBackend& vb) {
+void print_headless(VirtualBackend& vb) {
     const Screen& s = screen();
-    for (int r = 0; r < kRows; ++r) {
+    if (opts.plain) std::fputs(cp437_text(vb.told_end(), !opts.ascii).c_str(), stdout);
+    for (int r = 0; r < kRows && !opts.plain; ++r) {
         std::string row;
         for (int c = 0; c < kCols; ++c) {
             unsigned char ch = s.cell[r][c].ch;
@@ -184,7 +189,7 @@ void print_headless(const VirtualBackend& vb) {
         }
         std::printf("%s\n", row.c_str());
     }
-    if (opts.attrs) {
+    if (opts.attrs && !opts.plain) {
         std::printf("-- attributes\n");
         for (int r = 0; r < kRows; ++r) {
             for (int c = 0; c < kCols; ++c) std::printf("%02X", s.cell[r][c].attr);
@@ -213,6 +218,7 @@ void print_headless(const VirtualBackend& vb) {
 int run_headless(int (*game)()) {
     static VirtualBackend vb;
     vb.keep_log(opts.log);
+    narration_on(opts.plain);
     try {
         std::string err;
         if (!parse_keys(opts.keys, vb, &err)) bad_option("--keys: " + err);
@@ -243,7 +249,8 @@ int run(int argc, char** argv, int (*game)(), int (*prepare)()) {
     set_options(opts);
     if (prepare) prepare();
     if (opts.headless) return run_headless(game);
-    set_backend(make_terminal_backend(opts));
+    narration_on(opts.plain);
+    set_backend(opts.plain ? make_plain_backend(opts) : make_terminal_backend(opts));
     try {
         game();
     } catch (const NoMoreKeys&) {

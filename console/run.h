@@ -16,6 +16,7 @@ struct Options {
     std::string keys;       // --keys SCRIPT: the headless run's keys
     bool attrs = false;     // --attrs: the headless run prints attributes too
     bool log = false;       // --log: the headless run prints its log of pauses and tones
+    bool plain = false;     // --plain: the line mode; the headless run prints the narration
     // Beyond the original (none of them under --classic):
     bool classic = false;    // --classic: the original alone, no additions at all
     bool fresh = false;      // --new: begin a new story even when one is saved
