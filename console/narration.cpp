@@ -22,9 +22,10 @@
  * - A window uncovered after a pop-up that took a key closed: a window drawn
  *   without saving (level 0: the menu) is told whole again; any other is told
  *   briefly, by its title, and by its line as typed so far when it is a box
- *   that the player types into. Pop-ups that only showed and went (a ringing,
- *   a busy signal) and the closing of a prompt box uncover nothing worth
- *   telling again: what lay beneath is told only where it changes.
+ *   that the player types into (a prompt box without a title by the last
+ *   line of the window under it first: the question it answers). Pop-ups that only showed and went
+ * (a ringing, a busy signal) and the closing of a prompt box uncover nothing worth telling again:
+ * what lay beneath is told only where it changes.
  *
  * A row is left open (no line feed) while the cursor stands right after its
  * text and either the cursor shows, waiting for typing, or the text just told
@@ -213,6 +214,13 @@ void settle(const Screen& s) {
         tell_whole(s, w, true, true);
     } else if (uncovered && dismissed) {
         end_line();
+        if (w.prompt && w.title.empty() && stack.size() > 1) {
+            // A box without a title asks the question that stands above it.
+            const std::vector<std::string>& under = stack[stack.size() - 2].rows;
+            auto asked = std::find_if(under.rbegin(), under.rend(),
+                                      [](const std::string& r) { return !r.empty(); });
+            if (asked != under.rend()) line(*asked);
+        }
         tell_whole(s, w, true, w.level == 0 || w.typed_into);
     } else {
         tell_changes(s, w);
