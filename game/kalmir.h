@@ -35,8 +35,8 @@ int nahraj(int n);
 // The program around the game (doplnky.cpp): what must be checked before the
 // screen starts (it may end the program with a message), and the additions
 // set up, then main.
-int priprav();
-int hra();
+int prepare();
+int play();
 
 // Start, menu and the screens of the menu.
 int main();

@@ -3,4 +3,4 @@
 #include "console/run.h"
 #include "game/kalmir.h"
 
-int main(int argc, char** argv) { return con::run(argc, argv, kalmir::hra, kalmir::priprav); }
+int main(int argc, char** argv) { return con::run(argc, argv, kalmir::play, kalmir::prepare); }
