@@ -14,6 +14,10 @@
  *   blank rows between them kept at most one at a time. A window that the
  *   next one covers before anything waited is told when the next one opens,
  *   while its text still shows whole.
+ * - A window cleared (clrscr) after it took a key: the player turned a
+ *   page, and the new one is told whole, without the title. Cleared and
+ *   written again without a key (a line redrawing its heading after a
+ *   question), it is told by what changed, as below.
  * - A window told before: the rows that changed since. A window whose rows
  *   moved up or down (a list scrolled) tells only the rows that came in. A
  *   row that grew where the cursor stands (the player's typing, the digits
@@ -51,12 +55,16 @@ struct Win {
     bool took_key = false;          // getch handed out a key while it was on top
     bool prompt = false;            // a prompt box, told so by the window library
     bool typed_into = false;        // a prompt box, or the player's keys echoed in it
+    bool cleared = false;           // its text area was cleared since it was told
+    bool paged = false;             // it took a key since it was told
     std::vector<std::string> rows;  // the text as last told, one per row
 };
 
 bool on = false;
 std::vector<Win> stack;
 std::string out;         // told, not handed to the host yet
+std::string writing;     // the line being told, up to now
+std::string last_line;   // the line told last, ended
 bool open = false;       // the last row told has no line feed yet
 int open_row = -1;       // its screen row, in the top window
 bool uncovered = false;  // windows closed since the last present
@@ -65,7 +73,8 @@ int last_key = -1;       // the key getch handed out last
 
 // A window not told yet.
 Win made(int left, int top, int right, int bottom, const char* title, int level) {
-    return Win{left, top, right, bottom, title ? title : "", level, false, false, false, false, {}};
+    return Win{left,  top,   right, bottom, title ? title : "", level, false, false, false,
+               false, false, false, {}};
 }
 
 // The bare screen, which every stack starts with.
@@ -101,9 +110,29 @@ bool title_shows(const Screen& s, const Win& w) {
     return frame.find(w.title) != std::string::npos;
 }
 
+// Tells `text`, noting the line it ends or goes on with.
+void put(const std::string& text) {
+    out += text;
+    for (char c : text) {
+        if (c != '\n') {
+            writing += c;
+            continue;
+        }
+        last_line.swap(writing);
+        writing.clear();
+    }
+}
+
+void put(char c) { put(std::string(1, c)); }
+
+// True when `text` is the line told last, ended: the same text shown again
+// elsewhere at once (an answer typed, then written into the window) is not
+// told twice.
+bool just_told(const std::string& text) { return !open && !text.empty() && text == last_line; }
+
 // Ends the open line.
 void end_line() {
-    if (open) out += '\n';
+    if (open) put('\n');
     open = false;
     open_row = -1;
 }
@@ -111,8 +140,8 @@ void end_line() {
 // Tells `text` on a line of its own.
 void line(const std::string& text) {
     end_line();
-    out += text;
-    out += '\n';
+    put(text);
+    put('\n');
 }
 
 // True when the cursor stands right after the text of row y of window w.
@@ -153,32 +182,34 @@ void tell_whole(const Screen& s, Win& w, bool title, bool rows) {
             if (gap) line("");
             gap = false;
             any = true;
+            if (just_told(now[i])) continue;
             end_line();
-            out += now[i];
+            put(now[i]);
             open = true;
             open_or_end(s, w, w.top + static_cast<int>(i), now[i], false);
         }
     }
     w.rows = now;
     w.told = true;
+    w.cleared = false;
 }
 
 // Tells row y of window w, which read `was` and reads `now`.
 void tell_row(const Screen& s, Win& w, int y, const std::string& was, const std::string& now) {
     if (open && open_row == y && now.compare(0, was.size(), was) == 0) {
-        out += now.substr(was.size());  // the row goes on being written
+        put(now.substr(was.size()));  // the row goes on being written
         if (!cursor_ends(s, w, y)) end_line();
         return;
     }
     if (open && open_row == y && was.compare(0, now.size(), now) == 0) {
-        out += '\n';  // erased: what remains, on a line of its own, still open
-        out += now;
+        put('\n');  // erased: what remains, on a line of its own, still open
+        put(now);
         if (!cursor_ends(s, w, y)) end_line();
         return;
     }
-    if (now.empty()) return;  // rubbed out: no text to tell
+    if (now.empty() || just_told(now)) return;  // rubbed out, or told just now
     end_line();
-    out += now;
+    put(now);
     open = true;
     open_or_end(s, w, y, now, true);
 }
@@ -212,6 +243,9 @@ void settle(const Screen& s) {
     Win& w = stack.back();
     if (!w.told) {
         tell_whole(s, w, true, true);
+    } else if (w.cleared) {
+        end_line();
+        tell_whole(s, w, false, true);  // a new page: every row of it
     } else if (uncovered && dismissed) {
         end_line();
         if (w.prompt && w.title.empty() && stack.size() > 1) {
@@ -226,6 +260,7 @@ void settle(const Screen& s) {
         tell_changes(s, w);
     }
     uncovered = dismissed = false;
+    w.paged = false;
 }
 
 }  // namespace
@@ -240,6 +275,8 @@ bool narrating() { return on; }
 void narration_reset() {
     stack.assign(1, bare());
     out.clear();
+    writing.clear();
+    last_line.clear();
     open = false;
     open_row = -1;
     uncovered = dismissed = false;
@@ -265,7 +302,7 @@ std::string narration_end() {
 void narration_key(int c) {
     if (!on) return;
     if (stack.empty()) stack.push_back(bare());
-    stack.back().took_key = true;
+    stack.back().took_key = stack.back().paged = true;
     last_key = c;
 }
 
@@ -288,6 +325,14 @@ void tell_closed(int level) {
         uncovered = true;
     }
     end_line();
+}
+
+// The console cleared the rectangle: a window of text inside it starts a new page.
+void narration_cleared(int left, int top, int right, int bottom) {
+    if (!on || stack.empty()) return;
+    Win& w = stack.back();
+    if (w.paged && left <= w.left && top <= w.top && right >= w.right && bottom >= w.bottom)
+        w.cleared = true;
 }
 
 // The window library's prompt box: the top window takes the player's line.

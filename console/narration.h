@@ -34,6 +34,9 @@ std::string narration_end();
 // Notes that getch handed the program key code `c` (the top window took it).
 void narration_key(int c);
 
+// Notes that the console cleared the screen rectangle left, top - right, bottom.
+void narration_cleared(int left, int top, int right, int bottom);
+
 // Back to the state of a fresh start, on or off as it was.
 void narration_reset();
 
