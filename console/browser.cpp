@@ -23,7 +23,8 @@
  * page's storage.
  *
  * For screen readers the page has a live region, which the program's
- * announcements go to, and a place for a longer text that the program
+ * announcements go to (or, with the page's screen-reader switch on, the
+ * narration of the line mode, every text as it appears), and a place for a longer text that the program
  * offers while it shows it (show_text); both get UTF-8.
  */
 #include <emscripten.h>
@@ -37,6 +38,7 @@
 #include "console/backend.h"
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/narration.h"
 #include "console/run.h"
 #include "console/screen.h"
 #include "console/store.h"
@@ -59,6 +61,8 @@ EM_ASYNC_JS(void, host_sleep, (double ms, int wake_on_key),
 EM_JS(void, host_tone, (int hz), { Module.kalmirHost.tone(hz); });
 
 EM_JS(void, host_finish, (), { Module.kalmirHost.finish(); });
+
+EM_JS(void, host_narrate, (const char* text), { Module.kalmirHost.narrate(UTF8ToString(text)); });
 
 EM_JS(void, host_announce, (const char* text), { Module.kalmirHost.announce(UTF8ToString(text)); });
 
@@ -138,6 +142,12 @@ class BrowserBackend : public Backend {
     void take_keys();
     void sleep(double ms, bool wake_on_key);
 
+    // Hands the page the narration (narration.h), which its live region
+    // tells while the page's screen-reader switch is on.
+    void tell(const std::string& cp437) {
+        if (!cp437.empty()) host_narrate(cp437_text(cp437, true).c_str());
+    }
+
     bool ascii_;
     bool finished_ = false;
     unsigned char sent_[kRows * kCols * 2] = {};
@@ -149,6 +159,7 @@ class BrowserBackend : public Backend {
 // Sends the page the cells and the cursor, when anything changed since the
 // last present. With --ascii the line graphics go as + - | =.
 void BrowserBackend::present(const Screen& s) {
+    tell(narrate(s));  // at every present, as the line mode tells it
     unsigned char cells[sizeof sent_];
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kCols; ++c) {
@@ -212,6 +223,7 @@ void BrowserBackend::finish() {
     if (finished_) return;
     finished_ = true;
     present(screen());
+    tell(narration_end());
     host_tone(0);
     host_finish();
 }
@@ -324,6 +336,7 @@ int run(int argc, char** argv, int (*game)(), int (*prepare)()) {
     set_options(o);
     if (prepare) prepare();
     static BrowserBackend page(o.ascii);
+    narration_on(true);  // the page decides whether its reader hears it
     set_backend(&page);
     game();
     teardown();

@@ -29,12 +29,12 @@ ldflags=(-O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 -sENVIRONMENT=web -sFILESYST
          -sEXPORTED_RUNTIME_METHODS=callMain,HEAPU8 -sINITIAL_MEMORY=16MB)
 
 # The sources of the native program, with the browser backend (which also
-# holds the program's start and the store) in place of the terminal's files,
+# holds the program's start and the store) in place of the terminal's files (the line mode's among them),
 # run.cpp, the speaker and the file store.
 sources=()
 for f in "$top"/console/*.cpp "$top"/winlib/*.cpp "$top"/game/*.cpp "$top"/extras/*.cpp; do
     case "$(basename "$f")" in
-        terminal.cpp | term_*.cpp | run.cpp | speaker_*.cpp | store_file.cpp | main.cpp) continue ;;
+        terminal.cpp | plain.cpp | term_*.cpp | run.cpp | speaker_*.cpp | store_file.cpp) continue ;;
     esac
     sources+=("$f")
 done
