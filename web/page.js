@@ -509,7 +509,9 @@
     // A key on the keyboard: starts the game, plays it, or starts it anew.
     function onKeyDown(e) {
         if (e.isComposing || e.keyCode === 229 || NOT_KEYS.has(e.key) || PAGE_KEYS.has(e.key)) return;
-        if (e.target === readerSwitch && (e.key === ' ' || e.key === 'Enter')) return; // the switch's own
+        // Space and Enter work the switch before the game runs; then they are
+        // the game's (a reader's click still works it).
+        if (e.target === readerSwitch && state !== 'running' && (e.key === ' ' || e.key === 'Enter')) return;
         const altGraph = e.getModifierState && e.getModifierState('AltGraph');
         if ((e.ctrlKey || e.metaKey || e.altKey) && !altGraph) return; // the browser's
         if (BROWSER_KEEPS.has(e.key) && state !== 'running') return;

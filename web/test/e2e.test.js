@@ -411,9 +411,12 @@ test('the screen-reader switch: the first Tab stop, remembered; the live region 
         await p.keyboard.press('Space');
         assert.equal(await p.evaluate(() => document.getElementById('reader').checked), true);
         assert.equal(await p.evaluate(() => localStorage.getItem('kalmir-reader')), 'on');
-        // Tab reaches every button of the key bar that shows.
+        // Tab reaches every button of the key bar that shows (the keyboard's
+        // shows on touch screens alone).
         const buttons = await p.evaluate(() =>
-            [...document.querySelectorAll('#keys button')].filter((b) => !b.hidden).map((b) => b.textContent));
+            [...document.querySelectorAll('#keys button')]
+                .filter((b) => b.getClientRects().length > 0)
+                .map((b) => b.textContent));
         const reached = new Set();
         for (let i = 0; i < buttons.length + 3; i++) {
             await p.keyboard.press('Tab');
