@@ -24,8 +24,8 @@
  *
  * For screen readers the page has a live region, which the program's
  * announcements go to (or, with the page's screen-reader switch on, the
- * narration of the line mode, every text as it appears), and a place for a longer text that the program
- * offers while it shows it (show_text); both get UTF-8.
+ * narration of the line mode, every text as it appears), and a place for a longer text that the
+ * program offers while it shows it (show_text); both get UTF-8.
  */
 #include <emscripten.h>
 
