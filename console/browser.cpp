@@ -17,7 +17,7 @@
  * Presents send the page the cells and the cursor only when they changed.
  *
  * The program starts in run.cpp as everywhere: the page passes its options
- * as arguments (--speed N, --mute, --ascii, --classic, --lang LL), and one
+ * as arguments (the console's and the program's alike), and a command line
  * that is refused ends the program with its words shown on the page. The
  * page itself silences a muted game, so that its sound switch works both
  * ways. The saved story lives in the page's storage (store_browser.cpp).

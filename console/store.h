@@ -5,7 +5,7 @@
  *
  * - The terminal keeps it in a file, $XDG_STATE_HOME/kalmir/NAME (without
  *   XDG_STATE_HOME, ~/.local/state/kalmir/NAME), folders made 0700, the file
- *   0600; the program may name another file (the player's --save FILE).
+ *   0600; the program may name another file instead.
  *   A write goes to a temporary file
  *   in the same folder, is flushed to the disk, renamed over the blob, and
  *   the folder is flushed: a kill at any moment leaves the old blob or the
