@@ -637,8 +637,9 @@
         tone(hz) {
             sound.tone(hz);
         },
-        finish() {
-            onEnded('The game has ended.');
+        // The game is over; a game that refused to start says why.
+        finish(refusal) {
+            onEnded(refusal || 'The game has ended.');
         },
         announce(text) {
             if (!readerSwitch.checked) announcer.textContent = text;

@@ -181,7 +181,7 @@ TEST_P(LanguageChoice, ShowsTheMenuInIt) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, LanguageChoice, ::testing::Values(
     Volba{"lang_en",            {},                                                   {"--lang", "en"}, true},
-    Volba{"lang_en_US",         {},                                                   {"--lang", "en_US.UTF-8"}, true},
+    Volba{"lang_en_US",         {},                                                   {"--lang", "en_US"}, true},
     Volba{"lang_sk_over_locale", {{"LANG", "en_US.UTF-8"}},                           {"--lang", "sk"}, false},
     Volba{"nothing_set",        {},                                                   {}, false},
     Volba{"LANG_en",            {{"LANG", "en_US.UTF-8"}},                            {}, true},

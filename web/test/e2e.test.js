@@ -458,6 +458,26 @@ test('the screen-reader switch: the first Tab stop, remembered; the live region 
     }
 });
 
+test('an option that cannot be is refused on the page, in the words of the terminal', async () => {
+    const p = await browser.newPage({ viewport: { width: 1024, height: 800 }, locale: 'sk-SK' });
+    p.on('pageerror', (e) => problems.push(`page error (refusal): ${e.message}`));
+    try {
+        await p.goto(`${URL}?speed=fast`);
+        await p.waitForFunction(() => window.kalmirState && window.kalmirState() === 'ready', null, {
+            timeout: WAIT,
+        });
+        await p.keyboard.press('Enter');
+        await p.waitForFunction(() => window.kalmirState() === 'ended', null, { timeout: WAIT });
+        assert.equal(
+            await p.locator('#message').textContent(),
+            "kalmir: --speed needs a whole number from 1 to 1000, not 'fast'\nTry 'kalmir --help'.\n",
+        );
+        assert.ok((await p.evaluate(() => window.kalmirScreen())).every((r) => r.trim() === ''), 'nothing played');
+    } finally {
+        await p.close();
+    }
+});
+
 test('a reload finds the saved story and asks whether to go on with it', async () => {
     // The call to directory assistance recorded RUPERT's message and was saved.
     assert.ok(await page.evaluate(() => localStorage.getItem('kalmir-save') !== null), 'a save in the storage');
