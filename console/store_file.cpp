@@ -173,13 +173,12 @@ StoreRead look_at(const std::string& p, size_t most, std::string* blob) {
 
 }  // namespace
 
-StoreOpen store_open(const std::string& name, std::string* why) {
+StoreOpen store_open(const std::string& name, const std::string& file, std::string* why) {
     store_close();
-    const Options& o = options();
-    if (o.no_save || (o.headless && o.save.empty())) return StoreOpen::off;
-    std::string p = store_place(name);
+    if (options().headless && file.empty()) return StoreOpen::off;
+    std::string p = store_place(name, file);
     if (p.empty()) return StoreOpen::no_home;
-    if ((o.save.empty() && !make_folders(folder_of(p))) ||
+    if ((file.empty() && !make_folders(folder_of(p))) ||
         ::access(folder_of(p).c_str(), W_OK | X_OK) != 0) {
         if (why) *why = error_text(folder_of(p).c_str());
         return StoreOpen::failed;
@@ -290,11 +289,10 @@ bool store_remove(const char* suffix) {
     return true;
 }
 
-std::string store_place(const std::string& name, bool* own) {
+std::string store_place(const std::string& name, const std::string& file, bool* own) {
     const std::string mine = default_path(name);
-    const std::string& named = options().save;
-    if (own) *own = named.empty() ? !mine.empty() : !mine.empty() && same_folder(named, mine);
-    return named.empty() ? mine : named;
+    if (own) *own = file.empty() ? !mine.empty() : !mine.empty() && same_folder(file, mine);
+    return file.empty() ? mine : file;
 }
 
 StoreRead store_peek(const std::string& file, size_t most, std::string* head) {

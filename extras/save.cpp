@@ -41,6 +41,7 @@
 #include "extras/hints.h"
 #include "extras/language.h"
 #include "extras/notebook.h"
+#include "extras/options.h"
 #include "extras/save_format.h"
 #include "winlib/winlib.h"
 
@@ -95,7 +96,8 @@ const char* what_failed(con::StoreRead r) {
 
 // The last part of the save's path, as the player is told it.
 std::string file_name() {
-    std::string p = con::store_ready() ? con::store_where() : con::store_place(kSaveName);
+    std::string p =
+        con::store_ready() ? con::store_where() : con::store_place(kSaveName, game_options().save);
     return p.substr(p.rfind('/') + 1);
 }
 
@@ -172,8 +174,7 @@ const char* write_failed() {
 // Ends the program before the screen starts: --save names `file`, which
 // `what` (why it is not taken).
 [[noreturn]] void refuse_target(const std::string& file, const char* what) {
-    std::fprintf(stderr, "kalmir: --save: '%s' %s; nothing was changed\n", file.c_str(), what);
-    std::exit(2);
+    con::refuse("--save: '" + file + "' " + what + "; nothing was changed");
 }
 
 }  // namespace
@@ -221,8 +222,10 @@ int put_story(const SavedStory& u) {
 
 int load_save() {
     forget_save();
+    const GameOptions& o = game_options();
+    if (o.no_save) return 0;
     std::string why;
-    switch (con::store_open(kSaveName, &why)) {
+    switch (con::store_open(kSaveName, o.save, &why)) {
         case con::StoreOpen::off:
             return 0;
         case con::StoreOpen::busy:
@@ -253,7 +256,7 @@ int offer_saved_story() {
     for (const std::string& s : to_tell) tell(s.c_str());
     to_tell.clear();
     if (found) {
-        const con::Options& o = con::options();
+        const GameOptions& o = game_options();
         bool dalej = o.fresh ? false : o.resume ? true : wants_to_go_on();
         if (dalej) {
             put_story(loaded);
@@ -294,10 +297,10 @@ int save_ending() {
 }
 
 int check_save_target() {
-    const con::Options& o = con::options();
+    const GameOptions& o = game_options();
     if (classic() || o.no_save || o.save.empty()) return 0;
     bool own = false;
-    con::store_place(kSaveName, &own);
+    con::store_place(kSaveName, o.save, &own);
     if (own) return 0;  // in the state folder: a bad save there is moved aside
     std::string head;
     switch (con::store_peek(o.save, 16, &head)) {

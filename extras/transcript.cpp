@@ -28,6 +28,7 @@
 #include "console/store.h"
 #include "extras/language.h"
 #include "extras/notebook.h"
+#include "extras/options.h"
 #include "extras/save.h"
 
 namespace kalmir {
@@ -81,7 +82,8 @@ bool make_file() {
     const std::string f = to_make;
     to_make.clear();
     transcript_fd = ::open(f.c_str(), kAppend | O_CREAT | O_EXCL, 0666);
-    if (transcript_fd < 0 && errno == EEXIST && !con::store_owns(con::store_place(kSaveName), f))
+    if (transcript_fd < 0 && errno == EEXIST &&
+        !con::store_owns(con::store_place(kSaveName, game_options().save), f))
         transcript_fd = open_there(f);
     return transcript_fd >= 0;
 }
@@ -124,8 +126,8 @@ int open_transcript(const char* file, std::string* why) {
     const ssize_t n = ::readlink(file, link, sizeof link);
     if (n > 0) target.assign(link, static_cast<size_t>(n));
     if (n > 0 && target[0] != '/') target = folder_part(f) + target;
-    if (con::store_owns(con::store_place(kSaveName), f) ||
-        con::store_owns(con::store_place(kSaveName), target)) {
+    if (con::store_owns(con::store_place(kSaveName, game_options().save), f) ||
+        con::store_owns(con::store_place(kSaveName, game_options().save), target)) {
         if (why) *why = "'" + f + "' is a file of the saved story";
         return -1;
     }

@@ -381,17 +381,18 @@ TEST(Transcript, MissingFolderCannotBeOpened) {
     kalmir::open_transcript("");
 }
 
-// A backend that keeps what the game tells a screen reader.
-class Citac : public con::VirtualBackend {
+// A host with a screen reader: what it was told, and the texts it was
+// offered while a window stood ("(none)" when one was withdrawn).
+class ScreenReader : public con::VirtualBackend {
    public:
-    void announce(const char* t) override { povedane.push_back(t); }
-    void show_text(const char* t) override { hints_seen.push_back(t ? t : "(none)"); }
-    std::vector<std::string> povedane, hints_seen;
+    void announce(const char* t) override { told.push_back(t); }
+    void show_text(const char* t) override { offered.push_back(t ? t : "(none)"); }
+    std::vector<std::string> told, offered;
 };
 
 TEST(Notebook, EachNewEntryIsToldAndTheOpenNotebookOfferedAsText) {
     kalmir::reset_game();
-    Citac vb;
+    ScreenReader vb;
     std::string err;
     ASSERT_TRUE(con::parse_keys(" t111111rupert slade<Enter> o <F2><Esc>", vb, &err));
     con::set_backend(&vb);
@@ -403,16 +404,38 @@ TEST(Notebook, EachNewEntryIsToldAndTheOpenNotebookOfferedAsText) {
     con::set_key_hook(nullptr);
     con::set_backend(nullptr);
     kalmir::reset_game();
-    ASSERT_EQ(vb.povedane.size(), 2u);
-    EXPECT_EQ(vb.povedane[0], "Informacie: RUPERT SLADE - telefon 812-224");
-    EXPECT_EQ(vb.povedane[1].rfind("Odkaz: Ahoj Roy, mam pre teba novinky.", 0), 0u)
-        << vb.povedane[1];
-    ASSERT_EQ(vb.hints_seen.size(), 2u);
-    EXPECT_EQ(vb.hints_seen[0].rfind(
+    ASSERT_EQ(vb.told.size(), 2u);
+    EXPECT_EQ(vb.told[0], "Informacie: RUPERT SLADE - telefon 812-224");
+    EXPECT_EQ(vb.told[1].rfind("Odkaz: Ahoj Roy, mam pre teba novinky.", 0), 0u) << vb.told[1];
+    ASSERT_EQ(vb.offered.size(), 2u);
+    EXPECT_EQ(vb.offered[0].rfind(
                   "Zapisnik\n Informacie\n  RUPERT SLADE\n    - telefon 812-224\n\n Odkaz\n", 0),
               0u)
-        << vb.hints_seen[0];
-    EXPECT_EQ(vb.hints_seen[1], "(none)") << "withdrawn when it closes";
+        << vb.offered[0];
+    EXPECT_EQ(vb.offered[1], "(none)") << "withdrawn when it closes";
+}
+
+TEST(Help, ItsTextIsOfferedToTheReaderWhileItIsOpen) {
+    kalmir::reset_game();
+    ScreenReader vb;
+    std::string err;
+    ASSERT_TRUE(con::parse_keys(" <F1> ", vb, &err));
+    con::set_backend(&vb);
+    con::set_key_hook(kalmir::extra_key);
+    try {
+        kalmir::main();
+    } catch (const con::NoMoreKeys&) {
+    }
+    con::set_key_hook(nullptr);
+    con::set_backend(nullptr);
+    kalmir::reset_game();
+    ASSERT_EQ(vb.offered.size(), 2u);
+    EXPECT_NE(vb.offered[0].find(" V menu:  T - telefonovat   Z - telefonny zoznam\n"),
+              std::string::npos)
+        << vb.offered[0];
+    EXPECT_NE(vb.offered[0].find(" Hocijaky klaves pomoc zatvori."), std::string::npos)
+        << vb.offered[0];
+    EXPECT_EQ(vb.offered[1], "(none)") << "withdrawn when it closes";
 }
 
 // ---------------------------------------------------------------------------
