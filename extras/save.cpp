@@ -139,11 +139,12 @@ bool wants_to_go_on() {
     const bool skoncil = loaded.ending != 0;
     const char* otazka = skoncil ? _("Vratit sa pred koniec pribehu ? (a/n)")
                                  : _("Pokracovat v ulozenom pribehu ? (a/n)");
-    std::swap(notebook, loaded.notebook);
-    int a = 0;
-    do a = tell(otazka);
-    while (!is_yes(a) && a != 110);
-    std::swap(notebook, loaded.notebook);
+    struct Shown {  // the saved notebook in place while the question stands
+        Shown() { std::swap(notebook, loaded.notebook); }
+        ~Shown() { std::swap(notebook, loaded.notebook); }
+    } shown;
+    int a = tell(otazka);
+    while (!is_yes(a) && a != 110) a = tell(otazka);
     return is_yes(a);
 }
 
