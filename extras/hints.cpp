@@ -35,6 +35,7 @@
 #include "game/kalmir.h"
 #include "extras/language.h"
 #include "extras/notebook.h"
+#include "extras/save.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
@@ -446,6 +447,7 @@ int show_hints() {
     open_popup(kX0, kY0, kX1, kY1, 0x1F, 0x1E, _("Napoveda"));
     read_hints(k);
     close_popup();
+    save_hints();
     return 0;
 }
 

@@ -13,7 +13,9 @@
  * save_point runs at every menu wait and writes only when the story changed since
  * the last save (a look at the phone book changes nothing); the first save
  * of a new story removes save.previous. A write that fails is told once, and
- * this story is then no more saved: nothing loops on a full disk. After an
+ * this story is then no more saved: nothing loops on a full disk. Hints
+ * read while the story stands as last saved (F3 at a menu wait, the last
+ * one before quitting too) are saved when their window closes. After an
  * ending, save_ending writes the save of the last menu again, marked with
  * the ending, so that the next start can offer to go back to that menu.
  */
@@ -237,6 +239,15 @@ int save_point() {
     last_bytes = b;
     if (drop_previous) drop_previous = !con::store_remove(".previous");
     return 0;
+}
+
+int save_hints() {
+    if (!saving) return 0;
+    SavedStory u;
+    if (!take_story(&u)) return 0;
+    std::memcpy(u.hints_seen, last_saved.hints_seen, sizeof u.hints_seen);
+    if (pack_save(u) != last_bytes) return 0;  // the story moved on: its menu saves it
+    return save_point();
 }
 
 int save_ending() {

@@ -248,6 +248,17 @@ std::string po(size_t n) {
     return k;
 }
 
+// The road's keys up to and with the segment that `co` names.
+std::string po(const std::string& co) {
+    std::string k;
+    for (const Usek& u : road()) {
+        k += u.keys;
+        if (u.co == co) return k;
+    }
+    ADD_FAILURE() << "no segment " << co;
+    return k;
+}
+
 TEST(Hints, TheRoadArrivesAtTheFriendsThanks) {
     Hra h(po(road().size()));
     EXPECT_EQ(h.koniec.koniec, 1) << "the road as played here wins";
@@ -472,6 +483,40 @@ TEST(Hints, TheWindowOpensAgainAtTheLastHintRead) {
     EXPECT_EQ(opened, (std::vector<std::string>{r[0], r[1]})) << "after the book, the second";
     EXPECT_EQ(kalmir::hint_count(-1), 0);
     EXPECT_EQ(kalmir::hint_count(kalmir::kSteps), 0);
+}
+
+// The doorman answered right at the first try, by a player who knows his
+// password and his boss already: the hints move on as they do after the
+// road's wrong passwords and the doorman's letter.
+TEST(Hints, TheDoormanAnsweredRightAtOnceMovesTheHintsOn) {
+    Hra at_once(po("the ministry: the doorman") + "t824335river<Enter>glen dexter<Enter> " +
+                kCitaj);
+    Hra road_s(po("the doorman's letter") + kCitaj);
+    ASSERT_FALSE(road_s.rady().empty());
+    EXPECT_EQ(at_once.rady(), road_s.rady());
+}
+
+// Hints read at the menu's last wait before the player quits are kept with
+// the save: the next start, going on with the story, opens the window at
+// the hint last read, as it stood when the player left.
+TEST(Hints, HintsReadAtTheLastMenuWaitAreSaved) {
+    svoj_stav();
+    char dir[] = "/tmp/kalmir-hints-save-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::vector<std::string> save = {"--save", std::string(dir) + "/save"};
+    const e2e::Run read = e2e::play(po(1) + "<F3><Enter>", false, false, {"--no-save"});
+    ASSERT_EQ(e2e::play(po(1) + "<F3><Enter><Esc><Esc>a", false, false, save).status, 0);
+    const e2e::Run again = e2e::play(" a<F3>", false, false, save);
+    EXPECT_EQ(e2e::area(again, kX0, kY0, kX1, kY1), e2e::area(read, kX0, kY0, kX1, kY1));
+    EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
+}
+
+// F3 in the window shows the next hint, as Enter does and as its key row
+// says ("Enter alebo F3: dalsia rada").
+TEST(Hints, F3InTheWindowShowsTheNextHintAsEnterDoes) {
+    Hra enter(" <F3><Enter><Enter><Esc>"), f3(" <F3><F3><F3><Esc>");
+    ASSERT_EQ(enter.rady().size(), 3u);
+    EXPECT_EQ(f3.rady(), enter.rady());
 }
 
 // Both endings have their word too, and --classic knows no F3.
