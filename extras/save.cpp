@@ -84,7 +84,7 @@ std::string fill_in(const char* format, const std::string& s) {
 const char* what_failed(con::StoreRead r) {
     switch (r) {
         case con::StoreRead::link:
-            return N_("je symbolicka linka");
+            return N_("je symbolicky odkaz");
         case con::StoreRead::directory:
             return N_("je adresar");
         case con::StoreRead::special:
@@ -194,7 +194,7 @@ int load_save() {
                 _("Nie je kam ukladat (chyba HOME): tento pribeh sa nebude ukladat."));
             return 0;
         case con::StoreOpen::failed:
-            to_tell.push_back(_("Priecinok sa neda zapisat: tento pribeh sa nebude ukladat."));
+            to_tell.push_back(_("Do priecinka sa neda zapisovat: tento pribeh sa nebude ukladat."));
             return 0;
         case con::StoreOpen::ready:
             break;

@@ -392,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
                 zapis_subor(f + ".real", s_chybou([](kalmir::SavedStory*) {}));
                 if (::symlink((f + ".real").c_str(), f.c_str()) != 0) ADD_FAILURE() << "symlink";
             },
-            "je symbolicka linka"},
+            "je symbolicky odkaz"},
         Zly{"pipe", [](const std::string& f) { ::mkfifo(f.c_str(), 0600); },
             "nie je obycajny subor"},
         Zly{"unreadable",
@@ -445,7 +445,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 ::setenv("XDG_STATE_HOME", (d + "/file").c_str(), 1);
                                 na_mieste();
                             },
-                            "Priecinok sa neda zapisat: tento pribeh sa nebude ukladat."},
+                            "Do priecinka sa neda zapisovat: tento pribeh sa nebude ukladat."},
                       Nikam{"no_home",
                             [](Save*, const std::string&) {
                                 ::unsetenv("XDG_STATE_HOME");
