@@ -9,14 +9,15 @@
  * desks showed (the calls that move no counter: IBM's doorman, a record
  * card, the post office's reply, the account on GUS TREMAINE's line, the
  * doorman's O.K. to his password). A step half done is a step of its own, so
- * that the hints move on with every call that moves the story; a hint names
- * a person, a number or a password only once the game has shown it (a
- * password that the player must work out is the plain step's to give).
- * While the player stands at the ministry's prompt the hints explain its
- * code first, whatever the step. A step whose clue came once only (a
- * message, what someone said the first time) also has the advice for a clue
- * that was missed: the notebook (F2) when it holds the clue, otherwise that
- * the step's last hint tells it.
+ * that the hints move on with every call that moves the story. A hint names
+ * a person, a password, a record or an account only once the game has shown
+ * it; phone numbers, which directory assistance gives anybody, and the
+ * password that the player must work out (the doorman's) are the plain
+ * step's to give. While the player stands at the ministry's prompt the
+ * hints explain its code first, whatever the step. A step whose clue came
+ * once only (a message, what someone said the first time) also has the
+ * advice for a clue that was missed: the notebook (F2) when it holds the
+ * clue, otherwise that the step's last hint tells it.
  *
  * The window shows one hint of the current step: at first the gentlest,
  * then one more at each Enter or F3; `hints_seen` keeps how many of each step
