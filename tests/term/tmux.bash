@@ -133,10 +133,11 @@ cat >"$TDIR/wrap" <<'EOF'
 #!/bin/bash
 # wrap DIR PROGRAM ARGS...: runs the program in the pane with the standard
 # streams that KALMIR_STDIN, KALMIR_STDOUT and KALMIR_STDERR name (default:
-# the pane), under reap.pl beside this file, noting modes, pid, exit status
-# and how it ended in DIR. The wrapper outlives the signals of the keyboard
-# and a hang-up long enough to note the status; without a terminal it then
-# ends.
+# the pane), under reap.pl beside this file, noting modes, pid, exit status,
+# how it ended and the flags of the terminal's open file (which the
+# program's standard output shares with the wrapper's) in DIR. The wrapper
+# outlives the signals of the keyboard and a hang-up long enough to note the
+# status; without a terminal it then ends.
 d=$1
 shift
 ulimit -c 0
@@ -150,6 +151,7 @@ echo "before the game"
     exec perl "${0%/*}/reap.pl" "$d" "$@"
 )
 echo $? >"$d/rc.new"
+awk '/^flags:/ { print $2 }' "/proc/$$/fdinfo/1" >"$d/flags"
 stty -g >"$d/after" 2>/dev/null
 mv "$d/rc.new" "$d/rc"
 [ -s "$d/after" ] || exit 0
@@ -347,12 +349,17 @@ unstall() {
 }
 
 # Checks that the program in the pane gave the terminal back as it found it:
-# the same modes, the normal screen, the cursor shown.
+# the same modes, reads and writes that block (no O_NONBLOCK left on the
+# open file, where the next program's reads would fail), the normal screen,
+# the cursor shown.
 check_restored() {
-    local what=$1
+    local what=$1 flags
     wait_file "$TDIR/$PANE/rc" "$what: the program did not end"
     cmp -s "$TDIR/$PANE/before" "$TDIR/$PANE/after" ||
         fail "$what: the terminal's modes changed: '$(cat "$TDIR/$PANE/before")' before, '$(cat "$TDIR/$PANE/after")' after"
+    flags=$(cat "$TDIR/$PANE/flags")
+    [[ $flags =~ ^0[0-7]+$ ]] || fail "$what: the wrapper noted no flags of the terminal ('$flags')"
+    [ $((flags & 04000)) = 0 ] || fail "$what: the terminal was left non-blocking (flags $flags)"
     wait_for "after the game" "$what: the wrapper's text after the game does not show"
     [ "$(pane_info '#{alternate_on}')" = 0 ] || fail "$what: the terminal is still on the alternate screen"
     [ "$(pane_info '#{cursor_flag}')" = 1 ] || fail "$what: the cursor was left hidden"
