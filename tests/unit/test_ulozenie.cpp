@@ -12,6 +12,7 @@
  */
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -19,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -286,11 +288,41 @@ struct Zly {
     const char* preco;
 };
 
-class UlozenieZly : public Ulozenie, public ::testing::WithParamInterface<Zly> {};
+class UlozenieZly : public Ulozenie, public ::testing::WithParamInterface<Zly> {
+   protected:
+    void over();
+};
+
+// Runs `telo` as it is; when the caller is root, who reads every file, in a
+// child process with the rights of an unprivileged user who owns folder
+// `dir`, and the child's failures fail the test.
+void bez_roota(const std::string& dir, const std::function<void()>& telo) {
+    if (::geteuid() != 0) return telo();
+    constexpr uid_t kNikto = 65534;  // nobody
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const bool ok = ::chown(dir.c_str(), kNikto, kNikto) == 0 && ::setgroups(0, nullptr) == 0 &&
+                        ::setgid(kNikto) == 0 && ::setuid(kNikto) == 0 && ::geteuid() == kNikto;
+        if (ok) telo();
+        if (!ok) std::printf("cannot become user %u\n", static_cast<unsigned>(kNikto));
+        std::fflush(stdout);
+        std::_Exit(ok && !::testing::Test::HasFailure() ? 0 : 1);
+    }
+    int st = 0;
+    ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0)
+        << "the case failed as user " << kNikto << " (wait status " << st << ")";
+}
 
 TEST_P(UlozenieZly, IsToldMovedAsideAndANewStoryBegins) {
-    if (std::strcmp(GetParam().meno, "unreadable") == 0 && ::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
+    if (std::strcmp(GetParam().meno, "unreadable") == 0) return bez_roota(dir_, [this] { over(); });
+    over();
+}
+
+// The case's bad save, then the start that finds it and the one after.
+void UlozenieZly::over() {
     GetParam().urob(subor_);
     struct stat pred;
     ASSERT_EQ(::lstat(subor_.c_str(), &pred), 0);
