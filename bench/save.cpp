@@ -3,7 +3,7 @@
  * big a save is.
  *
  * A save is what the menu writes after the story changed: the state packed
- * (zober, zabal) and written whole through the console's store (temporary
+ * (take_story, pack_save) and written whole through the console's store (temporary
  * file, flush, rename, flush of the folder) into a folder of its own under
  * /tmp. Measured for a story in its middle with an empty notebook and with a
  * notebook of a whole road (forty entries of four hundred characters), each
@@ -24,8 +24,8 @@
 #include "console/run.h"
 #include "console/store.h"
 #include "game/kalmir.h"
-#include "game/ulozenie.h"
-#include "game/zapisnik.h"
+#include "extras/save.h"
+#include "extras/notebook.h"
 
 namespace {
 
@@ -36,9 +36,9 @@ std::vector<double> saves(int n, size_t* size) {
     for (int i = 0; i < n; ++i) {
         con::set_rand_state(static_cast<uint32_t>(i));  // the change
         auto a = std::chrono::steady_clock::now();
-        kalmir::Ulozene u;
-        kalmir::zober(&u);
-        std::string b = kalmir::zabal(u);
+        kalmir::SavedStory u;
+        kalmir::take_story(&u);
+        std::string b = kalmir::pack_save(u);
         if (!con::store_write(b)) {
             std::fprintf(stderr, "bench_save: the write failed\n");
             std::exit(1);
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     std::printf("save, %d writes each (temporary file, fsync, rename, fsync of the folder):\n", n);
     row("mid-story, empty notebook", n);
     for (int i = 0; i < 40; ++i)
-        kalmir::zapisnik.push_back(
+        kalmir::notebook.push_back(
             {"Informacie", std::string(400, static_cast<char>('a' + i % 26))});
     row("mid-story, notebook of a whole road", n);
     con::store_close();
