@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -420,7 +421,8 @@ std::string po_en(const char* id) {
 // Gives the program a state folder of its own, made once for these cases.
 void vlastny_stav() {
     static char dir[] = "/tmp/kalmir-english-XXXXXX";
-    static const bool made = mkdtemp(dir) != nullptr;
+    static const bool made =
+        mkdtemp(dir) != nullptr && std::atexit([] { std::filesystem::remove_all(dir); }) == 0;
     if (made) setenv("XDG_STATE_HOME", dir, 1);
 }
 

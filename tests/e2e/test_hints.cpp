@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -54,7 +55,9 @@ void svoj_stav() {
     if (done) return;
     done = true;
     static char dir[] = "/tmp/kalmir-hints-XXXXXX";
-    if (mkdtemp(dir) != nullptr) setenv("XDG_STATE_HOME", dir, 1);
+    if (mkdtemp(dir) == nullptr) return;
+    setenv("XDG_STATE_HOME", dir, 1);
+    std::atexit([] { std::filesystem::remove_all(dir); });
 }
 
 // Columns x0..x1 of row y of a screen.
