@@ -12,8 +12,8 @@
  */
 #include <dirent.h>
 #include <dlfcn.h>
-#include <grp.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -319,11 +319,43 @@ struct Zly {
     const char* preco;
 };
 
-class SaveBad : public Save, public ::testing::WithParamInterface<Zly> {};
+class SaveBad : public Save, public ::testing::WithParamInterface<Zly> {
+   protected:
+    void bad_save_case();
+};
+
+// Runs `body` as it is; when the caller is root, who reads every file, in a
+// child process with the rights of an unprivileged user who owns folder
+// `dir`, and the child's failures fail the test.
+void as_unprivileged(const std::string& dir, const std::function<void()>& body) {
+    if (::geteuid() != 0) return body();
+    constexpr uid_t kNobody = 65534;
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const bool ok = ::chown(dir.c_str(), kNobody, kNobody) == 0 &&
+                        ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 &&
+                        ::setuid(kNobody) == 0 && ::geteuid() == kNobody;
+        if (ok) body();
+        if (!ok) std::printf("cannot become user %u\n", static_cast<unsigned>(kNobody));
+        std::fflush(stdout);
+        std::_Exit(ok && !::testing::Test::HasFailure() ? 0 : 1);
+    }
+    int st = 0;
+    ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0)
+        << "the case failed as user " << kNobody << " (wait status " << st << ")";
+}
 
 TEST_P(SaveBad, IsToldMovedAsideAndANewStoryBegins) {
-    if (std::strcmp(GetParam().meno, "unreadable") == 0 && ::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
+    if (std::strcmp(GetParam().meno, "unreadable") == 0)
+        return as_unprivileged(dir_, [this] { bad_save_case(); });
+    bad_save_case();
+}
+
+// The case's bad save, then the start that finds it and the one after.
+void SaveBad::bad_save_case() {
     GetParam().urob(subor_);
     struct stat pred;
     ASSERT_EQ(::lstat(subor_.c_str(), &pred), 0);
@@ -433,7 +465,7 @@ INSTANTIATE_TEST_SUITE_P(
                 zapis_subor(f + ".real", s_chybou([](kalmir::SavedStory*) {}));
                 if (::symlink((f + ".real").c_str(), f.c_str()) != 0) ADD_FAILURE() << "symlink";
             },
-            "je symbolicka linka"},
+            "je symbolicky odkaz"},
         Zly{"pipe", [](const std::string& f) { ::mkfifo(f.c_str(), 0600); },
             "nie je obycajny subor"},
         Zly{"unreadable",
@@ -486,7 +518,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 ::setenv("XDG_STATE_HOME", (d + "/file").c_str(), 1);
                                 na_mieste();
                             },
-                            "Priecinok sa neda zapisat: tento pribeh sa nebude ukladat."},
+                            "Do priecinka sa neda zapisovat: tento pribeh sa nebude ukladat."},
                       Nikam{"no_home",
                             [](Save*, const std::string&) {
                                 ::unsetenv("XDG_STATE_HOME");
@@ -528,7 +560,7 @@ TEST_F(Save, AWriteThatFailsIsToldOnceAndNeverTriedAgain) {
     kalmir::sprava[1] = 2;
     kalmir::save_point();
     EXPECT_EQ(rec_->keys_left(), 0u) << "told, with a key to read it";
-    EXPECT_EQ(riadky().back(), "Priecinok sa neda zapisat: tento pribeh sa nebude ukladat.")
+    EXPECT_EQ(riadky().back(), "Do priecinka sa neda zapisovat: tento pribeh sa nebude ukladat.")
         << "what failed: the folder, not the disk";
     ::mkdir(dir_.c_str(), 0700);
     kalmir::sprava[1] = 3;
@@ -761,58 +793,17 @@ TEST_F(Save, ALockThatIsALinkIsToldAsSuch) {
     EXPECT_FALSE(je(dir_ + "/elsewhere")) << "never followed";
 }
 
-// Runs `fn` in a child process as a user who has no right to what `dir`
-// forbids (root is every file's master: the child takes nobody's ids, and
-// `dir` becomes nobody's), and gives back what it wrote to its pipe.
-std::string as_unprivileged(const std::string& dir, const std::function<std::string()>& fn) {
-    int p[2];
-    if (::pipe(p) != 0) return "no pipe";
-    if (::geteuid() == 0) {
-        if (::chmod(dir.substr(0, dir.rfind('/')).c_str(), 0755) != 0 ||
-            std::system(("chown -R 65534:65534 '" + dir + "'").c_str()) != 0)
-            return "cannot give the folder away";
-    }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(p[0]);
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
-             ::setresuid(65534, 65534, 65534) != 0))
-            ::_exit(3);
-        const std::string r = fn();
-        if (::write(p[1], r.data(), r.size()) < 0) ::_exit(4);
-        ::_exit(0);
-    }
-    ::close(p[1]);
-    std::string r;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(p[0], buf, sizeof buf)) > 0;) r.append(buf, static_cast<size_t>(n));
-    ::close(p[0]);
-    int st = 0;
-    ::waitpid(pid, &st, 0);
-    if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) r += " (child status " + std::to_string(st) + ")";
-    return r;
-}
-
 TEST_F(Save, AReadOnlyFolderIsToldAsSuchAtTheStart) {
-    // The folder, read-only, holds its lock from an earlier game.
-    const std::string ro = dir_ + "/ro";
-    ASSERT_EQ(::mkdir(ro.c_str(), 0700), 0);
-    zapis_subor(ro + "/save.lock", "");
-    ::chmod((ro + "/save.lock").c_str(), 0600);
-    kalmir::GameOptions o;
-    o.save = ro + "/save";
-    kalmir::set_game_options(o);
-    const std::string told = as_unprivileged(ro, [&] {
-        if (::chmod(ro.c_str(), 0500) != 0) return std::string("chmod");
+    as_unprivileged(dir_, [this] {
+        // The folder, read-only, holds its lock from an earlier game.
+        zapis_subor(subor_ + ".lock", "");
+        ASSERT_EQ(::chmod(dir_.c_str(), 0500), 0);
         start("  ");
         kalmir::sprava[1] = 1;
         kalmir::save_point();
-        std::string r;
-        for (const std::string& l : riadky()) r += l + "\n";
-        return r;
+        EXPECT_EQ(riadky(), std::vector<std::string>{
+                                "Do priecinka sa neda zapisovat: tento pribeh sa nebude ukladat."});
     });
-    EXPECT_EQ(told, "Priecinok sa neda zapisat: tento pribeh sa nebude ukladat.\n");
 }
 
 TEST_F(Save, AFullDiskIsToldAsSuch) {
