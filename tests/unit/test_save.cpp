@@ -798,11 +798,13 @@ TEST_F(Save, AReadOnlyFolderIsToldAsSuchAtTheStart) {
         // The folder, read-only, holds its lock from an earlier game.
         zapis_subor(subor_ + ".lock", "");
         ASSERT_EQ(::chmod(dir_.c_str(), 0500), 0);
-        start("  ");
+        start(" ");
+        const std::vector<std::string> told = riadky();
         kalmir::sprava[1] = 1;
-        kalmir::save_point();
-        EXPECT_EQ(riadky(), std::vector<std::string>{
-                                "Do priecinka sa neda zapisovat: tento pribeh sa nebude ukladat."});
+        kalmir::save_point();  // would wait for a key if it told again
+        EXPECT_EQ(told, std::vector<std::string>{
+                            "Do priecinka sa neda zapisovat: tento pribeh sa nebude ukladat."});
+        EXPECT_EQ(riadky(), told);
     });
 }
 
