@@ -127,8 +127,9 @@ class TerminalBackend : public Backend {
     int next_pair_ = 1;
     bool finished_ = false;
     unsigned tone_hz_ = 0;
-    bool rested_ = false;  // the speaker rests until the next tone
-    bool mute_ = false;    // --mute: there is no speaker to rest
+    bool rested_ = false;   // the speaker rests until the next tone
+    bool mute_ = false;     // --mute: there is no speaker to rest
+    bool unloaded_ = true;  // the speaker's library is not loaded yet
 
     Screen model_{};  // the model as last presented
     bool has_model_ = false;
@@ -475,6 +476,12 @@ void TerminalBackend::wait(Wait how, int64_t deadline) {
         // length (3.6 ms on 3.6 s): a long pause first sleeps to shortly
         // before its deadline, and only the short last stretch ends on time.
         if (how == Wait::pause && timeout > kLastStretch) timeout -= kLastStretch;
+        // The first screen is shown and waits for the player: the speaker's
+        // library loads meanwhile, not before, and not in the first tone.
+        if (how == Wait::key && unloaded_ && !mute_) {
+            unloaded_ = false;
+            speaker_start();
+        }
         // A wait for a key that lasts lets the speaker rest: once, after a second.
         int64_t due = keys_due(keys_);
         bool rest = how == Wait::key && timeout < 0 && due < 0 && tone_hz_ == 0 && !rested_;
@@ -540,7 +547,7 @@ Backend* make_terminal_backend(const Options& opt) {
     std::setlocale(LC_CTYPE, "");
     if (!note_found_modes()) refuse("cannot read the terminal's modes");
     if (!open_wake_pipe()) refuse("cannot create a pipe");
-    if (!opt.mute) speaker_start();  // before curses: a sound library may talk on stderr
+    if (!opt.mute) speaker_defer();  // a tone before the first screen opens it itself
     SCREEN* scr = newterm(type.c_str(), stdout, stdin);
     if (!scr) {
         speaker_close();
