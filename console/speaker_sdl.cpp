@@ -39,11 +39,12 @@
  *
  * An open device costs a wake-up every buffer even in silence, so while the
  * game waits for the player the terminal lets the speaker rest: the device is
- * closed, and the next tone opens it again (about a millisecond). Loading the
- * library and opening the device the first time (some 10 ms; SDL's ALSA driver
- * waits up to 100 ms for its hot-plug thread when there is no sound card),
- * and closing for a rest, run on a thread of their own, started once the
- * program has shown its first screen.
+ * closed, and the next tone opens it again (a fraction of a millisecond on
+ * SDL's disk driver). Loading the library and opening the device the first
+ * time (some 10 ms, and SDL's ALSA driver waits up to 100 ms for its hot-plug
+ * thread when there is no sound card), and closing for a rest, run on a
+ * thread of their own, which the terminal starts once the player has answered
+ * the first screen; a tone asked meanwhile waits for it.
  */
 #include "console/speaker.h"
 
@@ -312,8 +313,8 @@ void close_device() {
 }  // namespace
 
 void speaker_tone(unsigned hz) {
+    if (hz != 0) settle();  // a tone that comes while the library loads waits for it
     if (hz != 0 && resting) {
-        settle();
         resting = false;
         speaker_open();
     }

@@ -469,19 +469,22 @@ void TerminalBackend::wait(Wait how, int64_t deadline) {
         if (eof_) throw NoMoreKeys{};
         int64_t t = now();
         decode(t);
-        if (how == Wait::key && key_waiting()) return;
+        if (how == Wait::key && key_waiting()) {
+            // The player has answered the first screen: the speaker's library
+            // loads now, on a thread, not before (so that a start stays light)
+            // and not in the first tone (which would then sound late).
+            if (unloaded_ && !mute_) {
+                unloaded_ = false;
+                speaker_start();
+            }
+            return;
+        }
         if (how == Wait::pause && t >= deadline) return;
         int64_t timeout = how == Wait::pause ? deadline - t : how == Wait::poll ? 0 : -1;
         // The kernel lets a poll's timeout run late by a thousandth of its
         // length (3.6 ms on 3.6 s): a long pause first sleeps to shortly
         // before its deadline, and only the short last stretch ends on time.
         if (how == Wait::pause && timeout > kLastStretch) timeout -= kLastStretch;
-        // The first screen is shown and waits for the player: the speaker's
-        // library loads meanwhile, not before, and not in the first tone.
-        if (how == Wait::key && unloaded_ && !mute_) {
-            unloaded_ = false;
-            speaker_start();
-        }
         // A wait for a key that lasts lets the speaker rest: once, after a second.
         int64_t due = keys_due(keys_);
         bool rest = how == Wait::key && timeout < 0 && due < 0 && tone_hz_ == 0 && !rested_;
