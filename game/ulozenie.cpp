@@ -20,6 +20,7 @@
 #include "game/ulozenie.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -83,13 +84,21 @@ Ulozene posledne;                 // the story as last saved (or as it began)
 std::string posledny;             // its bytes
 std::vector<std::string> spravy;  // what the player is to be told
 
-// The CRC-32 (the polynomial of zip and PNG) of `n` bytes.
+// The CRC-32 remainders of the polynomial of zip and PNG, one for each byte.
+constexpr std::array<uint32_t, 256> kCrcTabulka = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < t.size(); ++i) {
+        uint32_t c = i;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        t[i] = c;
+    }
+    return t;
+}();
+
+// The CRC-32 (the polynomial of zip and PNG) of `n` bytes, a byte at a time.
 uint32_t crc32(const unsigned char* p, size_t n) {
     uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i) {
-        c ^= p[i];
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    }
+    for (size_t i = 0; i < n; ++i) c = kCrcTabulka[(c ^ p[i]) & 0xFFu] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 
