@@ -198,19 +198,22 @@ int main(int argc, char** argv) {
                 extra.push_back(f - l);
             }
         }
+        // The terminal loads on a thread; loading in the first tone is shown beside it.
+        const bool goal = std::strcmp(v, "first") != 0;
         const bool data = !first.empty();
         const bool met = data && largest(extra) < 2;
+        const char* verdict = !goal ? "(for comparison)"
+                              : met ? "goal < 2 ms met"
+                                    : "goal < 2 ms MISSED";
         if (!data)
-            std::printf(
-                "  %-7s no data                                                    MISSED\n", v);
+            std::printf("  %-7s no data   MISSED\n", v);
         else
             std::printf(
                 "  %-7s first tone blocks median %6.3f max %6.3f; pulse sounds median %6.3f"
-                " max %6.3f after asked, %+6.3f max %+6.3f beyond an open device's"
-                "   goal < 2 ms %s\n",
+                " max %6.3f after asked, %+6.3f max %+6.3f beyond an open device's   %s\n",
                 v, median(open), largest(open), median(first), largest(first), median(extra),
-                largest(extra), met ? "met" : "MISSED");
-        if (!met && std::strcmp(v, "thread") == 0) ++missed;
+                largest(extra), verdict);
+        if (!data || (goal && !met)) ++missed;
     }
     rmdir(dir);
     return missed ? 1 : 0;

@@ -21,6 +21,10 @@ fi
 top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/tests/sound/dial.bash" "$build/kalmir"
 TIMEOUT=60
+# The game's home is a scratch folder too (its state folder already is):
+# nothing it or the audio system writes lands among the caller's files.
+export HOME=$TDIR/home
+mkdir -p "$HOME"
 
 plan=$(ring_plan "$number")
 [ -n "$plan" ] || fail "$number does not ring (the headless run logs no ringing)"
