@@ -58,6 +58,7 @@
 #include "bench/keys.h"
 #include "bench/pty.h"
 #include "bench/vt.h"
+#include "console/term_colours.h"
 
 namespace bench {
 
@@ -252,8 +253,10 @@ long quit_game(Pty& p) {
     return p.reap(3000);
 }
 
-// The screen that the headless run prints after `script`.
-std::string headless_screen(const std::string& bin, const std::string& script) {
+// The screen that the headless run prints after `script`; with `attrs`, its
+// attributes too, a row of 80 hexadecimal pairs per screen row.
+std::string headless_screen(const std::string& bin, const std::string& script,
+                            std::vector<std::string>* attrs = nullptr) {
     int out[2];
     if (pipe(out) != 0) return "";
     Scratch home;
@@ -264,7 +267,7 @@ std::string headless_screen(const std::string& bin, const std::string& script) {
         close(out[1]);
         home.enter();
         execl(bin.c_str(), bin.c_str(), "--no-save", "--headless", "--keys", script.c_str(),
-              static_cast<char*>(nullptr));
+              attrs ? "--attrs" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -277,7 +280,35 @@ std::string headless_screen(const std::string& bin, const std::string& script) {
     std::istringstream in(text);
     std::string line, screen;
     for (int r = 0; r < Vt::kRows && std::getline(in, line); ++r) screen += line + "\n";
+    while (attrs && std::getline(in, line) && line != "-- attributes") {
+    }
+    for (int r = 0; attrs && r < Vt::kRows && std::getline(in, line); ++r) attrs->push_back(line);
     return screen;
+}
+
+// Cells where the terminal model shows other colours than the headless
+// run's attributes `attrs` ask for on a 256-colour terminal: a background
+// that differs, or a foreground that differs where the cell has ink (that of
+// a blank does not show). Counts, too, the blanks in a foreground not their own.
+int colours_differ(const Vt& vt, const std::vector<std::string>& attrs, int* borrowed) {
+    if (attrs.size() != static_cast<size_t>(Vt::kRows)) return -1;
+    int differ = 0;
+    *borrowed = 0;
+    for (int r = 0; r < Vt::kRows; ++r) {
+        for (int c = 0; c < Vt::kCols; ++c) {
+            const unsigned attr = static_cast<unsigned>(std::stoul(
+                attrs[static_cast<size_t>(r)].substr(static_cast<size_t>(2 * c), 2), nullptr, 16));
+            const con::Look l =
+                con::cell_look(static_cast<unsigned char>(attr), con::Colours::xterm256);
+            const int fg = con::colour_number(con::Colours::xterm256, l.fg);
+            const int bg = con::colour_number(con::Colours::xterm256, l.bg);
+            const VtCell& v = vt.cell(r, c);
+            const bool ink = v.ch != U' ' && v.ch != U'\u00A0';
+            if (v.bg != bg || (ink && v.fg != fg)) ++differ;
+            if (!ink && v.fg != fg) ++*borrowed;
+        }
+    }
+    return differ;
 }
 
 // ---------------------------------------------------------------------------
@@ -417,10 +448,14 @@ void bench_output(const Paths& P) {
     Screen gs(game);
     if (!started(game, 5000)) throw std::runtime_error("no start");
     std::string before_last, prefix;
+    Vt before_vt;
     int lost = 0;
     for (size_t i = 0; i < keys.size(); ++i) {
         const Key& k = keys[i];
-        if (i + 1 == keys.size()) before_last = gs.vt().text();
+        if (i + 1 == keys.size()) {
+            before_last = gs.vt().text();
+            before_vt = gs.vt();
+        }
         if (k.wait_ms >= 0) {
             usleep(static_cast<useconds_t>(k.wait_ms));  // N ms at --speed 1000
             game.type(k.bytes);
@@ -472,8 +507,11 @@ void bench_output(const Paths& P) {
         }
     }
     size_t teardown = stream.size() - static_cast<size_t>(pos);
-    std::string check = headless_screen(P.kalmir, prefix);
+    std::vector<std::string> attrs;
+    std::string check = headless_screen(P.kalmir, prefix, &attrs);
     bool same = check == before_last;
+    int borrowed = 0;
+    const int differ = colours_differ(before_vt, attrs, &borrowed);
     row(fmt("output over the road (%zu keys, --speed 1000)", keys.size()),
         presents ? fmt("%zu bytes in %d presents, %ld cells changed", bytes, presents, cells) : "");
     if (exact)
@@ -487,6 +525,11 @@ void bench_output(const Paths& P) {
         fmt("%d, %zu bytes (cursor only); end %zu bytes", empty, empty_bytes, teardown));
     row("  terminal model = headless screen", same ? "yes (before the last key)" : "NO", "yes",
         same);
+    row("    and its colours where they show",
+        differ < 0    ? ""
+        : differ == 0 ? fmt("yes (%d blanks in a foreground not their own)", borrowed)
+                      : fmt("NO: %d cells differ", differ),
+        "yes", differ == 0);
     if (lost) row("  road keys without an answer", fmt("%d", lost), "0", 0);
     if (!same) {
         std::fprintf(stderr, "model:\n%s\nheadless:\n%s\n", before_last.c_str(), check.c_str());

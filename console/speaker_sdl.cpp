@@ -44,7 +44,8 @@
  * time (some 10 ms, and SDL's ALSA driver waits up to 100 ms for its hot-plug
  * thread when there is no sound card), and closing for a rest, run on a
  * thread of their own, which the terminal starts once the player has answered
- * the first screen; a tone asked meanwhile waits for it.
+ * the first screen (a tone asked before the device is open sounds once it is:
+ * the game's time never waits for the sound).
  */
 #include "console/speaker.h"
 
@@ -313,8 +314,8 @@ void close_device() {
 }  // namespace
 
 void speaker_tone(unsigned hz) {
-    if (hz != 0) settle();  // a tone that comes while the library loads waits for it
     if (hz != 0 && resting) {
+        settle();
         resting = false;
         speaker_open();
     }
