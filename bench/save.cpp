@@ -3,14 +3,14 @@
  * save is, and where the time goes.
  *
  * A save is what the menu writes after the story changed: the state packed
- * (zober, zabal) and written whole through the console's store (temporary
+ * (take_story, pack_save) and written whole through the console's store (temporary
  * file, write, fsync, rename, fsync of the folder) into a folder of its own
  * under /tmp. Measured for a story in its middle with an empty notebook and
  * with a notebook of a whole road (forty entries of four hundred
  * characters), each write preceded by a change, as at the menu; every save
  * is timed three ways:
  *
- *   packed        zober and zabal alone: the bytes built
+ *   packed        take_story and pack_save alone: the bytes built
  *   no fsync      the whole save with fsync made a no-op (this program
  *                 stands in for the C library's fsync, which the store calls)
  *   whole         the whole save as the game makes it
@@ -39,8 +39,8 @@
 #include "console/run.h"
 #include "console/store.h"
 #include "game/kalmir.h"
-#include "game/ulozenie.h"
-#include "game/zapisnik.h"
+#include "extras/save.h"
+#include "extras/notebook.h"
 
 namespace {
 
@@ -70,9 +70,9 @@ bool saves(int n, size_t* size, std::vector<double>* packed, std::vector<double>
         con::set_rand_state(static_cast<uint32_t>(i));  // the change
         skip_fsync = i >= n;  // the saves with fsync first: none waits for another's data
         const auto a = Clock::now();
-        kalmir::Ulozene u;
-        kalmir::zober(&u);
-        const std::string b = kalmir::zabal(u);
+        kalmir::SavedStory u;
+        kalmir::take_story(&u);
+        const std::string b = kalmir::pack_save(u);
         const double pack = us_since(a);
         if (!con::store_write(b)) return false;
         (skip_fsync ? bare : whole)->push_back(us_since(a));
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
         n, dir);
     bool met = rows("mid-story, empty notebook", n);
     for (int i = 0; i < 40; ++i)
-        kalmir::zapisnik.push_back(
+        kalmir::notebook.push_back(
             {"Informacie", std::string(400, static_cast<char>('a' + i % 26))});
     met = rows("mid-story, notebook of a whole road", n) && met;
     con::store_close();

@@ -87,6 +87,11 @@ char* strupr(char* s);
 // removes it.
 void set_key_hook(bool (*hook)(int scan));
 
+// Beyond the PC: the screen rows top..bottom into which the program wrote
+// characters since it last set the text window or cleared it (the rows that
+// scrolled move with them); false when it wrote none.
+bool written_rows(int* top, int* bottom);
+
 // Beyond the PC, for hosts with screen readers (the browser's page): a short
 // text in the console's code page told to the reader once, politely; and a
 // longer one offered as plain text for as long as the program shows it

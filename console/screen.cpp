@@ -50,6 +50,9 @@ constexpr Screen fresh() {
 
 Screen scr = fresh();  // constant-initialised: ready before any static constructor
 
+// The screen rows written since the window was last set or cleared (0: none).
+int written_top = 0, written_bottom = 0;
+
 // The cell at screen column x, row y (both 1-based, on the screen).
 Cell& at(int x, int y) { return scr.cell[y - 1][x - 1]; }
 
@@ -71,6 +74,9 @@ void scroll_up() {
         for (int x = scr.left; x <= scr.right; ++x) at(x, y) = at(x, y + 1);
     }
     for (int x = scr.left; x <= scr.right; ++x) at(x, scr.bottom) = Cell{kBlank, fill};
+    if (written_top == 0) return;
+    written_top = written_top > scr.top ? written_top - 1 : scr.top;
+    if (--written_bottom < written_top) written_top = written_bottom = 0;
 }
 
 // Moves the cursor one row down, scrolling when it would leave the bottom row.
@@ -95,8 +101,11 @@ void out(unsigned char c) {
         case '\b':
             if (scr.x > 1) --scr.x;
             break;
-        default:
-            at(scr.left + scr.x - 1, scr.top + scr.y - 1) = Cell{c, scr.attr};
+        default: {
+            const int row = scr.top + scr.y - 1;
+            at(scr.left + scr.x - 1, row) = Cell{c, scr.attr};
+            if (written_top == 0 || row < written_top) written_top = row;
+            if (row > written_bottom) written_bottom = row;
             if (scr.x < win_width()) {
                 ++scr.x;
             } else {
@@ -104,6 +113,7 @@ void out(unsigned char c) {
                 line_down();
             }
             break;
+        }
     }
 }
 
@@ -137,6 +147,7 @@ int window(int left, int top, int right, int bottom) {
     scr.bottom = bottom;
     scr.x = 1;
     scr.y = 1;
+    written_top = written_bottom = 0;
     return 0;
 }
 
@@ -174,6 +185,7 @@ int clrscr() {
     }
     scr.x = 1;
     scr.y = 1;
+    written_top = written_bottom = 0;
     return 0;
 }
 
@@ -262,6 +274,17 @@ const Screen& screen() { return scr; }
 
 bool cursor_hidden() { return (scr.cursor_start & 0x20) != 0; }
 
-void screen_reset() { scr = fresh(); }
+void screen_reset() {
+    scr = fresh();
+    written_top = written_bottom = 0;
+}
+
+// The screen rows written since the window was last set or cleared.
+bool written_rows(int* top, int* bottom) {
+    if (written_top == 0) return false;
+    *top = written_top;
+    *bottom = written_bottom;
+    return true;
+}
 
 }  // namespace con

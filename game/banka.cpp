@@ -11,8 +11,7 @@
 
 #include "console/console.h"
 #include "game/kalmir.h"
-#include "game/preklad.h"
-#include "game/zapisnik.h"
+#include "game/seam.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
@@ -35,7 +34,7 @@ int prevod() {
     char h2[11] = "";
     cprintf(_("\n\n\n\n\n\n\n\r O.K."));
     cprintf(_("\n\n\r Na tomto konte je 1.000.000 $"));
-    zapis_riadky("Banka", 3);
+    note_reply("Banka");
     delay(2000);
     clrscr();
     cprintf(_("\n Na ake konto si ho zelas previest ?"));
@@ -83,7 +82,7 @@ int banka() {
         else
             cprintf(_("\n\n\n\n\n\n\n\r Nespravne heslo."));
     }
-    zapis_riadky("Banka", 7);
+    note_window("Banka");
     getch();
     wclose();
     return 0;

@@ -12,8 +12,7 @@
 
 #include "console/console.h"
 #include "game/kalmir.h"
-#include "game/preklad.h"
-#include "game/zapisnik.h"
+#include "game/seam.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
@@ -55,7 +54,7 @@ int inform() {
         cprintf(_("   - Nieje v evidencii."));
     else
         cprintf(_("   - telefon %s"), info[k].telef);
-    zapis_riadky("Informacie", 2);
+    note_reply("Informacie");
     getch();
     sprava[1] += 1;
     if (sprava[1] == 1 && sprava[2] == 1) nahraj(0);

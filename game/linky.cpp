@@ -17,8 +17,7 @@
 
 #include "console/console.h"
 #include "game/kalmir.h"
-#include "game/preklad.h"
-#include "game/zapisnik.h"
+#include "game/seam.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
@@ -48,7 +47,7 @@ int prijate(const char* odpoved, int n) {
     delay(2000);
     clrscr();
     cprintf("\n%s", _(texty[n]));
-    zapis(kto, _(texty[n]));
+    note(kto, _(texty[n]));
     return 0;
 }
 

@@ -7,14 +7,9 @@
  * pop-up, and its text area (25,7)-(55,16) is the console window that every
  * closed pop-up returns to. Everything else is a pop-up on the window stack.
  */
-#include <cstring>
-#include <iterator>
-
 #include "console/console.h"
 #include "game/kalmir.h"
-#include "game/preklad.h"
-#include "game/ulozenie.h"
-#include "game/zapisnik.h"
+#include "game/seam.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
@@ -48,21 +43,6 @@ int kontroly() {
     return 0;
 }
 
-// True when key a stands for menu command i (0 telephone, 1 phone book,
-// 2 answering machine): the original's lower-case letter, or the letter
-// that the language in force gives the command.
-bool prikaz(int a, int i) {
-    static const char kPovodne[] = "tzo";
-    // TRANSLATORS: the three menu keys, in lower case and in this order: T -
-    // Telefonovat (telephone), Z - Pozriet telefonny zoznam (the phone book),
-    // O - Pozriet na odkaz (the answering machine). The menu's lines name
-    // them; the original's t, z and o always work as well.
-    const char* k = _("tzo");
-    static_assert(std::size(kPovodne) == 4, "three keys");
-    if (a == kPovodne[i]) return true;
-    return std::strlen(k) == 3 && a == static_cast<unsigned char>(k[i]);
-}
-
 }  // namespace
 
 // The game: introduction, menu, and the cursor given back at the end.
@@ -72,7 +52,7 @@ int main() {
     textbackground(0);
     clrscr();
     uvod();
-    pokracovanie();
+    offer_saved_story();
     menu();
     cursoron();
     return 0;
@@ -109,13 +89,13 @@ int menu() {
             cprintf(_("       Zaznamenany odkaz !"));
         else
             cprintf("                          ");
-        uloz();
+        save_point();
         signed char a = static_cast<signed char>(getch());
-        if (prikaz(a, 0)) {
+        if (menu_key(a, 0)) {
             telefon();
-        } else if (prikaz(a, 1)) {
+        } else if (menu_key(a, 1)) {
             zoznam();
-        } else if (prikaz(a, 2)) {
+        } else if (menu_key(a, 2)) {
             zaznam();
         } else if (a == 27) {
             if (koncit()) break;
@@ -157,7 +137,7 @@ int zaznam() {
         clrscr();
         gotoxy(1, 1);
         cprintf("\n%s", _(textodk[odkaz]));
-        zapis("Odkaz", _(textodk[odkaz]));
+        note("Odkaz", _(textodk[odkaz]));
         getch();
         odkaz -= 1;
     }
@@ -172,7 +152,7 @@ int koncit() {
     cprintf(_("  Chces naozaj skoncit ? (a/n) "));
     int a = getch();
     wclose();
-    return ano(a) ? 1 : 0;
+    return is_yes(a) ? 1 : 0;
 }
 
 // Shows the ending that koniec chose until a key is pressed.

@@ -8,7 +8,7 @@
  */
 #include "console/console.h"
 #include "game/kalmir.h"
-#include "game/preklad.h"
+#include "game/seam.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {

@@ -13,7 +13,7 @@
 #include <iterator>
 
 #include "game/kalmir.h"
-#include "game/preklad.h"
+#include "game/seam.h"
 
 namespace kalmir {
 

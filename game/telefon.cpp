@@ -13,7 +13,7 @@
 
 #include "console/console.h"
 #include "game/kalmir.h"
-#include "game/preklad.h"
+#include "game/seam.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {

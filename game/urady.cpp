@@ -13,8 +13,7 @@
 
 #include "console/console.h"
 #include "game/kalmir.h"
-#include "game/preklad.h"
-#include "game/zapisnik.h"
+#include "game/seam.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
@@ -77,7 +76,7 @@ int posta() {
     wopens(20, 3, 68, 15, 33, 32, 18, _("Posta"));
     cprintf(_("\n Zelate si rozpravat sa\n\r"));
     cprintf(_(" so zamestnancami posty ? (a/n)"));
-    if (!ano(getch())) {
+    if (!is_yes(getch())) {
         wclose();
         return 0;
     }
@@ -112,7 +111,7 @@ int posta() {
         else
             cprintf(_("\n\n\n\n\n\n\n\n\r Toho bohuzial neviem."));
     }
-    zapis_riadky("Posta", 1);
+    note_reply("Posta");
     getch();
     wclose();
     return 0;
@@ -154,13 +153,13 @@ int ministerstvo() {
     }
     if (text < 0) {
         cprintf(_("\n\n\n\n\n\n\n\n\r Take cislo neexistuje !"));
-        zapis_riadky("Ministerstvo vnutra", 1);
+        note_reply("Ministerstvo vnutra");
     } else {
         cprintf(_("\n\n\n\n\n\n\n\n\r O.K."));
         delay(2000);
         clrscr();
         cprintf("\n%s", _(texty[text]));
-        zapis("Ministerstvo vnutra", _(texty[text]));
+        note("Ministerstvo vnutra", _(texty[text]));
     }
     getch();
     wclose();
@@ -182,10 +181,10 @@ int jones() {
         delay(2000);
         clrscr();
         cprintf("\n%s", _(texty[16]));
-        zapis("Jones Electronics", _(texty[16]));
+        note("Jones Electronics", _(texty[16]));
     } else {
         cprintf(_("\n\n\n Take cislo neexistuje."));
-        zapis_riadky("Jones Electronics", 1);
+        note_reply("Jones Electronics");
     }
     getch();
     wclose();
@@ -209,7 +208,7 @@ int gus() {
     } else {
         for (int i = 0; i < 10; ++i) cprintf("%c", '0' + nahoda(45, 0));
     }
-    zapis_riadky("Gus Tremaine", 1);
+    note_reply("Gus Tremaine");
     getch();
     wclose();
     return 0;

@@ -32,9 +32,9 @@ ldflags=(-O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 -sENVIRONMENT=web -sFILESYST
 # holds the program's start and the store) in place of the terminal's files,
 # run.cpp, the speaker and the file store.
 sources=()
-for f in "$top"/console/*.cpp "$top"/winlib/*.cpp "$top"/game/*.cpp; do
+for f in "$top"/console/*.cpp "$top"/winlib/*.cpp "$top"/game/*.cpp "$top"/extras/*.cpp; do
     case "$(basename "$f")" in
-        terminal.cpp | term_*.cpp | run.cpp | speaker_*.cpp | store_file.cpp) continue ;;
+        terminal.cpp | term_*.cpp | run.cpp | speaker_*.cpp | store_file.cpp | main.cpp) continue ;;
     esac
     sources+=("$f")
 done

@@ -559,7 +559,7 @@
     // The game is loaded: hand it the catalogue, learn its glyphs and offer the start.
     async function onLoaded() {
         await languageChosen;
-        if (catalogue) Module.HEAPU8.set(catalogue, Module._kalmir_katalog(catalogue.length));
+        if (catalogue) Module.HEAPU8.set(catalogue, Module._kalmir_catalogue(catalogue.length));
         unicode = [];
         for (let c = 0; c < 256; c++) unicode.push(String.fromCodePoint(Module._con_unicode(c)));
         glyphs = new Map();

@@ -43,7 +43,7 @@ const std::string kEmpty = "\n\n\n\n\n\n\n\r Na tomto konte je 0 $.";
 const std::string kWrong = "\n\n\n\n\n\n\n\r Nespravne heslo.";
 const std::string kTarget = "\n Na ake konto si ho zelas previest ?";
 
-TEST(Banka, OpensItsWindowAfterTheRinging) {
+TEST(BankCall, OpensItsWindowAfterTheRinging) {
     e2e::Run run = e2e::play(" " + kBank, true, true);
     EXPECT_EQ(run.at(kX0 - 1, kY0 - 1, 1), "╔");
     EXPECT_EQ(run.at(kX1 + 1, kY1 + 1, 1), "╝");
@@ -170,7 +170,7 @@ TEST_P(BankOther, GetsARandomReplyWhateverThePassword) {
 INSTANTIATE_TEST_SUITE_P(Bank, BankOther, ::testing::ValuesIn(kOthers),
                          [](const auto& p) { return std::string(p.param.label); });
 
-TEST(Banka, ThiefsAccountWithItsPasswordAsksWhereTheMoneyGoes) {
+TEST(BankCall, ThiefsAccountWithItsPasswordAsksWhereTheMoneyGoes) {
     // The balance stands 2000 ms, then the window clears for the target.
     e2e::Run run = e2e::play(" " + kBank + kThief, false, true);
     std::vector<std::string> got = window_of(run, kBox);
@@ -179,7 +179,7 @@ TEST(Banka, ThiefsAccountWithItsPasswordAsksWhereTheMoneyGoes) {
     EXPECT_EQ(e2e::pauses(run), rung(kBank.substr(1), {2000}));
 }
 
-TEST(Banka, WrongPasswordDoesNotLockTheAccount) {
+TEST(BankCall, WrongPasswordDoesNotLockTheAccount) {
     e2e::Run run = e2e::play(" " + kBank + "eex 498269<Enter>lint<Enter> " + kBank + kThief);
     EXPECT_EQ(window_of(run, kBox)[1], on(kBox, {kTarget})[1]);
 }

@@ -74,16 +74,16 @@ const std::string kRosaDesk =
     "\n Klapka 970\n\r Rosa Nell\n\n\r Milan, viem o dost ludoch kam telefonovavaju.\n\r"
     " Povedz, ktoreho by si chcel vediet.";
 
-TEST(Posta, AsksWhetherToTalkToTheStaff) {
+TEST(PostOffice, AsksWhetherToTalkToTheStaff) {
     e2e::Run run = e2e::play(" t" + kPosta, true);
     expect_window(run, kPost);
     EXPECT_EQ(window_of(run, kPost), on(kPost, {kPostHeader}));
     EXPECT_EQ(run.cursor.substr(run.cursor.size() - 6), "hidden") << "a key, not a prompt";
 }
 
-class PostaNo : public ::testing::TestWithParam<const char*> {};
+class PostOfficeNo : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(PostaNo, ClosesAtOnceWithoutAnotherKey) {
+TEST_P(PostOfficeNo, ClosesAtOnceWithoutAnotherKey) {
     e2e::Run menu = e2e::play(" ");
     e2e::Run no = e2e::play(" t" + kPosta + GetParam());
     EXPECT_EQ(no.rows, menu.rows);
@@ -91,9 +91,9 @@ TEST_P(PostaNo, ClosesAtOnceWithoutAnotherKey) {
     EXPECT_TRUE(next.shows("Telefonny zoznam")) << "the next key is the menu's";
 }
 
-INSTANTIATE_TEST_SUITE_P(Desks, PostaNo, ::testing::Values("A", "n", "<Enter>", "<Esc>", " "));
+INSTANTIATE_TEST_SUITE_P(Desks, PostOfficeNo, ::testing::Values("A", "n", "<Enter>", "<Esc>", " "));
 
-TEST(Posta, YesAsksForTheExtension) {
+TEST(PostOffice, YesAsksForTheExtension) {
     e2e::Run run = e2e::play(" t" + kPosta + "a", true);
     EXPECT_EQ(window_of(run, kPost)[1], on(kPost, {kPostHeader})[1]);
     expect_prompt_box(run, 30, 10, 4, "Vlozte klapku");
@@ -126,9 +126,9 @@ const Typed kExtensions[] = {
 };
 // clang-format on
 
-class PostaExtension : public ::testing::TestWithParam<Typed> {};
+class PostOfficeExtension : public ::testing::TestWithParam<Typed> {};
 
-TEST_P(PostaExtension, OtherThan970IsNotAnswered) {
+TEST_P(PostOfficeExtension, OtherThan970IsNotAnswered) {
     const Typed& t = GetParam();
     e2e::Run run = e2e::play(" t" + kPosta + "a" + t.keys, false, true);
     EXPECT_EQ(window_of(run, kPost), t.rows);
@@ -136,7 +136,7 @@ TEST_P(PostaExtension, OtherThan970IsNotAnswered) {
     EXPECT_EQ(e2e::pauses(run), rung(kPosta, d)) << "no pause and no draw of its own";
 }
 
-TEST(Posta, WrongExtensionReplyHoldsItsRowAlone) {
+TEST(PostOffice, WrongExtensionReplyHoldsItsRowAlone) {
     e2e::Run run = e2e::play(" t" + kPosta + "a971<Enter>", true);
     EXPECT_EQ(run.at(kPost.x0, 5, width(kPost)), " Tato klapka sa neozyva !" + std::string(24, ' '))
         << "nothing of the question's \"(a/n)\" is left";
@@ -144,7 +144,7 @@ TEST(Posta, WrongExtensionReplyHoldsItsRowAlone) {
         << "the row cleared in the desk's colours";
 }
 
-TEST(Posta, Extension970PutsTheClerkThrough) {
+TEST(PostOffice, Extension970PutsTheClerkThrough) {
     e2e::Run run = e2e::play(" t" + kPosta + "a970<Enter>", true, true);
     std::vector<std::string> got = window_of(run, kPost);
     std::vector<std::string> want = on(kPost, {kRosaDesk});
@@ -156,7 +156,7 @@ TEST(Posta, Extension970PutsTheClerkThrough) {
     EXPECT_EQ(e2e::pauses(run), p) << "the O.K. stands 2000 ms before the window clears";
 }
 
-INSTANTIATE_TEST_SUITE_P(Desks, PostaExtension, ::testing::ValuesIn(kExtensions),
+INSTANTIATE_TEST_SUITE_P(Desks, PostOfficeExtension, ::testing::ValuesIn(kExtensions),
                          [](const auto& p) { return std::string(p.param.label); });
 
 struct Query {
@@ -186,9 +186,9 @@ const Query kQueries[] = {
 };
 // clang-format on
 
-class PostaQuery : public ::testing::TestWithParam<Query> {};
+class PostOfficeQuery : public ::testing::TestWithParam<Query> {};
 
-TEST_P(PostaQuery, TellsWhoCallsWhat) {
+TEST_P(PostOfficeQuery, TellsWhoCallsWhat) {
     const Query& q = GetParam();
     e2e::Run run = e2e::play(" t" + kPosta + "a970<Enter>" + q.keys, false, true);
     EXPECT_EQ(window_of(run, kPost),
@@ -200,7 +200,7 @@ TEST_P(PostaQuery, TellsWhoCallsWhat) {
     EXPECT_EQ(e2e::pauses(run), p);
 }
 
-INSTANTIATE_TEST_SUITE_P(Desks, PostaQuery, ::testing::ValuesIn(kQueries),
+INSTANTIATE_TEST_SUITE_P(Desks, PostOfficeQuery, ::testing::ValuesIn(kQueries),
                          [](const auto& p) { return std::string(p.param.label); });
 
 // ---------------------------------------------------------------------------
@@ -226,7 +226,7 @@ std::string ministry_header(const std::string& c) {
     return "\n Vlozte vstupne heslo podla\n\r kodu " + shown_code(c) + "\n\n\r";
 }
 
-TEST(Ministerstvo, DrawsTheEntryCodeLetterByLetterAfterTheRinging) {
+TEST(Ministry, DrawsTheEntryCodeLetterByLetterAfterTheRinging) {
     e2e::Run run = e2e::play(" t" + kMinister, true, true);
     e2e::Draws d;
     std::vector<int> p = rung(kMinister, d);
@@ -240,7 +240,7 @@ TEST(Ministerstvo, DrawsTheEntryCodeLetterByLetterAfterTheRinging) {
     EXPECT_EQ(e2e::pauses(run), p);
 }
 
-TEST(Ministerstvo, EveryCallDrawsANewCode) {
+TEST(Ministry, EveryCallDrawsANewCode) {
     e2e::Draws d;
     d.ring();
     const std::string first = code(d);
@@ -312,7 +312,7 @@ TEST_P(MinistryCode, IsComparedOverFiveLettersAsTyped) {
 INSTANTIATE_TEST_SUITE_P(Desks, MinistryCode, ::testing::ValuesIn(kCodeAnswers),
                          [](const auto& p) { return std::string(p.param.label); });
 
-TEST(Ministerstvo, EveryWrongCodeRecordsTheNoteAgain) {
+TEST(Ministry, EveryWrongCodeRecordsTheNoteAgain) {
     const std::string wrong = "t" + kMinister + "x<Enter> ";
     const std::vector<std::string> note = e2e::shown(texty(14), 46, 9);
     EXPECT_EQ(e2e::playback(" " + wrong + wrong + wrong),

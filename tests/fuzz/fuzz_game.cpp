@@ -16,10 +16,10 @@
  * one (no sleeping: the clock jumps). In-process rather than one process per
  * input, because coverage guidance lives on speed: a fork and exec per input
  * costs milliseconds, a replay here costs microseconds. The price is that the
- * game's static state is never reset by the game itself; kalmir::obnov(), a
+ * game's static state is never reset by the game itself; kalmir::reset_game(), a
  * path the game never takes, puts it back before every input (and frees the
  * windows after it), and con::exit throws con::Exited instead of ending the
- * process. At start we check that obnov() gives exactly the initial values.
+ * process. At start we check that reset_game() gives exactly the initial values.
  *
  * Checked at every moment the game shows the screen (every getch, kbhit,
  * pause and tone): at most three windows open; every story counter within the
@@ -55,10 +55,10 @@
 #include "console/reset.h"
 #include "console/screen.h"
 #include "console/virtual.h"
-#include "game/doplnky.h"
+#include "extras/start.h"
 #include "game/kalmir.h"
-#include "game/napoveda.h"
-#include "game/obnov.h"
+#include "extras/hints.h"
+#include "tests/support/reset.h"
 #include "winlib/winlib.h"
 
 namespace {
@@ -277,25 +277,23 @@ void tell(const char* end, const Fuzzer& vb) {
     }
 }
 
-bool rady();
+bool hints_checked();
 
-// The program's keys beyond the original: F1 the help, F2 the notebook, F3
-// the hints.
-bool doplnky(int scan) {
-    if (scan == 59) return kalmir::pomoc(), true;
-    if (scan == 60) return kalmir::zalistuj(), true;
-    if (scan == 61) return rady();
-    return false;
+// The program's own hook for the keys beyond the original (F1 the help, F2
+// the notebook, F3 the hints), with F3 checked to change nothing.
+bool extras_hook(int scan) {
+    if (scan == 61) return hints_checked();
+    return kalmir::extra_key(scan);
 }
 
 // Plays one game with the queued keys, from a fresh start to the end of the
 // keys or of the game.
 void play(Fuzzer& vb) {
-    kalmir::obnov();
+    kalmir::reset_game();
     std::memcpy(seen, sprava, sizeof seen);
     menu_waits = 0;
     con::set_backend(&vb);
-    con::set_key_hook(doplnky);
+    con::set_key_hook(extras_hook);
     const char* end = "keys used up";  // the game would go on waiting
     try {
         kalmir::main();
@@ -308,10 +306,10 @@ void play(Fuzzer& vb) {
     }
     tell(end, vb);
     con::set_backend(nullptr);
-    kalmir::obnov();  // frees what the game left open
+    kalmir::reset_game();  // frees what the game left open
 }
 
-// The state the game starts with, to hold obnov() to it.
+// The state the game starts with, to hold reset_game() to it.
 struct Start {
     short sprava[std::size(kalmir::sprava)];
     short odkaz;
@@ -337,20 +335,20 @@ bool same(const Start& a, const Start& b) {
 }
 
 // The hints' window, which must leave the story as it found it; true.
-bool rady() {
+bool hints_checked() {
     Start before, after;
     take(before);
-    kalmir::napovedaj();
+    const bool taken = kalmir::extra_key(61);
     take(after);
     if (!same(before, after)) fail("the hints changed the story");
-    for (int k = 0; k < kalmir::kKrokov; ++k)
-        if (kalmir::ukazane[k] > kalmir::napovedi(k)) fail("more hints seen than a step has");
-    return true;
+    for (int k = 0; k < kalmir::kSteps; ++k)
+        if (kalmir::hints_seen[k] > kalmir::hint_count(k)) fail("more hints seen than a step has");
+    return taken;
 }
 
 }  // namespace
 
-// Holds obnov() to the initial state, then takes the menu screen from a game
+// Holds reset_game() to the initial state, then takes the menu screen from a game
 // that leaves the introduction with one key.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     con::exit_by_throwing(true);
@@ -362,7 +360,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kalmir::textodk[4][17] = 'x';
     kalmir::koniec = 1;
     kalmir::cislo[2] = '5';
-    kalmir::obnov();
+    kalmir::reset_game();
     take(restored);
     if (!same(initial, restored)) fail("obnov() does not give the initial state");
     Fuzzer vb;

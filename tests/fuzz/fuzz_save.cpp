@@ -13,7 +13,7 @@
  * body of a save (header and checksum made right), so that the fuzzer gets
  * past the checksum to every field.
  *
- * In-process, as the game's target: kalmir::obnov() puts the state back
+ * In-process, as the game's target: kalmir::reset_game() puts the state back
  * before every input.
  */
 #include <cstddef>
@@ -30,9 +30,9 @@
 #include "console/screen.h"
 #include "console/virtual.h"
 #include "game/kalmir.h"
-#include "game/napoveda.h"
-#include "game/obnov.h"
-#include "game/ulozenie.h"
+#include "extras/hints.h"
+#include "tests/support/reset.h"
+#include "extras/save.h"
 #include "winlib/winlib.h"
 
 namespace {
@@ -58,35 +58,35 @@ class Menu : public con::VirtualBackend {
 };
 
 // Checks a state that loaded against the ranges the game's story keeps.
-void check(const kalmir::Ulozene& u) {
+void check(const kalmir::SavedStory& u) {
     if (u.sprava[2] < 1 || u.sprava[2] > 2 || u.sprava[4] < 1 || u.sprava[4] > 2)
         fail("a first report out of its range");
     for (short s : u.sprava)
         if (s < 0) fail("a counter below 0");
     if (u.odkaz < 0 || u.odkaz > 9) fail("more than nine messages");
     for (int i = 1; i <= u.odkaz; ++i)
-        if (u.sloty[i] > 30 || !kalmir::texty[u.sloty[i]]) fail("a slot without a story text");
-    for (int k = 0; k < kalmir::kKrokov; ++k)
-        if (u.ukazane[k] > kalmir::napovedi(k)) fail("a hint shown that was never written");
-    if (u.znacka < 0 || u.znacka > 2) fail("an ending mark that is no ending");
+        if (u.slots[i] > 30 || !kalmir::texty[u.slots[i]]) fail("a slot without a story text");
+    for (int k = 0; k < kalmir::kSteps; ++k)
+        if (u.hints_seen[k] > kalmir::hint_count(k)) fail("a hint shown that was never written");
+    if (u.ending < 0 || u.ending > 2) fail("an ending mark that is no ending");
 }
 
 // Loads one save and plays to the menu with it.
 void one(const std::string& b) {
-    kalmir::obnov();
-    kalmir::zapisnik.clear();
-    kalmir::Ulozene u;
-    if (const char* why = kalmir::rozbal(b, &u)) {
+    kalmir::reset_game();
+    kalmir::notebook.clear();
+    kalmir::SavedStory u;
+    if (const char* why = kalmir::unpack_save(b, &u)) {
         if (!*why) fail("a refusal without a reason");
         if (kalmir::sprava[2] != 1 || kalmir::odkaz != 0) fail("a refusal changed the state");
         return;
     }
     check(u);
-    kalmir::nastav(u);
-    kalmir::Ulozene back;
-    if (!kalmir::zober(&back)) fail("a loaded machine holds something that is no story text");
-    back.znacka = u.znacka;
-    if (kalmir::zabal(back) != b) fail("the state does not pack to the bytes it came from");
+    kalmir::put_story(u);
+    kalmir::SavedStory back;
+    if (!kalmir::take_story(&back)) fail("a loaded machine holds something that is no story text");
+    back.ending = u.ending;
+    if (kalmir::pack_save(back) != b) fail("the state does not pack to the bytes it came from");
     if (kalmir::odkaz != u.odkaz) fail("the machine lost a message on the way in");
     Menu vb;
     con::set_backend(&vb);
@@ -99,7 +99,7 @@ void one(const std::string& b) {
     }
     con::set_backend(nullptr);
     if (!at_menu) fail("the game never reached its menu");
-    kalmir::obnov();
+    kalmir::reset_game();
 }
 
 // The CRC-32 of zip and PNG.

@@ -148,7 +148,7 @@ State state() {
     return State{t.winleft, t.wintop, t.winright, t.winbottom, t.attribute, t.curx, t.cury};
 }
 
-class Okna : public ::testing::Test {
+class Windows : public ::testing::Test {
    protected:
     void SetUp() override {
         con::console_reset();
@@ -172,7 +172,7 @@ class Okna : public ::testing::Test {
     std::unique_ptr<con::VirtualBackend> vb_;
 };
 
-TEST_F(Okna, ThreeWindowsClosedRestoreScreenWindowColourAndCursor) {
+TEST_F(Windows, ThreeWindowsClosedRestoreScreenWindowColourAndCursor) {
     const Image a = image_of(pattern_a);
     paint(a);
     con::window(5, 3, 70, 20);
@@ -214,7 +214,7 @@ TEST_F(Okna, ThreeWindowsClosedRestoreScreenWindowColourAndCursor) {
     EXPECT_EQ(diff(a), "");
 }
 
-TEST_F(Okna, DoubleFrameWithTitleSavesFrameRectangle) {
+TEST_F(Windows, DoubleFrameWithTitleSavesFrameRectangle) {
     paint(image_of(pattern_a));
     EXPECT_EQ(win::wopens(10, 8, 50, 19, 32, 33, 18, "t"), 1);
 
@@ -240,9 +240,9 @@ struct Style {
 
 void PrintTo(const Style& s, std::ostream* o) { *o << s.name; }
 
-class OknaStyl : public Okna, public ::testing::WithParamInterface<Style> {};
+class WindowStyle : public Windows, public ::testing::WithParamInterface<Style> {};
 
-TEST_P(OknaStyl, DrawsAndSavesItsRectangle) {
+TEST_P(WindowStyle, DrawsAndSavesItsRectangle) {
     const Style& s = GetParam();
     const Rect& t = s.area;
     const Rect fr{t.x0 - 1, t.y0 - 1, t.x1 + 1, t.y1 + 1};
@@ -262,7 +262,7 @@ TEST_P(OknaStyl, DrawsAndSavesItsRectangle) {
 const Rect kArea{20, 10, 40, 12};  // frame (19,9)-(41,13), margin (17,8)-(43,14)
 
 INSTANTIATE_TEST_SUITE_P(
-    Styles, OknaStyl,
+    Styles, WindowStyle,
     ::testing::Values(Style{"NoFrame", 0, kArea, {19, 9, 41, 13}, -1, false, {}},
                       Style{"Single", 1, kArea, {19, 9, 41, 13}, 1, false, {}},
                       Style{"Double", 2, kArea, {19, 9, 41, 13}, 2, false, {}},
@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Style>& i) { return std::string(i.param.name); });
 
 // The title row: text area (10,5)-(20,7), so the frame's corners are columns 9 and 21 of row 4.
-TEST_F(Okna, TitleStaysBetweenCornersUntilTooLong) {
+TEST_F(Windows, TitleStaysBetweenCornersUntilTooLong) {
     struct Case {
         const char* title;
         int from;  // column where "  title " starts
@@ -323,7 +323,7 @@ TEST_F(Okna, TitleStaysBetweenCornersUntilTooLong) {
     }
 }
 
-TEST_F(Okna, RecolouringTakesTheFirstCellsAttribute) {
+TEST_F(Windows, RecolouringTakesTheFirstCellsAttribute) {
     struct Case {
         const char* name;
         Rect win;  // the console window
@@ -358,7 +358,7 @@ TEST_F(Okna, RecolouringTakesTheFirstCellsAttribute) {
     }
 }
 
-TEST_F(Okna, ReopenedLowerWindowIsNotClippedAndClosingRestoresOverIt) {
+TEST_F(Windows, ReopenedLowerWindowIsNotClippedAndClosingRestoresOverIt) {
     paint(image_of(pattern_a));
     EXPECT_EQ(win::wopens(5, 5, 40, 15, 0x1F, 0x1E, 2, ""), 1);
     con::cputs("A");
@@ -395,7 +395,7 @@ TEST_F(Okna, ReopenedLowerWindowIsNotClippedAndClosingRestoresOverIt) {
     EXPECT_EQ(diff(image_of(pattern_a)), "");
 }
 
-TEST_F(Okna, ClosingMakesTheNewTopWindowTheCurrentOne) {
+TEST_F(Windows, ClosingMakesTheNewTopWindowTheCurrentOne) {
     EXPECT_EQ(win::wopens(5, 5, 40, 15, 0x1F, 0x1E, 2, ""), 1);
     EXPECT_EQ(win::wopens(20, 8, 60, 18, 0x2F, 0x2E, 1, ""), 2);
     EXPECT_EQ(win::wclose(), 1);
@@ -406,7 +406,7 @@ TEST_F(Okna, ClosingMakesTheNewTopWindowTheCurrentOne) {
     EXPECT_EQ(state(), (State{5, 5, 40, 15, 0x1F, 7, 4}));
 }
 
-TEST_F(Okna, DrawingAWindowLeavesTheStackAlone) {
+TEST_F(Windows, DrawingAWindowLeavesTheStackAlone) {
     paint(image_of(pattern_a));
     win::wopen(10, 5, 30, 9, 0x1F, 0x1E, 2, "Menu");
     EXPECT_EQ(win::wlast(), 0);
@@ -417,7 +417,7 @@ TEST_F(Okna, DrawingAWindowLeavesTheStackAlone) {
     EXPECT_EQ(diff(drawn), "");
 }
 
-TEST_F(Okna, FifteenWindowsOpenAndCloseInOrder) {
+TEST_F(Windows, FifteenWindowsOpenAndCloseInOrder) {
     paint(image_of(pattern_a));
     for (int k = 1; k <= win::kWindows; k++)
         ASSERT_EQ(win::wopens(2 + 2 * k, 2 + k, 20 + 2 * k, 4 + k, 0x10 + k, 0x20 + k, 6, ""), k);
@@ -450,9 +450,9 @@ std::string slurp(const std::string& path) {
     return s;
 }
 
-using OknaDeathTest = Okna;
+using WindowsDeathTest = Windows;
 
-TEST_F(OknaDeathTest, OffScreenRectangleStopsWithItsCoordinates) {
+TEST_F(WindowsDeathTest, OffScreenRectangleStopsWithItsCoordinates) {
     struct Case {
         const char* name;
         void (*call)();
@@ -490,7 +490,7 @@ TEST_F(OknaDeathTest, OffScreenRectangleStopsWithItsCoordinates) {
     }
 }
 
-TEST_F(Okna, BoundsCheckPassesTheWholeScreenAndInvertedRectangles) {
+TEST_F(Windows, BoundsCheckPassesTheWholeScreenAndInvertedRectangles) {
     win::scrtest(1, 1, 80, 25);
     win::scrtest(50, 20, 5, 3);  // inverted, but on the screen
     // The largest framed window: its frame is the whole screen (drawing its bottom-right
@@ -503,7 +503,7 @@ TEST_F(Okna, BoundsCheckPassesTheWholeScreenAndInvertedRectangles) {
 
 // A sixteenth window at once has no slot in the tables: it stops the program like
 // a saved block without memory.
-TEST_F(OknaDeathTest, SixteenthWindowStopsAsOutOfMemory) {
+TEST_F(WindowsDeathTest, SixteenthWindowStopsAsOutOfMemory) {
     const std::string path = out_file();
     EXPECT_EXIT(
         {
@@ -516,7 +516,7 @@ TEST_F(OknaDeathTest, SixteenthWindowStopsAsOutOfMemory) {
     EXPECT_EQ(slurp(path), "WINDOW: Nie je dostatok pamati\n");
 }
 
-TEST_F(Okna, CursorShapeHiddenAndUnderline) {
+TEST_F(Windows, CursorShapeHiddenAndUnderline) {
     win::cursoroff();
     EXPECT_TRUE(con::cursor_hidden());
     EXPECT_EQ(con::screen().cursor_start, 0x20);

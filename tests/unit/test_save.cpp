@@ -1,7 +1,7 @@
 /*
  * The saved story in one process: a state is saved into a folder of its own,
  * the game's state is put back to a fresh start, and the next start
- * (priprav_ulozenie before the screen, pokracovanie after the introduction)
+ * (load_save before the screen, offer_saved_story after the introduction)
  * reads it back, on the virtual backend with scripted keys.
  *
  * Three tables: states that must come back exactly as they were saved; bad
@@ -33,8 +33,8 @@
 #include "console/run.h"
 #include "console/store.h"
 #include "game/kalmir.h"
-#include "game/obnov.h"
-#include "game/ulozenie.h"
+#include "tests/support/reset.h"
+#include "extras/save.h"
 #include "tests/unit/recorder.h"
 
 namespace {
@@ -74,8 +74,8 @@ void uprostred() {
     kalmir::nahraj(24);
     std::memcpy(kalmir::cislo, "243-815", 8);
     con::set_rand_state(0xDEADBEEF);
-    kalmir::zapis("Informacie", "ROSA NELL\n\r   - telefon 215-825");
-    kalmir::zapis("Odkaz", kalmir::texty[3]);
+    kalmir::note("Informacie", "ROSA NELL\n\r   - telefon 215-825");
+    kalmir::note("Odkaz", kalmir::texty[3]);
 }
 
 // A full answering machine: the ministry's note again and again, then clues.
@@ -88,7 +88,7 @@ void plny() {
     con::set_rand_state(12345);
 }
 
-class Ulozenie : public ::testing::Test {
+class Save : public ::testing::Test {
    protected:
     void SetUp() override {
         char t[] = "/tmp/kalmir-save-XXXXXX";
@@ -98,38 +98,38 @@ class Ulozenie : public ::testing::Test {
         con::Options o;
         o.save = subor_;
         con::set_options(o);
-        kalmir::obnov();
-        kalmir::zapisnik.clear();
-        kalmir::zabudni();
+        kalmir::reset_game();
+        kalmir::notebook.clear();
+        kalmir::forget_save();
     }
     void TearDown() override {
-        kalmir::zabudni();
+        kalmir::forget_save();
         con::set_backend(nullptr);
         con::set_options(con::Options{});
-        kalmir::obnov();
-        kalmir::zapisnik.clear();
+        kalmir::reset_game();
+        kalmir::notebook.clear();
         std::string cmd = "chmod -R u+rwx '" + dir_ + "' 2>/dev/null; rm -rf '" + dir_ + "'";
         if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot clean " << dir_;
     }
 
     // The state as a save holds it.
     std::string stav() {
-        kalmir::Ulozene u;
-        EXPECT_TRUE(kalmir::zober(&u));
-        return kalmir::zabal(u);
+        kalmir::SavedStory u;
+        EXPECT_TRUE(kalmir::take_story(&u));
+        return kalmir::pack_save(u);
     }
 
     // A new start of the program with the keys after the introduction:
-    // priprav_ulozenie, then pokracovanie; every screen it showed is kept.
+    // load_save, then offer_saved_story; every screen it showed is kept.
     void start(const std::string& keys) {
-        kalmir::obnov();
-        kalmir::zapisnik.clear();
-        kalmir::priprav_ulozenie();
+        kalmir::reset_game();
+        kalmir::notebook.clear();
+        kalmir::load_save();
         rec_ = std::make_unique<test::Recorder>();
         for (char k : keys) rec_->add_key(static_cast<unsigned char>(k));
         con::set_backend(rec_.get());
         try {
-            kalmir::pokracovanie();
+            kalmir::offer_saved_story();
         } catch (const con::NoMoreKeys&) {
             ADD_FAILURE() << "the start waited for more keys than " << keys;
         }
@@ -157,23 +157,23 @@ class Ulozenie : public ::testing::Test {
 // ---------------------------------------------------------------------------
 // States that come back.
 
-struct Stav {
+struct State {
     const char* meno;
-    std::function<void()> priprav;
-    int znacka;
+    std::function<void()> prepare;
+    int ending;
     const char* otazka;
 };
 
-class UlozenieStav : public Ulozenie, public ::testing::WithParamInterface<Stav> {};
+class SaveState : public Save, public ::testing::WithParamInterface<State> {};
 
-TEST_P(UlozenieStav, ComesBackExactlyAfterTheQuestion) {
-    GetParam().priprav();
-    kalmir::Ulozene u;
-    ASSERT_TRUE(kalmir::zober(&u));
-    u.znacka = GetParam().znacka;
-    zapis_subor(subor_, kalmir::zabal(u));
-    u.znacka = 0;
-    const std::string bol = kalmir::zabal(u);
+TEST_P(SaveState, ComesBackExactlyAfterTheQuestion) {
+    GetParam().prepare();
+    kalmir::SavedStory u;
+    ASSERT_TRUE(kalmir::take_story(&u));
+    u.ending = GetParam().ending;
+    zapis_subor(subor_, kalmir::pack_save(u));
+    u.ending = 0;
+    const std::string bol = kalmir::pack_save(u);
 
     start("xa");  // a key that is no answer, then "a"
     EXPECT_EQ(stav(), bol);
@@ -181,22 +181,22 @@ TEST_P(UlozenieStav, ComesBackExactlyAfterTheQuestion) {
     EXPECT_EQ(std::memcmp(kalmir::textodk[0], std::string(501, '\0').data(), 501), 0);
     // Nothing changed since: the menu's wait writes nothing.
     const std::string pred = obsah(subor_);
-    kalmir::uloz();
+    kalmir::save_point();
     EXPECT_EQ(obsah(subor_), pred);
 }
 
 const char kPokracovat[] = "Pokracovat v ulozenom pribehu ? (a/n)";
 const char kVratit[] = "Vratit sa pred koniec pribehu ? (a/n)";
 
-INSTANTIATE_TEST_SUITE_P(Cases, UlozenieStav,
-                         ::testing::Values(Stav{"fresh", [] {}, 0, kPokracovat},
-                                           Stav{"mid_story", uprostred, 0, kPokracovat},
-                                           Stav{"full_machine", plny, 0, kPokracovat},
-                                           Stav{"before_the_winning_end", uprostred, 1, kVratit},
-                                           Stav{"before_the_other_end", plny, 2, kVratit}),
+INSTANTIATE_TEST_SUITE_P(Cases, SaveState,
+                         ::testing::Values(State{"fresh", [] {}, 0, kPokracovat},
+                                           State{"mid_story", uprostred, 0, kPokracovat},
+                                           State{"full_machine", plny, 0, kPokracovat},
+                                           State{"before_the_winning_end", uprostred, 1, kVratit},
+                                           State{"before_the_other_end", plny, 2, kVratit}),
                          [](const auto& i) { return std::string(i.param.meno); });
 
-TEST_F(Ulozenie, NewStoryKeepsTheOldAsPreviousUntilItsFirstSave) {
+TEST_F(Save, NewStoryKeepsTheOldAsPreviousUntilItsFirstSave) {
     uprostred();
     const std::string stary = stav();
     zapis_subor(subor_, stary);
@@ -204,22 +204,22 @@ TEST_F(Ulozenie, NewStoryKeepsTheOldAsPreviousUntilItsFirstSave) {
     EXPECT_EQ(kalmir::sprava[1], 0) << "a new story";
     EXPECT_FALSE(je(subor_));
     EXPECT_EQ(obsah(subor_ + ".previous"), stary);
-    kalmir::uloz();  // nothing changed: no save, the old one stays
+    kalmir::save_point();  // nothing changed: no save, the old one stays
     EXPECT_TRUE(je(subor_ + ".previous"));
     // Quit now, and the next start offers the old story again.
-    kalmir::zabudni();
+    kalmir::forget_save();
     start("a");
     EXPECT_EQ(stav(), stary);
     // A new story again, changed and saved: the old one is gone.
-    kalmir::zabudni();
+    kalmir::forget_save();
     start("n");
     kalmir::sprava[1] = 1;
-    kalmir::uloz();
+    kalmir::save_point();
     EXPECT_EQ(obsah(subor_), stav());
     EXPECT_FALSE(je(subor_ + ".previous"));
 }
 
-TEST_F(Ulozenie, ContinueAndNewAnswerTheQuestionBeforeItIsAsked) {
+TEST_F(Save, ContinueAndNewAnswerTheQuestionBeforeItIsAsked) {
     uprostred();
     const std::string stary = stav();
     for (bool dalej : {true, false}) {
@@ -228,46 +228,46 @@ TEST_F(Ulozenie, ContinueAndNewAnswerTheQuestionBeforeItIsAsked) {
         o.resume = dalej;
         o.fresh = !dalej;
         con::set_options(o);
-        kalmir::zabudni();
+        kalmir::forget_save();
         start("");
         EXPECT_TRUE(riadky().empty()) << "no question asked";
         EXPECT_EQ(stav() == stary, dalej);
     }
 }
 
-TEST_F(Ulozenie, AnEndingMarksTheSaveOfTheLastMenu) {
+TEST_F(Save, AnEndingMarksTheSaveOfTheLastMenu) {
     start("");
     uprostred();
-    kalmir::uloz();
+    kalmir::save_point();
     const std::string menu = obsah(subor_);
     kalmir::sprava[9] = 1;  // the bank call: the state moves on, then ends
     kalmir::koniec = 2;
-    kalmir::uloz_koniec();
-    kalmir::Ulozene u;
-    ASSERT_EQ(kalmir::rozbal(obsah(subor_), &u), nullptr);
-    EXPECT_EQ(u.znacka, 2);
-    u.znacka = 0;
-    EXPECT_EQ(kalmir::zabal(u), menu);
+    kalmir::save_ending();
+    kalmir::SavedStory u;
+    ASSERT_EQ(kalmir::unpack_save(obsah(subor_), &u), nullptr);
+    EXPECT_EQ(u.ending, 2);
+    u.ending = 0;
+    EXPECT_EQ(kalmir::pack_save(u), menu);
 }
 
 // ---------------------------------------------------------------------------
 // Bad saves.
 
 // A save of the mid-story state with one change made to its fields.
-std::string s_chybou(const std::function<void(kalmir::Ulozene*)>& zmen) {
-    kalmir::obnov();
+std::string s_chybou(const std::function<void(kalmir::SavedStory*)>& zmen) {
+    kalmir::reset_game();
     uprostred();
-    kalmir::Ulozene u;
-    kalmir::zober(&u);
+    kalmir::SavedStory u;
+    kalmir::take_story(&u);
     zmen(&u);
-    kalmir::obnov();
-    kalmir::zapisnik.clear();
-    return kalmir::zabal(u);
+    kalmir::reset_game();
+    kalmir::notebook.clear();
+    return kalmir::pack_save(u);
 }
 
 // A valid save with its checksum made again after `zmen` changed its bytes.
 std::string so_suctom(const std::function<void(std::string*)>& zmen) {
-    std::string b = s_chybou([](kalmir::Ulozene*) {});
+    std::string b = s_chybou([](kalmir::SavedStory*) {});
     b.resize(b.size() - 4);
     zmen(&b);
     uint32_t c = 0xFFFFFFFFu;
@@ -286,9 +286,9 @@ struct Zly {
     const char* preco;
 };
 
-class UlozenieZly : public Ulozenie, public ::testing::WithParamInterface<Zly> {};
+class SaveBad : public Save, public ::testing::WithParamInterface<Zly> {};
 
-TEST_P(UlozenieZly, IsToldMovedAsideAndANewStoryBegins) {
+TEST_P(SaveBad, IsToldMovedAsideAndANewStoryBegins) {
     if (std::strcmp(GetParam().meno, "unreadable") == 0 && ::geteuid() == 0)
         GTEST_SKIP() << "root reads every file";
     GetParam().urob(subor_);
@@ -306,27 +306,27 @@ TEST_P(UlozenieZly, IsToldMovedAsideAndANewStoryBegins) {
     // The new story saves in its place, and a second bad one never takes
     // the place of the first.
     kalmir::sprava[1] = 1;
-    kalmir::uloz();
+    kalmir::save_point();
     EXPECT_EQ(obsah(subor_), stav());
     zapis_subor(subor_, "x");
-    kalmir::zabudni();
+    kalmir::forget_save();
     start(" ");
     EXPECT_TRUE(je(subor_ + ".bad")) << "the first one kept";
     EXPECT_EQ(obsah(subor_ + ".bad.2"), "x");
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, UlozenieZly,
+    Cases, SaveBad,
     ::testing::Values(
         Zly{"truncated",
             [](const std::string& f) {
-                std::string b = s_chybou([](kalmir::Ulozene*) {});
+                std::string b = s_chybou([](kalmir::SavedStory*) {});
                 zapis_subor(f, b.substr(0, b.size() / 2));
             },
             "je skrateny"},
         Zly{"checksum",
             [](const std::string& f) {
-                std::string b = s_chybou([](kalmir::Ulozene*) {});
+                std::string b = s_chybou([](kalmir::SavedStory*) {});
                 b[20] ^= 1;
                 zapis_subor(f, b);
             },
@@ -340,16 +340,18 @@ INSTANTIATE_TEST_SUITE_P(
             "nie je ulozeny pribeh"},
         Zly{"empty", [](const std::string& f) { zapis_subor(f, ""); }, "nie je ulozeny pribeh"},
         Zly{"trailing_bytes",
-            [](const std::string& f) { zapis_subor(f, s_chybou([](kalmir::Ulozene*) {}) + "x"); },
+            [](const std::string& f) {
+                zapis_subor(f, s_chybou([](kalmir::SavedStory*) {}) + "x");
+            },
             "ma navyse bajty"},
         Zly{"counter_out_of_range",
             [](const std::string& f) {
-                zapis_subor(f, s_chybou([](kalmir::Ulozene* u) { u->sprava[2] = 3; }));
+                zapis_subor(f, s_chybou([](kalmir::SavedStory* u) { u->sprava[2] = 3; }));
             },
             "ma hodnoty mimo rozsahu"},
         Zly{"negative_counter",
             [](const std::string& f) {
-                zapis_subor(f, s_chybou([](kalmir::Ulozene* u) { u->sprava[1] = -1; }));
+                zapis_subor(f, s_chybou([](kalmir::SavedStory* u) { u->sprava[1] = -1; }));
             },
             "ma hodnoty mimo rozsahu"},
         Zly{"ten_messages",
@@ -359,34 +361,35 @@ INSTANTIATE_TEST_SUITE_P(
             "ma hodnoty mimo rozsahu"},
         Zly{"a_text_never_recorded",
             [](const std::string& f) {
-                zapis_subor(f, s_chybou([](kalmir::Ulozene* u) { u->sloty[1] = 1; }));
+                zapis_subor(f, s_chybou([](kalmir::SavedStory* u) { u->slots[1] = 1; }));
             },
             "ma hodnoty mimo rozsahu"},
         Zly{"a_clue_waiting_twice",
             [](const std::string& f) {
-                zapis_subor(f, s_chybou([](kalmir::Ulozene* u) { u->sloty[2] = u->sloty[1]; }));
+                zapis_subor(f, s_chybou([](kalmir::SavedStory* u) { u->slots[2] = u->slots[1]; }));
             },
             "ma hodnoty mimo rozsahu"},
         Zly{"a_hint_never_written",
             [](const std::string& f) {
-                zapis_subor(
-                    f, s_chybou([](kalmir::Ulozene* u) { u->ukazane[kalmir::kKrokov - 1] = 200; }));
+                zapis_subor(f, s_chybou([](kalmir::SavedStory* u) {
+                                u->hints_seen[kalmir::kSteps - 1] = 200;
+                            }));
             },
             "ma hodnoty mimo rozsahu"},
         Zly{"bad_number",
             [](const std::string& f) {
-                zapis_subor(f, s_chybou([](kalmir::Ulozene* u) { u->cislo[3] = '5'; }));
+                zapis_subor(f, s_chybou([](kalmir::SavedStory* u) { u->cislo[3] = '5'; }));
             },
             "ma hodnoty mimo rozsahu"},
         Zly{"bad_ending_mark",
             [](const std::string& f) {
-                zapis_subor(f, s_chybou([](kalmir::Ulozene* u) { u->znacka = 3; }));
+                zapis_subor(f, s_chybou([](kalmir::SavedStory* u) { u->ending = 3; }));
             },
             "ma hodnoty mimo rozsahu"},
         Zly{"directory", [](const std::string& f) { ::mkdir(f.c_str(), 0700); }, "je adresar"},
         Zly{"symbolic_link",
             [](const std::string& f) {
-                zapis_subor(f + ".real", s_chybou([](kalmir::Ulozene*) {}));
+                zapis_subor(f + ".real", s_chybou([](kalmir::SavedStory*) {}));
                 if (::symlink((f + ".real").c_str(), f.c_str()) != 0) ADD_FAILURE() << "symlink";
             },
             "je symbolicka linka"},
@@ -394,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
             "nie je obycajny subor"},
         Zly{"unreadable",
             [](const std::string& f) {
-                zapis_subor(f, s_chybou([](kalmir::Ulozene*) {}));
+                zapis_subor(f, s_chybou([](kalmir::SavedStory*) {}));
                 ::chmod(f.c_str(), 0);
             },
             "sa neda citat"}),
@@ -405,13 +408,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct Nikam {
     const char* meno;
-    std::function<void(Ulozenie* t, const std::string& dir)> urob;
+    std::function<void(Save* t, const std::string& dir)> urob;
     const char* sprava;
 };
 
-class UlozenieNikam : public Ulozenie, public ::testing::WithParamInterface<Nikam> {};
+class SaveNowhere : public Save, public ::testing::WithParamInterface<Nikam> {};
 
-TEST_P(UlozenieNikam, IsToldOnceAndThePlayGoesOn) {
+TEST_P(SaveNowhere, IsToldOnceAndThePlayGoesOn) {
     const char* xdg = std::getenv("XDG_STATE_HOME");
     const char* home = std::getenv("HOME");
     const std::string stare_xdg = xdg ? xdg : "", stary_home = home ? home : "";
@@ -420,7 +423,7 @@ TEST_P(UlozenieNikam, IsToldOnceAndThePlayGoesOn) {
     EXPECT_EQ(riadky(), std::vector<std::string>{GetParam().sprava});
     for (int i = 1; i <= 3; ++i) {
         kalmir::sprava[1] = static_cast<short>(i);
-        kalmir::uloz();  // would ask for a key if it told again
+        kalmir::save_point();  // would ask for a key if it told again
     }
     EXPECT_EQ(rec_->keys_left(), 0u);
     EXPECT_FALSE(je(dir_ + "/save"));
@@ -435,35 +438,35 @@ TEST_P(UlozenieNikam, IsToldOnceAndThePlayGoesOn) {
 void na_mieste() { con::set_options(con::Options{}); }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, UlozenieNikam,
+    Cases, SaveNowhere,
     ::testing::Values(Nikam{"folder_under_a_file",
-                            [](Ulozenie*, const std::string& d) {
+                            [](Save*, const std::string& d) {
                                 zapis_subor(d + "/file", "");
                                 ::setenv("XDG_STATE_HOME", (d + "/file").c_str(), 1);
                                 na_mieste();
                             },
                             "Priecinok sa neda zapisat: tento pribeh sa nebude ukladat."},
                       Nikam{"no_home",
-                            [](Ulozenie*, const std::string&) {
+                            [](Save*, const std::string&) {
                                 ::unsetenv("XDG_STATE_HOME");
                                 ::unsetenv("HOME");
                                 na_mieste();
                             },
                             "Nie je kam ukladat (chyba HOME): tento pribeh sa nebude ukladat."},
                       Nikam{"another_game_on_it",
-                            [](Ulozenie*, const std::string& d) {
+                            [](Save*, const std::string& d) {
                                 int fd = ::open((d + "/save.lock").c_str(), O_RDWR | O_CREAT, 0600);
                                 ::flock(fd, LOCK_EX);  // held, open, till the process ends
                             },
                             "Ulozeny pribeh prave hra ina hra: tento pribeh sa nebude ukladat."}),
     [](const auto& i) { return std::string(i.param.meno); });
 
-TEST_F(Ulozenie, TheDefaultPlaceIsMadeWithItsModes) {
+TEST_F(Save, TheDefaultPlaceIsMadeWithItsModes) {
     ::setenv("XDG_STATE_HOME", (dir_ + "/state").c_str(), 1);
     con::set_options(con::Options{});
     start("");
     kalmir::sprava[1] = 1;
-    kalmir::uloz();
+    kalmir::save_point();
     struct stat d, f;
     ASSERT_EQ(::stat((dir_ + "/state/kalmir").c_str(), &d), 0);
     ASSERT_EQ(::stat((dir_ + "/state/kalmir/save").c_str(), &f), 0);
@@ -472,32 +475,32 @@ TEST_F(Ulozenie, TheDefaultPlaceIsMadeWithItsModes) {
     ::unsetenv("XDG_STATE_HOME");
 }
 
-TEST_F(Ulozenie, AWriteThatFailsIsToldOnceAndNeverTriedAgain) {
+TEST_F(Save, AWriteThatFailsIsToldOnceAndNeverTriedAgain) {
     start("");
     kalmir::sprava[1] = 1;
-    kalmir::uloz();
+    kalmir::save_point();
     ASSERT_TRUE(je(subor_));
     // The folder goes away under the game: the next write cannot be made.
     std::string cmd = "rm -rf '" + dir_ + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     rec_->add_key(' ');
     kalmir::sprava[1] = 2;
-    kalmir::uloz();
+    kalmir::save_point();
     EXPECT_EQ(rec_->keys_left(), 0u) << "told, with a key to read it";
     EXPECT_EQ(riadky().back(),
               "Pribeh sa neda zapisat (plny disk?): tento pribeh sa nebude ukladat.");
     ::mkdir(dir_.c_str(), 0700);
     kalmir::sprava[1] = 3;
-    kalmir::uloz();  // would wait for a key if it told again
+    kalmir::save_point();  // would wait for a key if it told again
     EXPECT_FALSE(je(subor_)) << "no more tries";
 }
 
 // ---------------------------------------------------------------------------
 // A kill during a write.
 
-class UlozenieKill : public Ulozenie, public ::testing::WithParamInterface<int> {};
+class SaveKill : public Save, public ::testing::WithParamInterface<int> {};
 
-TEST_P(UlozenieKill, LeavesTheOldSaveOrTheNewOneWhole) {
+TEST_P(SaveKill, LeavesTheOldSaveOrTheNewOneWhole) {
     const int krok = GetParam();
     std::string stary(300, 'o'), novy(5000, 'n');
     pid_t pid = ::fork();
@@ -525,6 +528,6 @@ TEST_P(UlozenieKill, LeavesTheOldSaveOrTheNewOneWhole) {
     EXPECT_EQ(left.size(), std::string("save save.lock ").size()) << left;
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, UlozenieKill, ::testing::Range(1, 7));
+INSTANTIATE_TEST_SUITE_P(Steps, SaveKill, ::testing::Range(1, 7));
 
 }  // namespace

@@ -10,6 +10,6 @@ namespace kalmir {
 // Empties the window stack, puts the console back as at start (screen,
 // keyboard buffer, random source, clock) and the seven state variables back
 // to their initial values; the notebook is emptied.
-int obnov();
+int reset_game();
 
 }  // namespace kalmir

@@ -1,5 +1,5 @@
 /*
- * The texts in the player's language (see preklad.h), through the C
+ * The texts in the player's language (see language.h), through the C
  * library's gettext under the text domain "kalmir".
  *
  * The language is decided here rather than left to setlocale, so that the
@@ -15,14 +15,15 @@
  *
  * In the browser there is no C library's gettext to speak of and no file
  * system: the page fetches the same compiled catalogue (kalmir.mo), hands
- * its bytes over before the game starts (kalmir_katalog) and passes --lang;
+ * its bytes over before the game starts (kalmir_catalogue) and passes --lang;
  * the texts are then looked up in it directly, as gettext would.
  */
-#include "game/preklad.h"
+#include "extras/language.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,14 +46,14 @@ namespace kalmir {
 
 namespace {
 
-bool prekladat = false;  // a catalogue is in force
-std::string nazov;       // its language, "" for the original
+bool translating = false;  // a catalogue is in force
+std::string language;      // its language, "" for the original
 
 // A locale name without its codeset and modifier: "en_US.UTF-8@x" -> "en_US".
-std::string bez_kodu(const std::string& s) { return s.substr(0, s.find_first_of(".@")); }
+std::string without_codeset(const std::string& s) { return s.substr(0, s.find_first_of(".@")); }
 
 // True for the names that stand for the original: C, POSIX, Slovak.
-bool original(const std::string& l) {
+bool is_original(const std::string& l) {
     return l.empty() || l == "C" || l == "POSIX" || l == "sk" || l.compare(0, 3, "sk_") == 0;
 }
 
@@ -62,7 +63,7 @@ std::vector<unsigned char> mo;  // the catalogue the page handed over
 
 // The 32-bit word at byte `at` of the catalogue (little-endian, as msgfmt
 // writes it on the machines that build the page), 0 past its end.
-std::uint32_t slovo(std::size_t at) {
+std::uint32_t word_at(std::size_t at) {
     if (at + 4 > mo.size()) return 0;
     return mo[at] | mo[at + 1] << 8 | mo[at + 2] << 16 |
            static_cast<std::uint32_t>(mo[at + 3]) << 24;
@@ -70,26 +71,26 @@ std::uint32_t slovo(std::size_t at) {
 
 // The string of entry i of the table at byte `tab`, nullptr when it lies
 // outside the catalogue.
-const char* retazec(std::uint32_t tab, std::uint32_t i) {
-    const std::uint32_t dlzka = slovo(tab + 8 * i), od = slovo(tab + 8 * i + 4);
+const char* string_at(std::uint32_t tab, std::uint32_t i) {
+    const std::uint32_t dlzka = word_at(tab + 8 * i), od = word_at(tab + 8 * i + 4);
     if (od >= mo.size() || dlzka >= mo.size() - od || mo[od + dlzka] != 0) return nullptr;
     return reinterpret_cast<const char*>(&mo[od]);
 }
 
 // True when the handed-over bytes are a catalogue.
-bool platny() { return slovo(0) == 0x950412deu && slovo(8) > 0; }
+bool catalogue_valid() { return word_at(0) == 0x950412deu && word_at(8) > 0; }
 
 // The translation of msgid in the catalogue (its ids are sorted), or msgid.
-const char* hladaj(const char* msgid) {
-    std::uint32_t lo = 0, hi = slovo(8);
-    const std::uint32_t ids = slovo(12), strs = slovo(16);
+const char* look_up(const char* msgid) {
+    std::uint32_t lo = 0, hi = word_at(8);
+    const std::uint32_t ids = word_at(12), strs = word_at(16);
     while (lo < hi) {
         const std::uint32_t mid = lo + (hi - lo) / 2;
-        const char* id = retazec(ids, mid);
+        const char* id = string_at(ids, mid);
         if (id == nullptr) return msgid;
         const int c = std::strcmp(msgid, id);
         if (c == 0) {
-            const char* t = retazec(strs, mid);
+            const char* t = string_at(strs, mid);
             return t != nullptr && t[0] != '\0' ? t : msgid;
         }
         if (c < 0)
@@ -102,10 +103,10 @@ const char* hladaj(const char* msgid) {
 
 #else
 
-constexpr char kDomena[] = "kalmir";
+constexpr char kDomain[] = "kalmir";
 
 // The folders that may hold catalogues, in the order they are tried.
-std::vector<std::string> priecinky() {
+std::vector<std::string> catalogue_folders() {
     std::vector<std::string> p;
     char exe[4096];
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -122,17 +123,17 @@ std::vector<std::string> priecinky() {
 }
 
 // The folder that holds the catalogue of language l, or "" when none does.
-std::string katalog(const std::string& l) {
+std::string catalogue_file(const std::string& l) {
     if (l.empty() || l.find('/') != std::string::npos || l[0] == '.') return "";
-    for (const std::string& d : priecinky()) {
-        const std::string mo = d + "/" + l + "/LC_MESSAGES/" + kDomena + ".mo";
+    for (const std::string& d : catalogue_folders()) {
+        const std::string mo = d + "/" + l + "/LC_MESSAGES/" + kDomain + ".mo";
         if (access(mo.c_str(), R_OK) == 0) return d;
     }
     return "";
 }
 
 // The value of environment variable v, "" when it is not set.
-std::string premenna(const char* v) {
+std::string env_var(const char* v) {
     const char* s = std::getenv(v);
     return s ? s : "";
 }
@@ -141,32 +142,32 @@ std::string premenna(const char* v) {
 // the original: the locale of messages (LC_ALL, LC_MESSAGES, LANG, the first
 // that is set); under C or POSIX nothing else counts, otherwise LANGUAGE's
 // list, else the locale, the first entry that is Slovak or has a catalogue.
-std::string z_prostredia() {
-    std::string loc = premenna("LC_ALL");
-    if (loc.empty()) loc = premenna("LC_MESSAGES");
-    if (loc.empty()) loc = premenna("LANG");
+std::string from_environment() {
+    std::string loc = env_var("LC_ALL");
+    if (loc.empty()) loc = env_var("LC_MESSAGES");
+    if (loc.empty()) loc = env_var("LANG");
     if (loc.empty() || loc == "C" || loc == "POSIX") return "";
-    std::string zoznam = premenna("LANGUAGE");
+    std::string zoznam = env_var("LANGUAGE");
     if (zoznam.empty()) zoznam = loc;
     for (std::size_t od = 0; od <= zoznam.size();) {
         std::size_t po = zoznam.find(':', od);
         if (po == std::string::npos) po = zoznam.size();
-        const std::string l = bez_kodu(zoznam.substr(od, po - od));
+        const std::string l = without_codeset(zoznam.substr(od, po - od));
         od = po + 1;
         if (l.empty()) continue;
-        if (original(l)) return "";
-        if (!katalog(l).empty()) return l;
+        if (is_original(l)) return "";
+        if (!catalogue_file(l).empty()) return l;
         const std::string ll = l.substr(0, l.find('_'));
-        if (!katalog(ll).empty()) return ll;
+        if (!catalogue_file(ll).empty()) return ll;
     }
     return "";
 }
 
 // Puts the catalogue of language l in force; false when the C library
 // does not deliver it.
-bool zapni(const std::string& l) {
-    bindtextdomain(kDomena, katalog(l).c_str());
-    bind_textdomain_codeset(kDomena, "UTF-8");
+bool switch_to(const std::string& l) {
+    bindtextdomain(kDomain, catalogue_file(l).c_str());
+    bind_textdomain_codeset(kDomain, "UTF-8");
     setenv("LANGUAGE", l.c_str(), 1);
     const char* m = std::setlocale(LC_MESSAGES, "");
     if (m == nullptr || std::strcmp(m, "C") == 0 || std::strcmp(m, "POSIX") == 0)
@@ -174,48 +175,61 @@ bool zapni(const std::string& l) {
     // The menu's title stands in every catalogue: if it comes back as it
     // is, the C library could not use the catalogue.
     const char* id = "Mozes urobit";
-    return dgettext(kDomena, id) != id;
+    return dgettext(kDomain, id) != id;
 }
 
 #endif
 
 }  // namespace
 
-const char* preloz(const char* msgid) {
-    if (!prekladat || msgid == nullptr || msgid[0] == '\0') return msgid;
+const char* translate(const char* msgid) {
+    if (!translating || msgid == nullptr || msgid[0] == '\0') return msgid;
 #ifdef __EMSCRIPTEN__
-    return hladaj(msgid);
+    return look_up(msgid);
 #else
-    return dgettext(kDomena, msgid);
+    return dgettext(kDomain, msgid);
 #endif
 }
 
-bool jazyk() {
+bool choose_language() {
     const con::Options& o = con::options();
-    std::string l = bez_kodu(o.lang);
+    std::string l = without_codeset(o.lang);
 #ifdef __EMSCRIPTEN__
     // The page chose the language and handed over its catalogue.
-    prekladat = !original(l) && platny();
-    nazov = prekladat ? l : "";
-    return prekladat || original(l);
+    translating = !is_original(l) && catalogue_valid();
+    language = translating ? l : "";
+    return translating || is_original(l);
 #else
-    if (l.empty() && !o.classic) l = z_prostredia();
-    if (original(l)) {
-        prekladat = false;
-        nazov.clear();
+    if (l.empty() && !o.classic) l = from_environment();
+    if (is_original(l)) {
+        translating = false;
+        language.clear();
         return true;
     }
-    if (katalog(l).empty()) l = l.substr(0, l.find('_'));
-    if (katalog(l).empty()) return false;
-    prekladat = zapni(l);
-    nazov = prekladat ? l : "";
-    return prekladat || o.lang.empty();
+    if (catalogue_file(l).empty()) l = l.substr(0, l.find('_'));
+    if (catalogue_file(l).empty()) return false;
+    translating = switch_to(l);
+    language = translating ? l : "";
+    return translating || o.lang.empty();
 #endif
 }
 
-const char* jazyk_nazov() { return nazov.c_str(); }
+const char* language_name() { return language.c_str(); }
 
-bool ano(int a) {
+bool menu_key(int a, int i) {
+    static const char kOriginal[] = "tzo";
+    static_assert(std::size(kOriginal) == 4, "three keys");
+    if (i < 0 || i > 2) return false;
+    // TRANSLATORS: the three menu keys, in lower case and in this order: T -
+    // Telefonovat (telephone), Z - Pozriet telefonny zoznam (the phone book),
+    // O - Pozriet na odkaz (the answering machine). The menu's lines name
+    // them; the original's t, z and o always work as well.
+    const char* k = _("tzo");
+    if (a == kOriginal[i]) return true;
+    return std::strlen(k) == 3 && a == static_cast<unsigned char>(k[i]);
+}
+
+bool is_yes(int a) {
     // TRANSLATORS: the key that answers yes to the game's (a/n) questions,
     // one lower-case letter; "a" (ano) is always taken as well.
     const char* k = _("a");
@@ -227,7 +241,7 @@ bool ano(int a) {
 #ifdef __EMSCRIPTEN__
 // The page's hand-over of the catalogue: room for n bytes, into which the
 // page copies the catalogue before the game starts.
-extern "C" EMSCRIPTEN_KEEPALIVE unsigned char* kalmir_katalog(int n) {
+extern "C" EMSCRIPTEN_KEEPALIVE unsigned char* kalmir_catalogue(int n) {
     kalmir::mo.assign(n > 0 ? static_cast<std::size_t>(n) : 0, 0);
     return kalmir::mo.data();
 }

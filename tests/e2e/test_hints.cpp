@@ -26,11 +26,11 @@
 #include "console/run.h"
 #include "console/screen.h"
 #include "console/virtual.h"
-#include "game/doplnky.h"
+#include "extras/start.h"
 #include "game/kalmir.h"
-#include "game/napoveda.h"
-#include "game/obnov.h"
-#include "game/zapisnik.h"
+#include "extras/hints.h"
+#include "tests/support/reset.h"
+#include "extras/notebook.h"
 #include "tests/e2e/harness.h"
 #include "tests/unit/recorder.h"
 
@@ -86,17 +86,17 @@ std::string rada(const con::Screen& s) {
 }
 
 // The story's state, to see that the hints leave it alone.
-struct Stav {
+struct State {
     short sprava[std::size(kalmir::sprava)];
     short odkaz;
     char textodk[std::size(kalmir::textodk)][std::size(kalmir::textodk[0])];
     short koniec;
     char cislo[std::size(kalmir::cislo)];
-    bool operator==(const Stav& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
+    bool operator==(const State& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
 };
 
-Stav stav() {
-    Stav s;
+State stav() {
+    State s;
     std::memset(&s, 0, sizeof s);
     std::memcpy(s.sprava, kalmir::sprava, sizeof s.sprava);
     s.odkaz = kalmir::odkaz;
@@ -113,10 +113,10 @@ Stav stav() {
 // none reads or writes a saved story.
 struct Hra {
     test::Recorder vb;
-    Stav koniec{};
+    State koniec{};
     explicit Hra(const std::string& script, const std::string& bez_zapisnika = "") {
         svoj_stav();
-        kalmir::obnov();
+        kalmir::reset_game();
         con::Options o;
         o.no_save = true;
         con::set_options(o);
@@ -124,22 +124,22 @@ struct Hra {
         EXPECT_TRUE(con::parse_keys(script, vb, &err)) << err;
         con::set_backend(&vb);
         try {
-            kalmir::hra();
+            kalmir::play();
         } catch (const con::NoMoreKeys&) {
         }
         if (!bez_zapisnika.empty()) {
-            kalmir::zapisnik.clear();
+            kalmir::notebook.clear();
             EXPECT_TRUE(con::parse_keys(bez_zapisnika, vb, &err)) << err;
             try {
-                kalmir::napovedaj();
+                kalmir::show_hints();
             } catch (const con::NoMoreKeys&) {
             }
         }
         koniec = stav();
         con::set_options(con::Options{});
         con::set_backend(nullptr);
-        kalmir::obnov();
-        kalmir::zapisnik.clear();
+        kalmir::reset_game();
+        kalmir::notebook.clear();
     }
     // The lines that did not fit, over every screen of the hints' window.
     std::string presahy() const {
@@ -248,7 +248,7 @@ std::string po(size_t n) {
     return k;
 }
 
-TEST(Napoveda, TheRoadArrivesAtTheFriendsThanks) {
+TEST(Hints, TheRoadArrivesAtTheFriendsThanks) {
     Hra h(po(road().size()));
     EXPECT_EQ(h.koniec.koniec, 1) << "the road as played here wins";
 }
@@ -256,7 +256,7 @@ TEST(Napoveda, TheRoadArrivesAtTheFriendsThanks) {
 // At every stage the last hint names the next step, no hint names a later
 // clue, the count of what remains goes down to the last hint, every line
 // fits, and the story is as without the hints.
-TEST(Napoveda, EachStageHintsAtItsNextStepOnly) {
+TEST(Hints, EachStageHintsAtItsNextStepOnly) {
     const std::vector<Usek>& c = road();
     for (size_t n = 0; n + 1 < c.size(); ++n) {
         const Usek& next = c[n + 1];
@@ -342,7 +342,7 @@ OknoEn okno_en(const e2e::Run& r) {
 // last hint names the next step as an English player types it, no hint
 // names a later clue, the count of what remains reads in English, and every
 // line fits the window.
-TEST(Napoveda, EnglishHintsNameWhatAnEnglishPlayerTypes) {
+TEST(Hints, EnglishHintsNameWhatAnEnglishPlayerTypes) {
     svoj_stav();
     const std::vector<Usek>& c = road();
     std::string pred;
@@ -370,7 +370,7 @@ TEST(Napoveda, EnglishHintsNameWhatAnEnglishPlayerTypes) {
 }
 
 // F3 at every menu wait, every hint read: the same game, wait for wait.
-TEST(Napoveda, TheRoadPlaysTheSameWithEveryHintRead) {
+TEST(Hints, TheRoadPlaysTheSameWithEveryHintRead) {
     std::string bez, s;
     for (const Usek& u : road()) {
         bez += u.keys;
@@ -411,7 +411,7 @@ TEST(Napoveda, TheRoadPlaysTheSameWithEveryHintRead) {
 
 // The same through the headless run: the same screen, attributes, cursor
 // and log of pauses and tones, byte for byte.
-TEST(Napoveda, HeadlessRoadWithHintsEndsAsWithout) {
+TEST(Hints, HeadlessRoadWithHintsEndsAsWithout) {
     svoj_stav();
     std::string bez, s;
     for (const Usek& u : road()) {
@@ -426,7 +426,7 @@ TEST(Napoveda, HeadlessRoadWithHintsEndsAsWithout) {
 }
 
 // A question box keeps what was typed and its cursor; the answer goes on.
-TEST(Napoveda, APromptGoesOnWhereItWas) {
+TEST(Hints, APromptGoesOnWhereItWas) {
     Hra h(" t111111mil" + kCitaj + "an orr<Enter>");
     const std::vector<con::Screen>& v = h.vb.shown;
     size_t i = 0;
@@ -444,7 +444,7 @@ TEST(Napoveda, APromptGoesOnWhereItWas) {
 
 // The advice for a missed message: the notebook when it holds the clue (as
 // it does once the message was played), else that the last hint tells it.
-TEST(Napoveda, AMissedMessageSendsToTheNotebookWhenItHoldsIt) {
+TEST(Hints, AMissedMessageSendsToTheNotebookWhenItHoldsIt) {
     const std::string citaj = e2e::rep("<Enter>", 12) + "<Esc>";
     Hra prazdny(po(2), citaj), plny(po(2) + "<F3>" + citaj);
     std::vector<std::string> bez = prazdny.rady(), so = plny.rady();
@@ -460,7 +460,7 @@ TEST(Napoveda, AMissedMessageSendsToTheNotebookWhenItHoldsIt) {
 }
 
 // Hints already read are not taken back: the window opens again at the last.
-TEST(Napoveda, TheWindowOpensAgainAtTheLastHintRead) {
+TEST(Hints, TheWindowOpensAgainAtTheLastHintRead) {
     Hra h(" <F3><Enter><Esc>z <F3><Esc>");
     std::vector<std::string> r = h.rady();
     ASSERT_EQ(r.size(), 2u);
@@ -470,12 +470,12 @@ TEST(Napoveda, TheWindowOpensAgainAtTheLastHintRead) {
     for (size_t i = 0; i < v.size(); ++i)
         if (okno(v[i]) && (i == 0 || !okno(v[i - 1]))) opened.push_back(rada(v[i]));
     EXPECT_EQ(opened, (std::vector<std::string>{r[0], r[1]})) << "after the book, the second";
-    EXPECT_EQ(kalmir::napovedi(-1), 0);
-    EXPECT_EQ(kalmir::napovedi(kalmir::kKrokov), 0);
+    EXPECT_EQ(kalmir::hint_count(-1), 0);
+    EXPECT_EQ(kalmir::hint_count(kalmir::kSteps), 0);
 }
 
 // Both endings have their word too, and --classic knows no F3.
-TEST(Napoveda, TheEndingsAndTheClassicGame) {
+TEST(Hints, TheEndingsAndTheClassicGame) {
     std::string bank = road().back().keys;
     const size_t target = bank.find("tnv 13397");
     ASSERT_NE(target, std::string::npos);

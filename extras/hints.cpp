@@ -14,7 +14,7 @@
  * again, or that its last hint tells it.
  *
  * The window shows one hint of the current step: at first the gentlest,
- * then one more at each Enter or F3; `ukazane` keeps how many of each step
+ * then one more at each Enter or F3; `hints_seen` keeps how many of each step
  * the player has seen, so the window opens again at the last one. It says
  * how many hints remain, and any other key closes it. Reading hints changes
  * nothing of the story: no counter, no message, no draw of the random
@@ -22,7 +22,7 @@
  * cursor and cursor shape are as before when it closes. While it is open,
  * its text is also offered to the host's screen reader (the page's).
  */
-#include "game/napoveda.h"
+#include "extras/hints.h"
 
 #include <cstddef>
 #include <cstring>
@@ -31,17 +31,17 @@
 
 #include "console/console.h"
 #include "console/screen.h"
-#include "game/doplnky.h"
+#include "extras/popup.h"
 #include "game/kalmir.h"
-#include "game/preklad.h"
-#include "game/zapisnik.h"
+#include "extras/language.h"
+#include "extras/notebook.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
 
 using namespace con;
 
-unsigned char ukazane[kKrokov];
+unsigned char hints_seen[kSteps];
 
 namespace {
 
@@ -74,11 +74,11 @@ enum Krok {
 
 // The window stands low on the screen, so that what a line shows at its top
 // (the ministry's code) stays in sight. Every hint line fits it with a column
-// to spare; a hint has at most kRiadkov lines, from the area's second row,
+// to spare; a hint has at most kViewRows lines, from the area's second row,
 // and below them stand the count of the hints that remain and the keys.
 constexpr int kX0 = 13, kY0 = 13, kX1 = 67, kY1 = 21;
-constexpr int kSirka = kX1 - kX0;  // the longest line: one column short of the area
-constexpr int kRiadkov = kY1 - kY0 - 3;
+constexpr int kWidth = kX1 - kX0;  // the longest line: one column short of the area
+constexpr int kViewRows = kY1 - kY0 - 3;
 
 // Messages waiting on the machine say the same to every step that waits for one.
 constexpr const char* kOdkaz[] = {
@@ -253,20 +253,20 @@ constexpr const char* kPrehraR[] = {
        " LANTERNS."),
 };
 
-// The advice for a missed clue: the notebook holds it (kVZapisniku), or it
-// is gone and the step's last hint tells it (kStratene). A clue that can be
-// had again has a text of its own step's, as the doorman's card (kKartaZnova).
-constexpr const char* kVZapisniku =
+// The advice for a missed clue: the notebook holds it (kInNotebook), or it
+// is gone and the step's last hint tells it (kLost). A clue that can be
+// had again has a text of its own step's, as the doorman's card (kCardAgain).
+constexpr const char* kInNotebook =
     N_(" Ak si to prehliadol, nevadi: co ti kto povedal,\n\r"
        " mas zapisane v zapisniku. Stlac F2.");
-constexpr const char* kStratene =
+constexpr const char* kLost =
     N_(" Ak si to prehliadol: odkazy a prve listy sa\n\r"
        " neopakuju. Co v nich bolo, ti povie posledna rada.");
-constexpr const char* kKartaZnova =
+constexpr const char* kCardAgain =
     N_(" Kartu ti ministerstvo ukaze znova, kolkokrat\n\r"
        " chces; meno sefa ti povie aj posledna rada.");
 
-struct Rady {
+struct Step {
     int krok;                 // the step, for the check that the table is in order
     const char* const* rady;  // gentle to plain
     std::size_t pocet;        // how many, as the compiler counts them
@@ -275,7 +275,7 @@ struct Rady {
     const char* inde;         // where that clue can be had again (nullptr: nowhere)
 };
 
-constexpr Rady kroky[] = {
+constexpr Step kStepTable[] = {
     {kInfo, kInfoR, std::size(kInfoR), nullptr, nullptr},
     {kOdkazRupert, kOdkaz, std::size(kOdkaz), nullptr, nullptr},
     {kRupert, kRupertR, std::size(kRupertR), "GALLOP", nullptr},
@@ -286,7 +286,7 @@ constexpr Rady kroky[] = {
     {kOdkazVratnik, kOdkaz, std::size(kOdkaz), nullptr, nullptr},
     {kSef, kSefR, std::size(kSefR), "UE 06506839", nullptr},
     {kOdkazHeslo, kOdkaz, std::size(kOdkaz), nullptr, nullptr},
-    {kLucas, kLucasR, std::size(kLucasR), "GLEN DEXTER", kKartaZnova},
+    {kLucas, kLucasR, std::size(kLucasR), "GLEN DEXTER", kCardAgain},
     {kAlias, kAliasR, std::size(kAliasR), nullptr, nullptr},
     {kOdkazAlias, kOdkaz, std::size(kOdkaz), nullptr, nullptr},
     {kRosa, kRosaR, std::size(kRosaR), nullptr, nullptr},
@@ -300,27 +300,27 @@ constexpr Rady kroky[] = {
     {kPrehra, kPrehraR, std::size(kPrehraR), nullptr, nullptr},
 };
 
-static_assert(std::size(kroky) == kPocet, "one row of hints for every step");
-static_assert(std::size(kroky) <= kKrokov, "ukazane has room for every step");
+static_assert(std::size(kStepTable) == kPocet, "one row of hints for every step");
+static_assert(std::size(kStepTable) <= kSteps, "ukazane has room for every step");
 
 // True when row i of the table is step i's.
-constexpr bool poradie() {
-    for (std::size_t i = 0; i < std::size(kroky); ++i)
-        if (kroky[i].krok != static_cast<int>(i)) return false;
+constexpr bool in_order() {
+    for (std::size_t i = 0; i < std::size(kStepTable); ++i)
+        if (kStepTable[i].krok != static_cast<int>(i)) return false;
     return true;
 }
-static_assert(poradie(), "the rows of hints stand in the order of the steps");
+static_assert(in_order(), "the rows of hints stand in the order of the steps");
 
 // The number of lines of text t, or a number too large for any window when
 // one of them is wider than the window allows.
-constexpr int riadky(const char* t) {
+constexpr int row_count(const char* t) {
     int n = 1, dlzka = 0;
     for (const char* p = t; *p != '\0'; ++p) {
         if (*p == '\n') {
             ++n;
             dlzka = 0;
-        } else if (*p != '\r' && ++dlzka > kSirka) {
-            return kRiadkov + 1;
+        } else if (*p != '\r' && ++dlzka > kWidth) {
+            return kViewRows + 1;
         }
     }
     return n;
@@ -328,75 +328,76 @@ constexpr int riadky(const char* t) {
 
 // True when every hint of the table fits, the advice for a missed message
 // with the notebook's and the other place's text together.
-constexpr bool vsetky_vojdu() {
-    for (const Rady& r : kroky) {
+constexpr bool all_fit() {
+    for (const Step& r : kStepTable) {
         for (std::size_t i = 0; i < r.pocet; ++i)
-            if (riadky(r.rady[i]) > kRiadkov) return false;
-        if (r.inde != nullptr && riadky(kVZapisniku) + riadky(r.inde) > kRiadkov) return false;
+            if (row_count(r.rady[i]) > kViewRows) return false;
+        if (r.inde != nullptr && row_count(kInNotebook) + row_count(r.inde) > kViewRows)
+            return false;
     }
-    return riadky(kVZapisniku) <= kRiadkov && riadky(kStratene) <= kRiadkov;
+    return row_count(kInNotebook) <= kViewRows && row_count(kLost) <= kViewRows;
 }
-static_assert(vsetky_vojdu(), "every hint fits the window");
+static_assert(all_fit(), "every hint fits the window");
 
 // True when a message holding `stopa` waits on the answering machine.
-bool caka(const char* stopa) {
+bool waiting(const char* stopa) {
     for (int i = 1; i <= odkaz && i < static_cast<int>(std::size(textodk)); ++i)
         if (std::strstr(textodk[i], stopa) != nullptr) return true;
     return false;
 }
 
 // True when an entry of the notebook holds `stopa`.
-bool zapisane(const char* stopa) {
-    for (const Zapis& z : zapisnik)
+bool noted(const char* stopa) {
+    for (const Entry& z : notebook)
         if (z.text.find(stopa) != std::string::npos) return true;
     return false;
 }
 
 // The step the story stands at: the first of the road not yet done.
-int krok() {
+int step() {
     const short* s = sprava;
     if (koniec == 1) return kVyhra;
     if (koniec != 0) return kPrehra;
     if (s[1] < 1 && s[2] < 2) return kInfo;
-    if (s[2] < 2) return caka("GALLOP") ? kOdkazRupert : kRupert;
+    if (s[2] < 2) return waiting("GALLOP") ? kOdkazRupert : kRupert;
     if (s[3] < 2 && s[4] < 2) return kMilanZle;
-    if (s[4] < 2) return caka("PLOVER") ? kOdkazMilan : kMilan;
+    if (s[4] < 2) return waiting("PLOVER") ? kOdkazMilan : kMilan;
     if (s[13] < 1) return kVratnik;
-    if (s[14] < 1 && s[15] < 1) return caka("UE 06506839") ? kOdkazVratnik : kSef;
-    if (s[15] < 1) return caka("rieka") ? kOdkazHeslo : kLucas;
+    if (s[14] < 1 && s[15] < 1) return waiting("UE 06506839") ? kOdkazVratnik : kSef;
+    if (s[15] < 1) return waiting("rieka") ? kOdkazHeslo : kLucas;
     if (s[15] < 2) return kAlias;
-    if (s[6] < 1 && caka("GUS TREMAINE")) return kOdkazAlias;
+    if (s[6] < 1 && waiting("GUS TREMAINE")) return kOdkazAlias;
     if (s[7] < 1) return kRosa;
     if (s[6] < 1) return kFred;
     if (s[8] < 1) return kCakaj;
-    if (s[9] < 1) return caka("KH 89627840") ? kOdkazKarta : kKip;
+    if (s[9] < 1) return waiting("KH 89627840") ? kOdkazKarta : kKip;
     if (s[10] < 1) return kFredKip;
     return kBanka;
 }
 
 // Where the advice for a missed clue stands among step k's hints (-1: none).
-int zmeskane(int k) {
-    const Rady& r = kroky[k];
+int missed(int k) {
+    const Step& r = kStepTable[k];
     return r.stopa != nullptr ? static_cast<int>(r.pocet) - 1 : -1;
 }
 
 // Hint i of step k (0 the gentlest), in the language in force.
-std::string rada(int k, int i) {
-    const Rady& r = kroky[k];
-    const int m = zmeskane(k);
-    if (i == m && zapisane(r.stopa))
-        return std::string(_(kVZapisniku)) +
+std::string hint_text(int k, int i) {
+    const Step& r = kStepTable[k];
+    const int m = missed(k);
+    if (i == m && noted(r.stopa))
+        return std::string(_(kInNotebook)) +
                (r.inde != nullptr ? std::string("\n\r") + _(r.inde) : "");
-    if (i == m) return _(r.inde != nullptr ? r.inde : kStratene);
+    if (i == m) return _(r.inde != nullptr ? r.inde : kLost);
     return _(r.rady[m >= 0 && i > m ? i - 1 : i]);
 }
 
 // The window's text: hint i of step k from the area's second row, then how
 // many remain and the keys. The same text, line by line, goes to the host's
 // screen reader.
-int ukaz(int k, int i) {
-    const std::string t = rada(k, i);
-    const int zostava = napovedi(k) - 1 - i;
+int show_hint(int k, int i) {
+    const std::string t = hint_text(k, i);
+    const int zostava = hint_count(k) - 1 - i;
     const std::string kolko = zostava > 0 ? _(" Zostavajuce rady: ") + std::to_string(zostava)
                                           : _(" Toto je posledna rada.");
     const char* klavesy = zostava > 0 ? _(" Enter alebo F3: dalsia rada    Esc: spat do hry")
@@ -415,36 +416,36 @@ int ukaz(int k, int i) {
 }
 
 // Reads the window's keys: Enter and F3 show one more hint of step k while
-// there is one; any other key closes. The hints seen are noted in ukazane.
-int citaj(int k) {
-    const int n = napovedi(k);
-    if (ukazane[k] < 1) ukazane[k] = 1;
-    if (ukazane[k] > n) ukazane[k] = static_cast<unsigned char>(n);
+// there is one; any other key closes. The hints seen are noted in hints_seen.
+int read_hints(int k) {
+    const int n = hint_count(k);
+    if (hints_seen[k] < 1) hints_seen[k] = 1;
+    if (hints_seen[k] > n) hints_seen[k] = static_cast<unsigned char>(n);
     for (;;) {
-        ukaz(k, ukazane[k] - 1);
+        show_hint(k, hints_seen[k] - 1);
         int c = getch();
         if (c == 0) c = 256 + getch();  // an extended key, F3 among them
         if (c != 13 && c != 256 + 61) return 0;
-        if (ukazane[k] < n) ukazane[k] += 1;
+        if (hints_seen[k] < n) hints_seen[k] += 1;
     }
 }
 
 }  // namespace
 
 // How many hints step k has (0 when there is no step k).
-int napovedi(int k) {
-    if (k < 0 || k >= static_cast<int>(std::size(kroky))) return 0;
-    return static_cast<int>(kroky[k].pocet) + (kroky[k].stopa != nullptr ? 1 : 0);
+int hint_count(int k) {
+    if (k < 0 || k >= static_cast<int>(std::size(kStepTable))) return 0;
+    return static_cast<int>(kStepTable[k].pocet) + (kStepTable[k].stopa != nullptr ? 1 : 0);
 }
 
 // F3: the hints' window over whatever the screen shows; the console is
 // given back exactly as it was.
-int napovedaj() {
+int show_hints() {
     if (win::wlast() >= win::kWindows) return 0;  // no room on the stack: F3 does nothing
-    const int k = krok();
-    otvor(kX0, kY0, kX1, kY1, 0x1F, 0x1E, _("Napoveda"));
-    citaj(k);
-    zatvor();
+    const int k = step();
+    open_popup(kX0, kY0, kX1, kY1, 0x1F, 0x1E, _("Napoveda"));
+    read_hints(k);
+    close_popup();
     return 0;
 }
 

@@ -1,5 +1,5 @@
 /*
- * F1: the help window (see doplnky.h).
+ * F1: the help window (see help.h).
  *
  * A short page on how the game is played: the menu's keys, the question
  * boxes, the keys of the additions, that the story keeps itself. It opens
@@ -15,8 +15,9 @@
 
 #include "console/console.h"
 #include "console/screen.h"
-#include "game/doplnky.h"
-#include "game/preklad.h"
+#include "extras/help.h"
+#include "extras/popup.h"
+#include "extras/language.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
@@ -27,7 +28,7 @@ using namespace win;
 namespace {
 
 // The help's rows, from the window's first row.
-constexpr const char* kPomoc[] = {
+constexpr const char* kHelpRows[] = {
     N_(" V menu:  T - telefonovat   Z - telefonny zoznam"),
     N_("          O - odkazy na magnetofone   Esc - koniec"),
     N_(" Cislo vytocis siestimi cislicami, Esc hovor zrusi."),
@@ -48,41 +49,41 @@ constexpr const char* kPomoc[] = {
 };
 
 // The window: its text area, colours and frame (double line, shadow).
-constexpr int kX0 = 13, kY0 = 4, kX1 = 66, kY1 = 4 + static_cast<int>(std::size(kPomoc));
-constexpr int kSirka = kX1 - kX0 + 1;
+constexpr int kX0 = 13, kY0 = 4, kX1 = 66, kY1 = 4 + static_cast<int>(std::size(kHelpRows));
+constexpr int kWidth = kX1 - kX0 + 1;
 constexpr int kText = 0x30, kRam = 0x3F;
 static_assert(kX0 >= 2 && kX1 + 3 <= kCols && kY0 >= 2 && kY1 + 2 <= kRows,
               "the window and its shadow lie on the screen");
 
 // True when every row stands short of the window's last column.
-constexpr bool zmesti() {
-    for (const char* r : kPomoc)
-        if (std::char_traits<char>::length(r) >= static_cast<size_t>(kSirka)) return false;
+constexpr bool fits() {
+    for (const char* r : kHelpRows)
+        if (std::char_traits<char>::length(r) >= static_cast<size_t>(kWidth)) return false;
     return true;
 }
-static_assert(zmesti(), "every row of the help fits its window");
+static_assert(fits(), "every row of the help fits its window");
 
 // The rows as plain text for the host's screen reader.
-std::string ako_text() {
+std::string as_text() {
     std::string s = _("Pomoc");
     s += "\n";
-    for (const char* r : kPomoc) s += std::string(*r ? _(r) : "") + "\n";
+    for (const char* r : kHelpRows) s += std::string(*r ? _(r) : "") + "\n";
     return s;
 }
 
 }  // namespace
 
 // F1: the help, until a key; everything as it was after it.
-int pomoc() {
-    otvor(kX0, kY0, kX1, kY1, kText, kRam, _("Pomoc"));
-    for (int i = 0; i < static_cast<int>(std::size(kPomoc)); ++i) {
+int show_help() {
+    open_popup(kX0, kY0, kX1, kY1, kText, kRam, _("Pomoc"));
+    for (int i = 0; i < static_cast<int>(std::size(kHelpRows)); ++i) {
         gotoxy(1, i + 2);
-        const std::string r = *kPomoc[i] ? _(kPomoc[i]) : "";
-        cputs(r.substr(0, kSirka - 1).c_str());
+        const std::string r = *kHelpRows[i] ? _(kHelpRows[i]) : "";
+        cputs(r.substr(0, kWidth - 1).c_str());
     }
-    show_text(ako_text().c_str());
+    show_text(as_text().c_str());
     if (getch() == 0) getch();  // an extended key: its second code too
-    zatvor();
+    close_popup();
     return 0;
 }
 

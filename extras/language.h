@@ -9,7 +9,7 @@
  * Without a catalogue for the language in force, _() gives the text as it
  * stands.
  *
- * The language is chosen once, before the screen starts (jazyk): --lang
+ * The language is chosen once, before the screen starts (choose_language): --lang
  * outright, else gettext's own order of LANGUAGE, LC_ALL, LC_MESSAGES and
  * LANG; C, POSIX and Slovak give the original, and so does --classic
  * without --lang. This header never brings in libintl's names, so that the
@@ -18,25 +18,18 @@
  */
 #pragma once
 
-namespace kalmir {
+// translate(), is_yes() and menu_key(), which the original calls, and the
+// macros _() and N_() are declared in the seam.
+#include "game/seam.h"
 
-// The translation of `msgid` in the language in force, or `msgid` itself.
-// (A format's translation is checked against the format where it is used.)
-const char* preloz(const char* msgid) __attribute__((format_arg(1)));
+namespace kalmir {
 
 // Chooses the language from the options and the environment and loads its
 // catalogue; false when --lang asks for a language without a catalogue.
-bool jazyk();
+bool choose_language();
 
 // The language in force: "" for the original Slovak, else the catalogue's
 // name ("en").
-const char* jazyk_nazov();
-
-// True when key `a` answers yes: the original's "a" (ano) always, and the
-// yes key of the language in force as well (y in English).
-bool ano(int a);
+const char* language_name();
 
 }  // namespace kalmir
-
-#define _(s) ::kalmir::preloz(s)
-#define N_(s) s

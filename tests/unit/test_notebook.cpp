@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,11 @@
 #include "console/reset.h"
 #include "console/screen.h"
 #include "console/virtual.h"
-#include "game/doplnky.h"
+#include "extras/start.h"
 #include "game/kalmir.h"
-#include "game/obnov.h"
-#include "game/zapisnik.h"
+#include "tests/support/reset.h"
+#include "extras/notebook.h"
+#include "extras/transcript.h"
 #include "winlib/winlib.h"
 
 namespace {
@@ -44,36 +46,29 @@ const std::string kRoad =
     "t881932fred burr<Enter> t245835kip drostov<Enter> t9877892014<Enter> "
     "t244442eex 498269<Enter>flint<Enter>tnv 13397<Enter>lanterns<Enter> ";
 
-// The program's hook, for the two keys tested here.
-bool klaves(int scan) {
-    if (scan == 59) return kalmir::pomoc(), true;
-    if (scan == 60) return kalmir::zalistuj(), true;
-    return false;
-}
-
 // The console as the player finds it at a wait.
-struct Stav {
+struct State {
     con::Screen s;
     int windows;
-    std::vector<kalmir::Zapis> zapisnik;
+    std::vector<kalmir::Entry> notebook;
 };
 
 // Plays from a fresh start until the keys are used up (or the game ends).
-Stav hraj(const std::string& keys) {
-    kalmir::obnov();
+State hraj(const std::string& keys) {
+    kalmir::reset_game();
     con::VirtualBackend vb;
     std::string err;
     EXPECT_TRUE(con::parse_keys(keys, vb, &err)) << err;
     con::set_backend(&vb);
-    con::set_key_hook(klaves);
+    con::set_key_hook(kalmir::extra_key);
     try {
         kalmir::main();
     } catch (const con::NoMoreKeys&) {
     }
-    Stav st{con::screen(), win::wlast(), kalmir::zapisnik};
+    State st{con::screen(), win::wlast(), kalmir::notebook};
     con::set_key_hook(nullptr);
     con::set_backend(nullptr);
-    kalmir::obnov();
+    kalmir::reset_game();
     return st;
 }
 
@@ -85,7 +80,7 @@ std::string riadok(const con::Screen& s, int y) {
 }
 
 // Where two states differ, in words; "" when they are the same.
-std::string rozdiel(const Stav& a, const Stav& b) {
+std::string rozdiel(const State& a, const State& b) {
     std::ostringstream d;
     for (int y = 1; y <= con::kRows; ++y)
         for (int x = 1; x <= con::kCols; ++x)
@@ -144,17 +139,17 @@ std::string keys_of(const Cakanie& c) {
 
 TEST_P(AtEveryWait, NotebookAndHelpLeaveEverythingAsItWas) {
     const std::string k = keys_of(GetParam());
-    const Stav pred = hraj(k);
+    const State pred = hraj(k);
     for (const char* open_close : {"<F2><Esc>", "<F2><F2>", "<F2><PgUp><Home><Down><End><Esc>",
                                    "<F1>x", "<F1><Esc>", "<F1><F2>", "<F2><F1><Esc>"}) {
-        const Stav po = hraj(k + open_close);
+        const State po = hraj(k + open_close);
         EXPECT_EQ(rozdiel(pred, po), "") << open_close;
-        EXPECT_EQ(po.zapisnik.size(), pred.zapisnik.size()) << open_close;
+        EXPECT_EQ(po.notebook.size(), pred.notebook.size()) << open_close;
     }
 }
 
 TEST_P(AtEveryWait, NotebookOpensInItsWindowOverTheWait) {
-    const Stav st = hraj(keys_of(GetParam()) + "<F2>");
+    const State st = hraj(keys_of(GetParam()) + "<F2>");
     EXPECT_NE(riadok(st.s, 2).find("  Zapisnik "), std::string::npos) << riadok(st.s, 2);
     EXPECT_EQ(st.s.cell[21][3].ch, 200) << "the bottom-left corner of a double frame";
     EXPECT_EQ(st.s.cell[22][77 - 1].attr, 0x07) << "the shadow";
@@ -169,25 +164,25 @@ INSTANTIATE_TEST_SUITE_P(Waits, AtEveryWait, ::testing::ValuesIn(kCakania), [](c
 });
 
 TEST(Notebook, QuestionBoxKeepsWhatWasTypedAndGoesOn) {
-    const Stav rovno = hraj(" t111111rupert slade<Enter>");
-    const Stav s_f2 = hraj(" t111111rupert sl<F2><Esc>ade<Enter>");
-    const Stav s_f1 = hraj(" t111111rupert sl<F1> ade<Enter>");
+    const State rovno = hraj(" t111111rupert slade<Enter>");
+    const State s_f2 = hraj(" t111111rupert sl<F2><Esc>ade<Enter>");
+    const State s_f1 = hraj(" t111111rupert sl<F1> ade<Enter>");
     EXPECT_EQ(rozdiel(rovno, s_f2), "");
     EXPECT_EQ(rozdiel(rovno, s_f1), "");
     EXPECT_NE(riadok(rovno.s, 10).find("   - telefon 812-224"), std::string::npos);
 }
 
 TEST(Notebook, EmptyNotebookSaysSo) {
-    const Stav st = hraj(" <F2>");
+    const State st = hraj(" <F2>");
     bool says = false;
     for (int y = 3; y <= 22; ++y)
         says = says || riadok(st.s, y).find("Zapisnik je zatial prazdny.") != std::string::npos;
     EXPECT_TRUE(says);
-    EXPECT_TRUE(st.zapisnik.empty());
+    EXPECT_TRUE(st.notebook.empty());
 }
 
 // The rows of the window's text area (columns 5 to 73, rows 3 to 21).
-std::vector<std::string> okno(const Stav& st) {
+std::vector<std::string> okno(const State& st) {
     std::vector<std::string> r;
     for (int y = 3; y <= 21; ++y) r.push_back(riadok(st.s, y).substr(4, 69));
     return r;
@@ -217,7 +212,7 @@ TEST(Notebook, NewestAtTheBottomAndTheKeysMoveOverTheRest) {
 
 // The clues of the road, where each comes from, in the order they come.
 struct Stopa {
-    const char* odkial;
+    const char* place;
     const char* co;
 };
 const Stopa kStopy[] = {
@@ -247,43 +242,99 @@ const Stopa kStopy[] = {
 };
 
 TEST(Notebook, WinningRoadHoldsEveryClueOnceInOrder) {
-    const Stav st = hraj(kRoad);
-    const std::vector<kalmir::Zapis>& z = st.zapisnik;
+    const State st = hraj(kRoad);
+    const std::vector<kalmir::Entry>& z = st.notebook;
     size_t pred = 0;
     for (const Stopa& s : kStopy) {
         SCOPED_TRACE(s.co);
         std::vector<size_t> kde;
         for (size_t i = 0; i < z.size(); ++i)
-            if (z[i].odkial == s.odkial && z[i].text.find(s.co) != std::string::npos)
+            if (z[i].place == s.place && z[i].text.find(s.co) != std::string::npos)
                 kde.push_back(i);
-        ASSERT_EQ(kde.size(), 1u) << "from " << s.odkial;
+        ASSERT_EQ(kde.size(), 1u) << "from " << s.place;
         EXPECT_GE(kde[0], pred) << "in the order it came";
         pred = kde[0];
     }
     for (size_t i = 0; i < z.size(); ++i)
         for (size_t j = i + 1; j < z.size(); ++j)
-            EXPECT_FALSE(z[i].odkial == z[j].odkial && z[i].text == z[j].text)
+            EXPECT_FALSE(z[i].place == z[j].place && z[i].text == z[j].text)
                 << "entry " << i << " again as " << j << ": " << z[i].text;
     EXPECT_EQ(z.front().text, " RUPERT SLADE\n\r   - telefon 812-224");
     EXPECT_EQ(z[1].text, kalmir::texty[0]) << "a message as it was played";
 }
 
 TEST(Notebook, SameTextFromTheSamePlaceInARowIsTakenOnce) {
-    const Stav st = hraj(
+    const State st = hraj(
         " t111111rupert slade<Enter> t111111rupert slade<Enter> t111111milan orr<Enter> "
         "t111111rupert slade<Enter> ");
-    std::vector<std::string> odkial;
-    for (const kalmir::Zapis& z : st.zapisnik)
-        odkial.push_back(z.odkial + ":" + z.text.substr(0, 8));
-    EXPECT_EQ(odkial, (std::vector<std::string>{"Informacie: RUPERT ", "Informacie: MILAN O",
-                                                "Informacie: RUPERT "}));
+    std::vector<std::string> place;
+    for (const kalmir::Entry& z : st.notebook) place.push_back(z.place + ":" + z.text.substr(0, 8));
+    EXPECT_EQ(place, (std::vector<std::string>{"Informacie: RUPERT ", "Informacie: MILAN O",
+                                               "Informacie: RUPERT "}));
 }
+
+// What a line or a desk replies is noted as the screen shows it: the rows
+// its reply took (directory assistance: the name asked for and the answer),
+// or, at the bank, the whole exchange of its window.
+struct Reply {
+    const char* name;
+    const char* keys;
+    std::vector<kalmir::Entry> entries;  // the notebook after the call, in order
+};
+const Reply kReplies[] = {
+    {"directory_unknown",
+     " t111111xyz<Enter> ",
+     {{"Informacie", " XYZ\n\r   - Nieje v evidencii."}}},
+    {"post_office_number",
+     " t222333a970<Enter>gus tremaine<Enter> ",
+     {{"Posta", " GUS TREMAINE telefonovava na cislo 245-835."}}},
+    {"post_office_unknown",
+     " t222333a970<Enter>nobody<Enter> ",
+     {{"Posta", " Toho bohuzial neviem."}}},
+    {"ministry_no_such_record",
+     " t777777nfsyh<Enter>xx<Enter> ",
+     {{"Ministerstvo vnutra", " Take cislo neexistuje !"}}},
+    {"jones_no_such_number",
+     " t244445xx<Enter> ",
+     {{"Jones Electronics", " Take cislo neexistuje."}}},
+    {"gus_account", " t9877892014<Enter> ", {{"Gus Tremaine", " 2014 : EEX 498269"}}},
+    {"bank_wrong_password",
+     " t244442eex 498269<Enter>x<Enter> ",
+     {{"Banka",
+       " Vlozte cislo konta, z ktoreho budes brat\n\r Zadaj jeho heslo\n\r Nespravne heslo."}}},
+    {"bank_empty_account",
+     " t244442tnv 13397<Enter> ",
+     {{"Banka", " Vlozte cislo konta, z ktoreho budes brat\n\r Na tomto konte je 0 $."}}},
+    {"bank_transfer",
+     " t244442eex 498269<Enter>flint<Enter>ab 1<Enter>pw<Enter> ",
+     {{"Banka", " O.K.\n\r Na tomto konte je 1.000.000 $"},
+      {"Banka", " Na ake konto si ho zelas previest ?\n\r ab 1\n\r pw\n\r O.K."}}},
+};
+
+// A case is shown by its name when it fails.
+void PrintTo(const Reply& r, std::ostream* os) { *os << r.name; }
+
+class NotebookReply : public ::testing::TestWithParam<Reply> {};
+
+TEST_P(NotebookReply, IsNotedAsTheScreenShowsIt) {
+    const State st = hraj(GetParam().keys);
+    ASSERT_EQ(st.notebook.size(), GetParam().entries.size());
+    for (size_t i = 0; i < st.notebook.size(); ++i) {
+        EXPECT_EQ(st.notebook[i].place, GetParam().entries[i].place) << "entry " << i;
+        EXPECT_EQ(st.notebook[i].text, GetParam().entries[i].text) << "entry " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NotebookReply, ::testing::ValuesIn(kReplies),
+                         [](const ::testing::TestParamInfo<Reply>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // The entries of a transcript: each a line "[date time] place", its text's
 // rows, a blank line.
-std::vector<kalmir::Zapis> precitaj(const std::string& subor, std::vector<std::string>* casy) {
+std::vector<kalmir::Entry> precitaj(const std::string& subor, std::vector<std::string>* casy) {
     std::ifstream in(subor);
-    std::vector<kalmir::Zapis> z;
+    std::vector<kalmir::Entry> z;
     for (std::string l; std::getline(in, l);) {
         if (l.size() > 22 && l[0] == '[' && l[20] == ']' && l[21] == ' ') {
             if (!z.empty()) z.back().text.erase(z.back().text.size() - 2);  // the blank line
@@ -302,16 +353,16 @@ TEST(Transcript, HoldsTheNotebooksEntriesAsTheyCome) {
     const int fd = mkstemp(name);
     ASSERT_GE(fd, 0);
     close(fd);
-    ASSERT_EQ(kalmir::prepis(name), 0);
-    const Stav st = hraj(kRoad);
-    kalmir::prepis("");
+    ASSERT_EQ(kalmir::open_transcript(name), 0);
+    const State st = hraj(kRoad);
+    kalmir::open_transcript("");
     std::vector<std::string> casy;
-    const std::vector<kalmir::Zapis> z = precitaj(name, &casy);
+    const std::vector<kalmir::Entry> z = precitaj(name, &casy);
     std::remove(name);
-    ASSERT_EQ(z.size(), st.zapisnik.size());
+    ASSERT_EQ(z.size(), st.notebook.size());
     for (size_t i = 0; i < z.size(); ++i) {
-        EXPECT_EQ(z[i].odkial, st.zapisnik[i].odkial) << i;
-        EXPECT_EQ(z[i].text, st.zapisnik[i].text) << i;
+        EXPECT_EQ(z[i].place, st.notebook[i].place) << i;
+        EXPECT_EQ(z[i].text, st.notebook[i].text) << i;
         EXPECT_EQ(casy[i].size(), 19u);
         EXPECT_EQ(casy[i][4], '-');
         EXPECT_EQ(casy[i][13], ':');
@@ -319,42 +370,65 @@ TEST(Transcript, HoldsTheNotebooksEntriesAsTheyCome) {
 }
 
 TEST(Transcript, MissingFolderCannotBeOpened) {
-    EXPECT_EQ(kalmir::prepis("/nonexistent-folder/kalmir.txt"), -1);
-    kalmir::prepis("");
+    EXPECT_EQ(kalmir::open_transcript("/nonexistent-folder/kalmir.txt"), -1);
+    kalmir::open_transcript("");
 }
 
-// A backend that keeps what the game tells a screen reader.
-class Citac : public con::VirtualBackend {
+// A host with a screen reader: what it was told, and the texts it was
+// offered while a window stood ("(none)" when one was withdrawn).
+class ScreenReader : public con::VirtualBackend {
    public:
-    void announce(const char* t) override { povedane.push_back(t); }
-    void show_text(const char* t) override { ukazane.push_back(t ? t : "(none)"); }
-    std::vector<std::string> povedane, ukazane;
+    void announce(const char* t) override { told.push_back(t); }
+    void show_text(const char* t) override { offered.push_back(t ? t : "(none)"); }
+    std::vector<std::string> told, offered;
 };
 
 TEST(Notebook, EachNewEntryIsToldAndTheOpenNotebookOfferedAsText) {
-    kalmir::obnov();
-    Citac vb;
+    kalmir::reset_game();
+    ScreenReader vb;
     std::string err;
     ASSERT_TRUE(con::parse_keys(" t111111rupert slade<Enter> o <F2><Esc>", vb, &err));
     con::set_backend(&vb);
-    con::set_key_hook(klaves);
+    con::set_key_hook(kalmir::extra_key);
     try {
         kalmir::main();
     } catch (const con::NoMoreKeys&) {
     }
     con::set_key_hook(nullptr);
     con::set_backend(nullptr);
-    kalmir::obnov();
-    ASSERT_EQ(vb.povedane.size(), 2u);
-    EXPECT_EQ(vb.povedane[0], "Informacie: RUPERT SLADE - telefon 812-224");
-    EXPECT_EQ(vb.povedane[1].rfind("Odkaz: Ahoj Roy, mam pre teba novinky.", 0), 0u)
-        << vb.povedane[1];
-    ASSERT_EQ(vb.ukazane.size(), 2u);
-    EXPECT_EQ(vb.ukazane[0].rfind(
+    kalmir::reset_game();
+    ASSERT_EQ(vb.told.size(), 2u);
+    EXPECT_EQ(vb.told[0], "Informacie: RUPERT SLADE - telefon 812-224");
+    EXPECT_EQ(vb.told[1].rfind("Odkaz: Ahoj Roy, mam pre teba novinky.", 0), 0u) << vb.told[1];
+    ASSERT_EQ(vb.offered.size(), 2u);
+    EXPECT_EQ(vb.offered[0].rfind(
                   "Zapisnik\n Informacie\n  RUPERT SLADE\n    - telefon 812-224\n\n Odkaz\n", 0),
               0u)
-        << vb.ukazane[0];
-    EXPECT_EQ(vb.ukazane[1], "(none)") << "withdrawn when it closes";
+        << vb.offered[0];
+    EXPECT_EQ(vb.offered[1], "(none)") << "withdrawn when it closes";
+}
+
+TEST(Help, ItsTextIsOfferedToTheReaderWhileItIsOpen) {
+    kalmir::reset_game();
+    ScreenReader vb;
+    std::string err;
+    ASSERT_TRUE(con::parse_keys(" <F1> ", vb, &err));
+    con::set_backend(&vb);
+    con::set_key_hook(kalmir::extra_key);
+    try {
+        kalmir::main();
+    } catch (const con::NoMoreKeys&) {
+    }
+    con::set_key_hook(nullptr);
+    con::set_backend(nullptr);
+    kalmir::reset_game();
+    ASSERT_EQ(vb.offered.size(), 2u);
+    EXPECT_NE(vb.offered[0].find(" V menu:  T - telefonovat   Z - telefonny zoznam\n"),
+              std::string::npos)
+        << vb.offered[0];
+    EXPECT_NE(vb.offered[0].find(" Hocijaky klaves pomoc zatvori."), std::string::npos)
+        << vb.offered[0];
+    EXPECT_EQ(vb.offered[1], "(none)") << "withdrawn when it closes";
 }
 
 }  // namespace

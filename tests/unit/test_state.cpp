@@ -27,7 +27,7 @@
 #include "console/screen.h"
 #include "console/virtual.h"
 #include "game/kalmir.h"
-#include "game/obnov.h"
+#include "tests/support/reset.h"
 #include "winlib/winlib.h"
 #include "tests/unit/cells.h"
 #include "tests/unit/recorder.h"
@@ -77,16 +77,16 @@ void paint() {
     con::clrscr();
 }
 
-class Stav : public ::testing::Test {
+class State : public ::testing::Test {
    protected:
     void SetUp() override {
-        kalmir::obnov();
+        kalmir::reset_game();
         vb_ = std::make_unique<Recorder>();
         con::set_backend(vb_.get());
     }
     void TearDown() override {
         con::set_backend(nullptr);
-        kalmir::obnov();
+        kalmir::reset_game();
     }
     // Scripts keys typed when the game asks; codes from 256 are extended keys.
     void keys(const std::vector<int>& ks) {
@@ -144,9 +144,9 @@ class Stav : public ::testing::Test {
 // ---------------------------------------------------------------------------
 // nahraj: the answering machine.
 
-class StavNahraj : public Stav {};
+class StateRecord : public State {};
 
-TEST_F(StavNahraj, FirstMessageInSlotOneAndSlotZeroNeverWritten) {
+TEST_F(StateRecord, FirstMessageInSlotOneAndSlotZeroNeverWritten) {
     std::memset(textodk[0], 'Q', kSlot);
     const int road[] = {0, 3, 26, 29, 30, 13, 12, 24, 14};
     for (size_t k = 0; k < std::size(road); k++) {
@@ -157,7 +157,7 @@ TEST_F(StavNahraj, FirstMessageInSlotOneAndSlotZeroNeverWritten) {
     EXPECT_EQ(std::string(textodk[0], kSlot), std::string(kSlot, 'Q')) << "slot 0 was written";
 }
 
-TEST_F(StavNahraj, WritesExactlyTheFirst500CharactersOfItsSlot) {
+TEST_F(StateRecord, WritesExactlyTheFirst500CharactersOfItsSlot) {
     // Every slot full of a marker: a recording must leave only its text and NULs in
     // characters 0 to 499, and must not touch character 500.
     std::memset(textodk, 'Q', sizeof textodk);
@@ -174,7 +174,7 @@ TEST_F(StavNahraj, WritesExactlyTheFirst500CharactersOfItsSlot) {
     EXPECT_EQ(std::string(textodk[0], kSlot), std::string(kSlot, 'Q'));
 }
 
-TEST_F(StavNahraj, AfterPlaybackRecordingStartsAgainAtSlotOne) {
+TEST_F(StateRecord, AfterPlaybackRecordingStartsAgainAtSlotOne) {
     kalmir::nahraj(1);  // a long text
     kalmir::nahraj(3);
     odkaz = 0;           // as the playback leaves the machine
@@ -185,7 +185,7 @@ TEST_F(StavNahraj, AfterPlaybackRecordingStartsAgainAtSlotOne) {
     EXPECT_STREQ(textodk[2], texty[3]) << "slot 2 keeps what it held until it is reused";
 }
 
-TEST_F(StavNahraj, IndexWithoutStoryTextRecordsNothing) {
+TEST_F(StateRecord, IndexWithoutStoryTextRecordsNothing) {
     for (int n : {-1, 31, 49, 50, 1000}) {
         kalmir::nahraj(n);
         EXPECT_EQ(odkaz, 0) << n;
@@ -205,9 +205,9 @@ struct Plny {
 
 void PrintTo(const Plny& c, std::ostream* o) { *o << c.label; }
 
-class StavNahrajPlny : public Stav, public ::testing::WithParamInterface<Plny> {};
+class StateRecordFull : public State, public ::testing::WithParamInterface<Plny> {};
 
-TEST_P(StavNahrajPlny, NeverWritesPastTheLastSlot) {
+TEST_P(StateRecordFull, NeverWritesPastTheLastSlot) {
     const Plny& c = GetParam();
     ASSERT_EQ(c.before.size(), 9u);
     for (int n : c.before) kalmir::nahraj(n);
@@ -220,7 +220,7 @@ TEST_P(StavNahrajPlny, NeverWritesPastTheLastSlot) {
             << "slot " << s;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StavNahrajPlny,
+INSTANTIATE_TEST_SUITE_P(Cases, StateRecordFull,
                          ::testing::Values(Plny{"ReminderAlreadyWaitingIsNotRecordedAgain",
                                                 {0, 14, 14, 14, 14, 14, 14, 14, 14},
                                                 14,
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StavNahrajPlny,
                              return std::string(i.param.label);
                          });
 
-TEST_F(StavNahraj, ManyWrongEntryCodesLoseNoClue) {
+TEST_F(StateRecord, ManyWrongEntryCodesLoseNoClue) {
     // The ministry's reminder after every wrong entry code, between the road's clues.
     const int road[] = {0,  14, 14, 14, 3,  14, 14, 14, 14, 14, 24, 14,
                         26, 14, 12, 29, 14, 30, 13, 14, 14, 14, 14};
@@ -285,9 +285,9 @@ struct Kontrola {
 
 void PrintTo(const Kontrola& c, std::ostream* o) { *o << c.label; }
 
-class StavKontroly : public Stav, public ::testing::WithParamInterface<Kontrola> {};
+class StateChecks : public State, public ::testing::WithParamInterface<Kontrola> {};
 
-TEST_P(StavKontroly, RunAfterTheKey) {
+TEST_P(StateChecks, RunAfterTheKey) {
     const Kontrola& c = GetParam();
     for (auto [i, v] : c.set) sprava[i] = v;
     keys(c.keys);
@@ -300,7 +300,7 @@ const std::vector<std::pair<int, short>> kVsetky = {{6, 1}, {1, 5},  {8, 0},  {5
                                                     {4, 2}, {15, 1}, {12, 1}, {13, 1}};
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, StavKontroly,
+    Cases, StateChecks,
     ::testing::Values(
         Kontrola{"AllFourAfterOneKeyInTheirOrder",
                  kVsetky,
@@ -337,10 +337,10 @@ INSTANTIATE_TEST_SUITE_P(
         Kontrola{"NotWhenTheQuitQuestionIsAnsweredA", {{12, 1}}, {kEsc, 'a'}, {}, {{12, 1}}, true}),
     [](const ::testing::TestParamInfo<Kontrola>& i) { return std::string(i.param.label); });
 
-TEST_F(Stav, ChecksRunBeforeTheEndingOfTheSamePass) {
+TEST_F(State, ChecksRunBeforeTheEndingOfTheSamePass) {
     for (short k : {1, 2}) {
         SCOPED_TRACE(k);
-        kalmir::obnov();
+        kalmir::reset_game();
         sprava[12] = 1;
         koniec = k;  // as the bank leaves it at the end of a transfer
         keys("x ");
@@ -364,9 +364,9 @@ struct Volba {
 
 void PrintTo(const Volba& c, std::ostream* o) { *o << c.label; }
 
-class StavEsc : public Stav, public ::testing::WithParamInterface<Volba> {};
+class StateEsc : public State, public ::testing::WithParamInterface<Volba> {};
 
-TEST_P(StavEsc, LeavesTheDigitsAndLooksNothingUp) {
+TEST_P(StateEsc, LeavesTheDigitsAndLooksNothingUp) {
     const Volba& c = GetParam();
     std::strncpy(cislo, c.before, sizeof cislo - 1);
     cislo[7] = 'Q';
@@ -382,7 +382,7 @@ TEST_P(StavEsc, LeavesTheDigitsAndLooksNothingUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, StavEsc,
+    Cases, StateEsc,
     ::testing::Values(Volba{"AtOnce", "813-588", "\x1b", "813-588", 0},
                       Volba{"AfterThreeDigits", "813-588", "123\x1b", "123-588", 6},
                       Volba{"AfterFiveDigits", "813-588", "12345\x1b", "123-458", 15},
@@ -390,7 +390,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Volba{"OnTheFirstCall", "", "12\x1b", "12\0\0\0\0\0", 3}),
     [](const ::testing::TestParamInfo<Volba>& i) { return std::string(i.param.label); });
 
-TEST_F(Stav, CompleteNumberFillsSevenCharactersAndLeavesTheBoxOpen) {
+TEST_F(State, CompleteNumberFillsSevenCharactersAndLeavesTheBoxOpen) {
     cislo[7] = 'Q';
     keys("813588");
     int r = 0;
@@ -401,7 +401,7 @@ TEST_F(Stav, CompleteNumberFillsSevenCharactersAndLeavesTheBoxOpen) {
     EXPECT_EQ(win::wlast(), 1) << "telefon closes the box, not nacitaj";
 }
 
-TEST_F(Stav, EchoBeforeThePulsesAndTheHyphenAfterTheThirdDigitsPulses) {
+TEST_F(State, EchoBeforeThePulsesAndTheHyphenAfterTheThirdDigitsPulses) {
     keys("1234");
     EXPECT_FALSE(run(kalmir::nacitaj));
     // The digits as shown (row 11 from column 48) while each dial pulse sounded.
@@ -421,7 +421,7 @@ TEST_F(Stav, EchoBeforeThePulsesAndTheHyphenAfterTheThirdDigitsPulses) {
 // ---------------------------------------------------------------------------
 // The ringing and " Moment !".
 
-TEST_F(Stav, RingingPopUpAndItsDrawsAndKeysTypedMeanwhile) {
+TEST_F(State, RingingPopUpAndItsDrawsAndKeysTypedMeanwhile) {
     vb_->add_key('x', 1500);  // typed during the ringing
     vb_->add_key('y', 1000);
     vb_->add_key('m');  // typed when the line asks
@@ -447,7 +447,7 @@ TEST_F(Stav, RingingPopUpAndItsDrawsAndKeysTypedMeanwhile) {
     EXPECT_EQ(con::getch(), 'm') << "the key typed afterwards reaches the line";
 }
 
-TEST_F(Stav, MomentPopUpPausesAndGivesTheLinesWindowBack) {
+TEST_F(State, MomentPopUpPausesAndGivesTheLinesWindowBack) {
     paint();
     win::wopens(10, 5, 60, 10, 0x26, 0x20, 18, "Informacie o telefonnych cislach");
     con::gotoxy(3, 4);
@@ -470,7 +470,7 @@ TEST_F(Stav, MomentPopUpPausesAndGivesTheLinesWindowBack) {
               std::vector<int>({10, 5, 60, 10, 0x26, 3, 4}));
 }
 
-TEST_F(Stav, MomentWithARandomPauseDrawsOnce) {
+TEST_F(State, MomentWithARandomPauseDrawsOnce) {
     kalmir::pockaj(35, 10, kalmir::kNahodne);
     EXPECT_EQ(pauses(), std::vector<int>{346 * 1000 / 32767 + 2000});
     EXPECT_EQ(con::rand(), 130) << "one draw taken: the second number of the sequence comes next";
@@ -490,9 +490,9 @@ struct Dotaz {
 
 void PrintTo(const Dotaz& c, std::ostream* o) { *o << c.label; }
 
-class StavInform : public Stav, public ::testing::WithParamInterface<Dotaz> {};
+class StateInform : public State, public ::testing::WithParamInterface<Dotaz> {};
 
-TEST_P(StavInform, CountersAfterTheKey) {
+TEST_P(StateInform, CountersAfterTheKey) {
     const Dotaz& c = GetParam();
     for (auto [i, v] : c.set) sprava[i] = v;
     keys(c.typed);
@@ -505,7 +505,7 @@ TEST_P(StavInform, CountersAfterTheKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, StavInform,
+    Cases, StateInform,
     ::testing::Values(
         Dotaz{
             "NothingChangesBeforeTheKey", {}, "rosa nell\r", false, {{1, 0}, {2, 1}, {12, 0}}, {}},

@@ -106,7 +106,7 @@ std::string upper(std::string s) {
     return s;
 }
 
-TEST(TextyCatalogue, HoldsTexts0To30AndNullsAfter) {
+TEST(TextsCatalogue, HoldsTexts0To30AndNullsAfter) {
     ASSERT_EQ(std::size(kalmir::texty), 50u);
     for (int i = 0; i < 50; ++i) {
         if (i <= 30)
@@ -116,7 +116,7 @@ TEST(TextyCatalogue, HoldsTexts0To30AndNullsAfter) {
     }
 }
 
-TEST(TextyCatalogue, TableCoversEveryTextOnce) {
+TEST(TextsCatalogue, TableCoversEveryTextOnce) {
     std::vector<int> seen;
     for (const Text& t : kTexts) seen.push_back(t.index);
     std::sort(seen.begin(), seen.end());
@@ -125,7 +125,7 @@ TEST(TextyCatalogue, TableCoversEveryTextOnce) {
     EXPECT_EQ(seen, want);
 }
 
-TEST(TextyCatalogue, IntroductionOpensWithTitle) {
+TEST(TextsCatalogue, IntroductionOpensWithTitle) {
     const std::vector<std::string> l = lines_of(kalmir::texty[kUvod]);
     EXPECT_NE(l.front().find("KALMIR"), std::string::npos) << l.front();
     EXPECT_NE(kalmir::texty[kUvod][0], '\n') << "the introduction is printed from the first row";
@@ -135,7 +135,7 @@ TEST(TextyCatalogue, IntroductionOpensWithTitle) {
 // and his friends LUCAS: the first of his texts that a player can meet with
 // the name LUCAS must give both, and so must each recorded hint, since the
 // line's number can be dialled before or after asking for it.
-TEST(TextyCatalogue, FirstLucasAlsoNamesRkmedRmaxml) {
+TEST(TextsCatalogue, FirstLucasAlsoNamesRkmedRmaxml) {
     // The order a player meets them: the record number (asking directory
     // assistance for him), the password hint, the note from America, his letter.
     const int poradie[] = {26, 29, 30, 28};
@@ -151,9 +151,9 @@ TEST(TextyCatalogue, FirstLucasAlsoNamesRkmedRmaxml) {
     }
 }
 
-class TextyText : public ::testing::TestWithParam<Text> {};
+class TextsText : public ::testing::TestWithParam<Text> {};
 
-TEST_P(TextyText, UsesOnlyPrintableAsciiAndPairedSeparators) {
+TEST_P(TextsText, UsesOnlyPrintableAsciiAndPairedSeparators) {
     const char* t = kalmir::texty[GetParam().index];
     ASSERT_NE(t, nullptr);
     for (std::size_t i = 0; t[i] != '\0'; ++i) {
@@ -168,7 +168,7 @@ TEST_P(TextyText, UsesOnlyPrintableAsciiAndPairedSeparators) {
     }
 }
 
-TEST_P(TextyText, FitsItsWindow) {
+TEST_P(TextsText, FitsItsWindow) {
     const Text& p = GetParam();
     const char* t = kalmir::texty[p.index];
     ASSERT_NE(t, nullptr);
@@ -183,7 +183,7 @@ TEST_P(TextyText, FitsItsWindow) {
     EXPECT_LT(std::strlen(t), sizeof kalmir::textodk[0] - 1) << "fits an answering-machine slot";
 }
 
-TEST_P(TextyText, CarriesItsClues) {
+TEST_P(TextsText, CarriesItsClues) {
     const Text& p = GetParam();
     const char* t = kalmir::texty[p.index];
     ASSERT_NE(t, nullptr);
@@ -193,7 +193,7 @@ TEST_P(TextyText, CarriesItsClues) {
         EXPECT_EQ(upper(s).find(upper(w)), std::string::npos) << w;
 }
 
-INSTANTIATE_TEST_SUITE_P(Story, TextyText, ::testing::ValuesIn(kTexts),
+INSTANTIATE_TEST_SUITE_P(Story, TextsText, ::testing::ValuesIn(kTexts),
                          [](const ::testing::TestParamInfo<Text>& i) { return i.param.label; });
 
 }  // namespace

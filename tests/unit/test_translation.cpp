@@ -517,13 +517,13 @@ std::string zvlastny(const Zaznam& z, bool* bol) {
     return "";
 }
 
-TEST(Preklad, FindsTheCatalogues) {
+TEST(Translation, FindsTheCatalogues) {
     const std::vector<std::string> s = subory();
     ASSERT_FALSE(s.empty()) << "no .po file in " << KALMIR_PO_DIR;
     for (const std::string& p : s) EXPECT_FALSE(po::citaj(p).empty()) << p;
 }
 
-TEST(Preklad, EveryTranslationFitsWhereItsOriginalStands) {
+TEST(Translation, EveryTranslationFitsWhereItsOriginalStands) {
     for (const std::string& p : subory()) {
         for (const Zaznam& z : po::citaj(p)) {
             if (z.str.empty() || z.fuzzy) continue;
@@ -544,7 +544,7 @@ TEST(Preklad, EveryTranslationFitsWhereItsOriginalStands) {
     }
 }
 
-TEST(Preklad, EveryStoryTextKeepsItsClues) {
+TEST(Translation, EveryStoryTextKeepsItsClues) {
     for (const std::string& p : subory()) {
         for (const Zaznam& z : po::citaj(p)) {
             if (z.str.empty() || z.fuzzy) continue;
@@ -595,7 +595,7 @@ std::string vypln(std::string t, const std::string& s) {
 // Every line about a bad save fits the pop-up whole in the original and in
 // each translation, with the default save's name and a ninth save put aside:
 // its end, which says whether the story is saved, is never cut off.
-TEST(Preklad, SavedStoryLinesFitTheirPopUp) {
+TEST(Translation, SavedStoryLinesFitTheirPopUp) {
     for (const char* preco : kPreco) {
         for (const std::string& koniec :
              {vypln(kOdlozeny, "save.bad.9"), std::string(kNeodlozeny)}) {
@@ -644,14 +644,14 @@ const Pripad kPripady[] = {
 // Names a case by its label in test failures.
 void PrintTo(const Pripad& p, std::ostream* os) { *os << p.label; }
 
-class PrekladPravidlo : public ::testing::TestWithParam<Pripad> {};
+class TranslationRule : public ::testing::TestWithParam<Pripad> {};
 
-TEST_P(PrekladPravidlo, JudgesTheFit) {
+TEST_P(TranslationRule, JudgesTheFit) {
     const Pripad& p = GetParam();
     EXPECT_EQ(nesedi(p.id, p.str, p.room, {4}) == "", p.sedi) << nesedi(p.id, p.str, p.room, {4});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PrekladPravidlo, ::testing::ValuesIn(kPripady),
+INSTANTIATE_TEST_SUITE_P(Cases, TranslationRule, ::testing::ValuesIn(kPripady),
                          [](const ::testing::TestParamInfo<Pripad>& i) { return i.param.label; });
 
 }  // namespace

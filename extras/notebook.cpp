@@ -1,0 +1,218 @@
+/*
+ * The notebook's entries and its window (see notebook.h).
+ *
+ * The window (F2) lays the entries out as rows: each entry its place in the
+ * heading colour, then the rows of its text, then a blank row. It shows the
+ * newest rows at the bottom, as a notebook is read, and moves over the rest
+ * with the arrows, PgUp, PgDn, Home and End; Esc or F2 closes it. It opens
+ * over whatever the screen shows with wopens and closes with wclose, which
+ * give back the cells, the console's window, colour and cursor position;
+ * the cursor's shape, which the window library leaves alone, is put back
+ * here. The rows go to the host as plain text too, for a screen reader.
+ *
+ * Under --classic there is no notebook: an entry only goes to the
+ * transcript, when the player asked for one all the same.
+ */
+#include "extras/notebook.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/run.h"
+#include "console/screen.h"
+#include "extras/popup.h"
+#include "extras/transcript.h"
+#include "extras/language.h"
+#include "winlib/winlib.h"
+
+namespace kalmir {
+
+using namespace con;
+using namespace win;
+
+std::vector<Entry> notebook;
+
+namespace {
+
+// The window: its text area, colours and frame (double line, shadow).
+constexpr int kX0 = 5, kY0 = 3, kX1 = 74, kY1 = 21;
+constexpr int kWidth = kX1 - kX0 + 1, kHeight = kY1 - kY0 + 1;
+constexpr int kText = 0x1F, kRam = 0x1E, kHeading = 0x1B, kKeyRow = 0x17;
+// Rows of entries in view; the window's last row names the keys.
+constexpr int kViewRows = kHeight - 1;
+static_assert(kX0 >= 2 && kX1 + 3 <= kCols && kY0 >= 2 && kY1 + 2 <= kRows,
+              "the window and its shadow lie on the screen");
+
+// The entry as one line for a screen reader: its place, then its words.
+std::string spoken(const Entry& z) {
+    std::string s = _(z.place.c_str());
+    s += ":";
+    for (char c : z.text) {
+        const char b = c == '\n' || c == '\r' ? ' ' : c;
+        if (b != ' ' || s.back() != ' ') s += b;
+    }
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// One row of the window: its text and whether it is a heading.
+struct Row {
+    std::string text;
+    bool heading;
+};
+
+// The notebook laid out as the window's rows, oldest first.
+std::vector<Row> layout() {
+    std::vector<Row> r;
+    for (const Entry& z : notebook) {
+        if (!r.empty()) r.push_back({"", false});
+        r.push_back({std::string(" ") + _(z.place.c_str()), true});
+        for (const std::string& t : split_rows(z.text)) r.push_back({" " + t, false});
+    }
+    return r;
+}
+
+// Writes s on row y of the window, cut short of the last column (a row that
+// filled it would move the cursor down and could scroll the window).
+void write_row(int y, const std::string& s, int atr) {
+    textcolor(atr % 16);
+    textbackground(atr / 16);
+    gotoxy(1, y);
+    cputs(s.substr(0, kWidth - 1).c_str());
+}
+
+// Draws the rows from `od` on, and the keys with where the view stands.
+void draw(const std::vector<Row>& r, int od) {
+    textcolor(kText % 16);
+    textbackground(kText / 16);
+    clrscr();
+    if (r.empty()) write_row(kViewRows / 2, _("   Zapisnik je zatial prazdny."), kText);
+    const int po = std::min(static_cast<int>(r.size()), od + kViewRows);
+    for (int i = od; i < po; ++i) write_row(i - od + 1, r[i].text, r[i].heading ? kHeading : kText);
+    std::string kde;
+    if (!r.empty())
+        kde = std::to_string(od + 1) + "-" + std::to_string(po) + "/" + std::to_string(r.size()) +
+              " ";
+    write_row(kHeight, _(" Sipky PgUp PgDn Home End: listovat   Esc F2: zavriet"), kKeyRow);
+    gotoxy(std::max(1, kWidth - static_cast<int>(kde.size())), kHeight);
+    cputs(kde.c_str());
+}
+
+// The top row after extended key k, within 0..naj.
+int scroll_to(int k, int od, int naj) {
+    switch (k) {
+        case 72:  // Up
+            od -= 1;
+            break;
+        case 80:  // Down
+            od += 1;
+            break;
+        case 73:  // PgUp
+            od -= kViewRows;
+            break;
+        case 81:  // PgDn
+            od += kViewRows;
+            break;
+        case 71:  // Home
+            od = 0;
+            break;
+        case 79:  // End
+            od = naj;
+            break;
+        default:
+            break;
+    }
+    return std::clamp(od, 0, naj);
+}
+
+// The rows as plain text for the host's screen reader.
+std::string as_text(const std::vector<Row>& r) {
+    std::string s = _("Zapisnik");
+    s += "\n";
+    if (r.empty()) s += _("   Zapisnik je zatial prazdny.");
+    for (const Row& x : r) s += x.text + "\n";
+    return s;
+}
+
+// Notes screen rows top..bottom of the console's window, as they stand
+// (trailing blanks and blank rows left out); nothing when all are blank.
+int note_screen_rows(const char* place, int top, int bottom) {
+    if (classic() && !transcribing()) return 0;  // the original alone
+    text_info t;
+    gettextinfo(&t);
+    const int width = t.winright - t.winleft + 1;
+    std::vector<unsigned char> b(static_cast<size_t>(width) * 2);
+    std::string text;
+    for (int y = std::max<int>(t.wintop, top); y <= std::min<int>(t.winbottom, bottom); ++y) {
+        gettext(t.winleft, y, t.winright, y, b.data());
+        std::string r;
+        for (int x = 0; x < width; ++x) r += static_cast<char>(b[2 * x]);
+        r.erase(r.find_last_not_of(' ') + 1);
+        if (r.empty()) continue;
+        if (!text.empty()) text += "\n\r";
+        text += r;
+    }
+    if (!text.empty()) note(place, text.c_str());
+    return 0;
+}
+
+}  // namespace
+
+std::vector<std::string> split_rows(const std::string& text) {
+    std::vector<std::string> r(1);
+    for (char c : text) {
+        if (c == '\n')
+            r.emplace_back();
+        else if (c != '\r')
+            r.back() += c;
+    }
+    return r;
+}
+
+int note(const char* place, const char* text) {
+    const bool classic_run = classic();
+    if (classic_run && !transcribing()) return 0;  // the original alone
+    if (!notebook.empty() && notebook.back().place == place && notebook.back().text == text)
+        return 0;
+    notebook.push_back({place, text});
+    transcribe(notebook.back().place.c_str(), notebook.back().text);
+    if (!classic_run) announce(spoken(notebook.back()).c_str());
+    return 0;
+}
+
+int note_reply(const char* place) {
+    int top = 0, bottom = 0;
+    if (!con::written_rows(&top, &bottom)) return 0;
+    return note_screen_rows(place, top, bottom);
+}
+
+int note_window(const char* place) {
+    text_info t;
+    gettextinfo(&t);
+    return note_screen_rows(place, t.wintop, t.winbottom);
+}
+
+int show_notebook() {
+    const std::vector<Row> r = layout();
+    const int naj = std::max(0, static_cast<int>(r.size()) - kViewRows);
+    int od = naj;
+    open_popup(kX0, kY0, kX1, kY1, kText, kRam, _("Zapisnik"));
+    show_text(as_text(r).c_str());
+    for (;;) {
+        draw(r, od);
+        const int c = getch();
+        if (c == 27) break;
+        if (c != 0) continue;
+        const int k = getch();
+        if (k == 60) break;
+        od = scroll_to(k, od, naj);
+    }
+    close_popup();
+    return 0;
+}
+
+}  // namespace kalmir

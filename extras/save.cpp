@@ -1,0 +1,260 @@
+/*
+ * The saved story (see save.h): when it is read, asked about and written.
+ * Its bytes are save_format's.
+ *
+ * Before the game starts, load_save opens the store (which takes its
+ * lock) and reads the save; a save that cannot be read or refuses to load is
+ * moved aside as save.bad (never deleted, never written over) and the story
+ * begins afresh. After the introduction offer_saved_story tells the player, one
+ * line in a pop-up each, what went wrong, then asks whether to go on with
+ * the saved story. When there is no save but save.previous, a new story was
+ * begun over it and never saved: that one is offered again.
+ *
+ * save_point runs at every menu wait and writes only when the story changed since
+ * the last save (a look at the phone book changes nothing); the first save
+ * of a new story removes save.previous. A write that fails is told once, and
+ * this story is then no more saved: nothing loops on a full disk. After an
+ * ending, save_ending writes the save of the last menu again, marked with
+ * the ending, so that the next start can offer to go back to that menu.
+ */
+#include "extras/save.h"
+
+#include <cstring>
+#include <iterator>
+#include <string>
+
+#include "console/console.h"
+#include "console/run.h"
+#include "console/store.h"
+#include "game/kalmir.h"
+#include "extras/hints.h"
+#include "extras/language.h"
+#include "extras/notebook.h"
+#include "extras/save_format.h"
+#include "winlib/winlib.h"
+
+namespace kalmir {
+
+namespace {
+
+// What the run found and decided.
+bool saving = false;               // this story is being saved
+bool found = false;                // a saved story to offer
+bool from_previous = false;        // ... found as save.previous
+bool drop_previous = false;        // save.previous goes at the next save
+SavedStory loaded;                 // the saved story found
+SavedStory last_saved;             // the story as last saved (or as it began)
+std::string last_bytes;            // its bytes
+std::vector<std::string> to_tell;  // what the player is to be told
+
+// The story text that slot `i` holds, as the game recorded it, or -1.
+int slot_text(int i) {
+    for (unsigned char n : kRecordable) {
+        if (std::strncmp(textodk[i], texty[n], sizeof textodk[i] - 1) == 0) return n;
+        if (std::strncmp(textodk[i], _(texty[n]), sizeof textodk[i] - 1) == 0) return n;
+    }
+    return -1;
+}
+
+// Shows one line in a pop-up in the colours of the quit question, and
+// returns the key that closed it.
+int tell(const char* text) {
+    std::string t = std::string("  ") + text + " ";
+    if (t.size() > 77) t.resize(77);
+    const int w = static_cast<int>(t.size()) + 1;  // the last cell would scroll
+    const int x0 = (80 - w) / 2 + 1;
+    win::wopens(x0, 6, x0 + w - 1, 6, 78, 78, 2, "");
+    con::cputs(t.c_str());
+    int a = con::getch();
+    win::wclose();
+    return a;
+}
+
+// A message with its %s replaced by `s`.
+std::string fill_in(const char* format, const std::string& s) {
+    std::string b = format;
+    size_t at = b.find("%s");
+    if (at != std::string::npos) b.replace(at, 2, s);
+    return b;
+}
+
+// The words for what the store found in place of a save.
+const char* what_failed(con::StoreRead r) {
+    switch (r) {
+        case con::StoreRead::link:
+            return N_("je symbolicka linka");
+        case con::StoreRead::directory:
+            return N_("je adresar");
+        case con::StoreRead::special:
+            return N_("nie je obycajny subor");
+        case con::StoreRead::unreadable:
+            return N_("sa neda citat");
+        case con::StoreRead::too_large:
+            return N_("je prilis velky");
+        default:
+            return N_("nie je ulozeny pribeh");
+    }
+}
+
+// The last part of the save's path, as the player is told it.
+std::string file_name() {
+    std::string p = con::store_where();
+    return p.substr(p.rfind('/') + 1);
+}
+
+// Moves a bad save aside and notes the line that tells the player so.
+void move_aside(const char* preco) {
+    std::string kam;
+    const std::string co = fill_in(_("Subor %s "), file_name()) + _(preco);
+    if (con::store_move("", ".bad", &kam)) {
+        to_tell.push_back(co + fill_in(_(" (odlozeny ako %s): novy pribeh."), kam));
+        return;
+    }
+    to_tell.push_back(co + _(" a neda sa odlozit: nebude sa ukladat."));
+    saving = false;
+}
+
+// Reads the save (or, when there is none, save.previous) into `loaded`.
+void read_save() {
+    std::string b;
+    con::StoreRead r = con::store_read("", &b);
+    if (r == con::StoreRead::none) {
+        if (con::store_read(".previous", &b) != con::StoreRead::blob) return;
+        if (unpack_save(b, &loaded) != nullptr) return;  // an old one that does not load is left be
+        found = from_previous = true;
+        return;
+    }
+    if (r != con::StoreRead::blob) return move_aside(what_failed(r));
+    if (const char* preco = unpack_save(b, &loaded)) return move_aside(preco);
+    found = true;
+}
+
+// Notes the story as it now stands as the last one saved.
+void remember() {
+    if (take_story(&last_saved)) last_bytes = pack_save(last_saved);
+}
+
+// Asks the question about the saved story: true to go on with it.
+bool wants_to_go_on() {
+    const bool skoncil = loaded.ending != 0;
+    const char* otazka = skoncil ? _("Vratit sa pred koniec pribehu ? (a/n)")
+                                 : _("Pokracovat v ulozenom pribehu ? (a/n)");
+    for (;;) {
+        int a = tell(otazka);
+        if (is_yes(a)) return true;
+        if (a == 110) return false;
+    }
+}
+
+}  // namespace
+
+bool take_story(SavedStory* u) {
+    u->ending = 0;
+    std::memcpy(u->sprava, sprava, sizeof u->sprava);
+    if (odkaz < 0 || odkaz > static_cast<short>(std::size(u->slots)) - 1) return false;
+    u->odkaz = odkaz;
+    for (int i = 1; i <= odkaz; ++i) {
+        int n = slot_text(i);
+        if (n < 0) return false;
+        u->slots[i] = static_cast<unsigned char>(n);
+    }
+    std::memcpy(u->cislo, cislo, sizeof u->cislo);
+    u->random_state = con::rand_state();
+    std::memcpy(u->hints_seen, hints_seen, sizeof u->hints_seen);
+    u->notebook = notebook;
+    return true;
+}
+
+int put_story(const SavedStory& u) {
+    std::memcpy(sprava, u.sprava, sizeof sprava);
+    std::memset(textodk, 0, sizeof textodk);
+    odkaz = 0;
+    for (int i = 1; i <= u.odkaz; ++i) nahraj(u.slots[i]);  // records as the game does
+    std::memcpy(cislo, u.cislo, sizeof cislo);
+    con::set_rand_state(u.random_state);
+    std::memcpy(hints_seen, u.hints_seen, sizeof hints_seen);
+    notebook = u.notebook;
+    return 0;
+}
+
+int load_save() {
+    forget_save();
+    std::string why;
+    switch (con::store_open("save", &why)) {
+        case con::StoreOpen::off:
+            return 0;
+        case con::StoreOpen::busy:
+            to_tell.push_back(
+                _("Ulozeny pribeh prave hra ina hra: tento pribeh sa nebude ukladat."));
+            return 0;
+        case con::StoreOpen::no_home:
+            to_tell.push_back(
+                _("Nie je kam ukladat (chyba HOME): tento pribeh sa nebude ukladat."));
+            return 0;
+        case con::StoreOpen::failed:
+            to_tell.push_back(_("Priecinok sa neda zapisat: tento pribeh sa nebude ukladat."));
+            return 0;
+        case con::StoreOpen::ready:
+            break;
+    }
+    saving = true;
+    read_save();
+    return 0;
+}
+
+int offer_saved_story() {
+    if (classic()) return 0;
+    for (const std::string& s : to_tell) tell(s.c_str());
+    to_tell.clear();
+    if (found) {
+        const con::Options& o = con::options();
+        bool dalej = o.fresh ? false : o.resume ? true : wants_to_go_on();
+        if (dalej) {
+            put_story(loaded);
+            drop_previous = from_previous;
+        } else if (saving && !from_previous) {
+            drop_previous = con::store_move("", ".previous");
+        } else {
+            drop_previous = from_previous;
+        }
+    }
+    remember();
+    return 0;
+}
+
+int save_point() {
+    if (!saving) return 0;
+    SavedStory u;
+    if (!take_story(&u)) return 0;
+    std::string b = pack_save(u);
+    if (b == last_bytes) return 0;
+    if (!con::store_write(b)) {
+        saving = false;
+        tell(_("Pribeh sa neda zapisat (plny disk?): tento pribeh sa nebude ukladat."));
+        return 0;
+    }
+    last_saved = u;
+    last_bytes = b;
+    if (drop_previous) drop_previous = !con::store_remove(".previous");
+    return 0;
+}
+
+int save_ending() {
+    if (!saving || koniec == 0) return 0;
+    SavedStory u = last_saved;
+    u.ending = koniec;
+    con::store_write(pack_save(u));
+    return 0;
+}
+
+int forget_save() {
+    con::store_close();
+    saving = found = from_previous = drop_previous = false;
+    loaded = SavedStory{};
+    last_saved = SavedStory{};
+    last_bytes.clear();
+    to_tell.clear();
+    return 0;
+}
+
+}  // namespace kalmir

@@ -1,0 +1,37 @@
+/*
+ * The saved story: what the story is at a menu wait, kept across runs in the
+ * console's store, and offered again after the introduction.
+ *
+ * At the menu the whole story is the counters, the answering machine, the
+ * random source's state, the notebook and the hints shown (the number
+ * dialled last is kept too, though nothing reads it before the next number
+ * overwrites it). A resumed story therefore goes on exactly as the same
+ * story would have gone on without quitting: the same ringing lengths, the
+ * same ministry codes, the same random replies.
+ */
+#pragma once
+
+#include "extras/save_format.h"
+#include "game/seam.h"
+
+namespace kalmir {
+
+// Takes the story as it stands; false when the answering machine holds
+// something that is no story text (which the game never records).
+bool take_story(SavedStory* u);
+// Puts the story `u` in place of the one that stands.
+int put_story(const SavedStory& u);
+// Before the game starts: opens the store, reads the save, moves a bad one
+// aside; what the player must be told waits for the introduction's end.
+int load_save();
+// After the introduction: tells what there is to tell, asks whether to go on
+// with the saved story (unless --continue or --new answered already), and
+// puts it in place.
+int offer_saved_story();  // (declared in the seam too)
+// save_point(), at every menu wait, is declared in the seam.
+// After an ending: the save of the last menu, marked with the ending.
+int save_ending();
+// Forgets what load_save found and closes the store (tests).
+int forget_save();
+
+}  // namespace kalmir

@@ -1,0 +1,217 @@
+/*
+ * The bytes of a save (see save_format.h): written by pack_save, read back
+ * by unpack_save, which checks every field against its range and refuses
+ * what does not fit rather than clamping it.
+ */
+#include "extras/save_format.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <iterator>
+#include <string>
+
+#include "extras/hints.h"
+#include "game/kalmir.h"
+#include "game/seam.h"
+
+namespace kalmir {
+
+namespace {
+
+const char kMagic[] = "KALMIR\x1a\n";
+constexpr size_t kMagicLength = std::size(kMagic) - 1;
+constexpr size_t kHeader = kMagicLength + 2 + 4;
+
+// The values each counter can take; a counter that grows with the calls
+// reaches at most the top of its type.
+struct Range {
+    short od, po;
+};
+const Range kRanges[] = {
+    {0, 0},      // 0 not used
+    {0, 32767},  // 1 calls to directory assistance
+    {1, 2},      // 2 RUPERT's first report
+    {0, 2},      // 3 MILAN's password reminder
+    {1, 2},      // 4 MILAN's first report
+    {0, 1},      // 5 the thief asked for
+    {0, 32767},  // 6 FRED called as GLEN KESLER
+    {0, 32767},  // 7 ROSA called as MILAN ORR
+    {0, 1},      // 8 the thief's record number recorded
+    {0, 1},      // 9 KIP's letter to FRED
+    {0, 1},      // 10 FRED's answer to KIP
+    {0, 0},      // 11 not used
+    {0, 2},      // 12 ROSA NELL's record number
+    {0, 2},      // 13 RKMED RMAXML's record number
+    {0, 32767},  // 14 wrong passwords at LUCAS's
+    {0, 2},      // 15 LUCAS's letter
+    {0, 2},      // 16 hints on LUCAS's password
+    {0, 0},      // 17 not used
+    {0, 0},      // 18 not used
+    {0, 0},      // 19 not used
+};
+static_assert(std::size(kRanges) == std::size(sprava), "one range per counter");
+
+constexpr unsigned char kRepeated = 14;  // the ministry's note, which can wait again
+
+// Appends an n-byte little-endian number.
+void put_le(std::string* b, uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b->push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+// A reader over the bytes of a save: every take checks that the bytes are there.
+struct Reader {
+    const unsigned char* p;
+    size_t n, i;
+};
+
+// Takes an n-byte little-endian number; false past the end.
+bool get_le(Reader* c, uint32_t* v, int n) {
+    if (c->n - c->i < static_cast<size_t>(n)) return false;
+    *v = 0;
+    for (int k = 0; k < n; ++k) *v |= static_cast<uint32_t>(c->p[c->i + k]) << (8 * k);
+    c->i += static_cast<size_t>(n);
+    return true;
+}
+
+// Takes `len` bytes as a string that holds no NUL; false past the end or on a NUL.
+bool get_text(Reader* c, size_t len, std::string* s) {
+    if (c->n - c->i < len) return false;
+    s->assign(reinterpret_cast<const char*>(c->p + c->i), len);
+    c->i += len;
+    return s->find('\0') == std::string::npos;
+}
+
+// True when slot `k` of `n` recordable texts is well chosen: a text that is
+// recorded, waiting once unless it is the ministry's note.
+bool valid_slot(const unsigned char* sloty, int k) {
+    bool nahravany = false;
+    for (unsigned char t : kRecordable) nahravany = nahravany || t == sloty[k];
+    if (!nahravany) return false;
+    for (int j = 1; j < k; ++j)
+        if (sloty[j] == sloty[k] && sloty[k] != kRepeated) return false;
+    return true;
+}
+
+// True when the number dialled last is well formed: digits, the hyphen, NULs.
+bool valid_number(const char* n) {
+    for (int i = 0; i < 7; ++i) {
+        bool ok =
+            i == 3 ? (n[i] == '-' || n[i] == '\0') : (n[i] == '\0' || (n[i] >= '0' && n[i] <= '9'));
+        if (!ok) return false;
+    }
+    return n[7] == '\0';
+}
+
+// Reads the body of a save into `u`; false when a field is out of its range
+// or the bytes end too soon.
+bool read_body(Reader* c, SavedStory* u) {
+    uint32_t v = 0;
+    if (!get_le(c, &v, 1) || v > 2) return false;
+    u->ending = static_cast<int>(v);
+    for (size_t k = 0; k < std::size(u->sprava); ++k) {
+        if (!get_le(c, &v, 2)) return false;
+        short s = static_cast<short>(static_cast<uint16_t>(v));
+        if (s < kRanges[k].od || s > kRanges[k].po) return false;
+        u->sprava[k] = s;
+    }
+    if (!get_le(c, &v, 2) || v > std::size(u->slots) - 1) return false;
+    u->odkaz = static_cast<short>(v);
+    for (int k = 1; k <= u->odkaz; ++k) {
+        if (!get_le(c, &v, 1)) return false;
+        u->slots[k] = static_cast<unsigned char>(v);
+        if (!valid_slot(u->slots, k)) return false;
+    }
+    for (char& ch : u->cislo) {
+        if (!get_le(c, &v, 1)) return false;
+        ch = static_cast<char>(v);
+    }
+    if (!valid_number(u->cislo) || !get_le(c, &u->random_state, 4)) return false;
+    if (!get_le(c, &v, 1) || v != kSteps) return false;
+    for (int k = 0; k < kSteps; ++k) {
+        if (!get_le(c, &v, 1) || static_cast<int>(v) > hint_count(k)) return false;
+        u->hints_seen[k] = static_cast<unsigned char>(v);
+    }
+    uint32_t pocet = 0;
+    if (!get_le(c, &pocet, 2) || pocet > kMaxEntries) return false;
+    u->notebook.clear();
+    for (uint32_t k = 0; k < pocet; ++k) {
+        Entry z;
+        if (!get_le(c, &v, 1) || v > kMaxPlace || !get_text(c, v, &z.place)) return false;
+        if (!get_le(c, &v, 2) || v > kMaxText || !get_text(c, v, &z.text)) return false;
+        u->notebook.push_back(z);
+    }
+    return c->i == c->n;
+}
+
+// The CRC-32 remainders of the polynomial of zip and PNG, one for each byte.
+constexpr std::array<uint32_t, 256> kCrcTable = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < t.size(); ++i) {
+        uint32_t c = i;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        t[i] = c;
+    }
+    return t;
+}();
+
+}  // namespace
+
+uint32_t crc32(const unsigned char* p, size_t n) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) c = kCrcTable[(c ^ p[i]) & 0xFFu] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+std::string pack_save(const SavedStory& u) {
+    std::string t;
+    put_le(&t, static_cast<uint32_t>(u.ending), 1);
+    for (short s : u.sprava) put_le(&t, static_cast<uint16_t>(s), 2);
+    put_le(&t, static_cast<uint16_t>(u.odkaz), 2);
+    for (int i = 1; i <= u.odkaz; ++i) put_le(&t, u.slots[i], 1);
+    for (char ch : u.cislo) put_le(&t, static_cast<unsigned char>(ch), 1);
+    put_le(&t, u.random_state, 4);
+    put_le(&t, kSteps, 1);
+    for (unsigned char k : u.hints_seen) put_le(&t, k, 1);
+    const size_t pocet = std::min(u.notebook.size(), kMaxEntries);
+    put_le(&t, static_cast<uint32_t>(pocet), 2);
+    for (size_t k = 0; k < pocet; ++k) {
+        const Entry& z = u.notebook[k];
+        const std::string o = z.place.substr(0, kMaxPlace);
+        const std::string x = z.text.substr(0, kMaxText);
+        put_le(&t, static_cast<uint32_t>(o.size()), 1);
+        t += o;
+        put_le(&t, static_cast<uint32_t>(x.size()), 2);
+        t += x;
+    }
+    std::string b(kMagic, kMagicLength);
+    put_le(&b, kSaveVersion, 2);
+    put_le(&b, static_cast<uint32_t>(t.size()), 4);
+    b += t;
+    put_le(&b, crc32(reinterpret_cast<const unsigned char*>(b.data()), b.size()), 4);
+    return b;
+}
+
+const char* unpack_save(const std::string& b, SavedStory* u) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(b.data());
+    if (b.size() < kMagicLength || std::memcmp(p, kMagic, kMagicLength) != 0)
+        return N_("nie je ulozeny pribeh");
+    Reader c{p, b.size(), kMagicLength};
+    uint32_t verzia = 0, dlzka = 0;
+    if (!get_le(&c, &verzia, 2) || !get_le(&c, &dlzka, 4)) return N_("je skrateny");
+    if (verzia > kSaveVersion) return N_("je z novsej verzie hry");
+    if (verzia < 1) return N_("nie je ulozeny pribeh");
+    if (b.size() - kHeader < static_cast<size_t>(dlzka) + 4) return N_("je skrateny");
+    if (b.size() - kHeader > static_cast<size_t>(dlzka) + 4) return N_("ma navyse bajty");
+    uint32_t sucet = 0;
+    Reader s{p, b.size(), kHeader + dlzka};
+    get_le(&s, &sucet, 4);
+    if (sucet != crc32(p, kHeader + dlzka)) return N_("ma zly kontrolny sucet");
+    SavedStory nove;
+    Reader t{p, kHeader + dlzka, kHeader};
+    if (!read_body(&t, &nove)) return N_("ma hodnoty mimo rozsahu");
+    *u = nove;
+    return nullptr;
+}
+
+}  // namespace kalmir

@@ -1,0 +1,23 @@
+/*
+ * The program's start beyond the original: the checks that run before the
+ * screen starts, then the additions set up around the original's main, and
+ * the hook through which F1, F2 and F3 reach them.
+ */
+#pragma once
+
+namespace kalmir {
+
+// Before the screen starts: the language, the transcript and the save's
+// options; a bad value ends the program with one line on standard error,
+// status 2.
+int prepare();
+
+// Sets up the additions (none under --classic), plays the original game,
+// and saves its ending.
+int play();
+
+// The hook of getch: F1, F2 and F3 open their windows (true); every other
+// key goes on to the game (false).
+bool extra_key(int scan);
+
+}  // namespace kalmir
