@@ -31,6 +31,7 @@
 #include "console/virtual.h"
 #include "game/kalmir.h"
 #include "extras/hints.h"
+#include "tests/support/checksum.h"
 #include "tests/support/reset.h"
 #include "extras/save.h"
 #include "winlib/winlib.h"
@@ -102,27 +103,11 @@ void one(const std::string& b) {
     kalmir::reset_game();
 }
 
-// The CRC-32 of zip and PNG.
-uint32_t crc32(const std::string& b) {
-    uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char ch : b) {
-        c ^= ch;
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    }
-    return c ^ 0xFFFFFFFFu;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     con::exit_by_throwing(true);
     return 0;
-}
-
-// Appends the checksum of the bytes before it.
-void sum(std::string* b) {
-    const uint32_t c = crc32(*b);
-    for (int i = 0; i < 4; ++i) b->push_back(static_cast<char>((c >> (8 * i)) & 0xFF));
 }
 
 // One input three ways: as it is; with its last four bytes made the checksum
@@ -132,14 +117,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string in(reinterpret_cast<const char*>(data), size);
     one(in);
     if (in.size() >= 4) {
-        std::string b = in.substr(0, in.size() - 4);
-        sum(&b);
-        one(b);
+        one(test::with_checksum(in.substr(0, in.size() - 4)));
     }
     std::string w("KALMIR\x1a\n\x01\x00", 10);
     for (int i = 0; i < 4; ++i) w.push_back(static_cast<char>((size >> (8 * i)) & 0xFF));
     w += in;
-    sum(&w);
-    one(w);
+    one(test::with_checksum(w));
     return 0;
 }

@@ -27,6 +27,7 @@
 #include "console/screen.h"
 #include "console/virtual.h"
 #include "game/kalmir.h"
+#include "tests/support/in_process.h"
 #include "tests/support/reset.h"
 #include "winlib/winlib.h"
 #include "tests/unit/cells.h"
@@ -106,12 +107,7 @@ class State : public ::testing::Test {
     // that the script no longer has.
     template <class F>
     bool run(F f) {
-        try {
-            f();
-            return true;
-        } catch (const con::NoMoreKeys&) {
-            return false;
-        }
+        return test::returns(f);
     }
     // The frequencies of the tones in the log, 0 for silence.
     std::vector<int> tones() const {

@@ -30,6 +30,7 @@
 #include "console/screen.h"
 #include "console/virtual.h"
 #include "winlib/winlib.h"
+#include "tests/support/files.h"
 #include "tests/unit/cells.h"
 #include "tests/unit/recorder.h"
 
@@ -375,8 +376,7 @@ TEST(WgetsDeathTest, BoxOffTheScreenStops) {
             win::wgets(buf, 6, "");
         },
         ::testing::ExitedWithCode(1), "");
-    std::ifstream f(path, std::ios::binary);
-    const std::string out((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const std::string out = test::read_file(path);
     std::remove(path.c_str());
     EXPECT_EQ(out, "Chybne suradnice okna x0=0 x1=18 y0=8 y1=12");
     con::set_backend(nullptr);
