@@ -6,7 +6,8 @@
  * printed: 25 screen rows as text (UTF-8, 80 glyphs each), on request the
  * attributes (25 rows of 80 two-digit hex values), the cursor, and the log of
  * pauses and tones. Screen positions in the helpers are 1-based, as on the
- * game's screen.
+ * game's screen. The random source's model, the dial pulses and the text
+ * areas are the roads' (tests/support/road.h), which every suite shares.
  */
 #pragma once
 
@@ -352,6 +353,7 @@ inline std::vector<std::string> over(std::vector<std::string> a, const std::stri
     return a;
 }
 
+// The pauses of dialling the digits (tests/support/road.h).
 using test::dial;
 
 // A window's text area on the screen (1-based, both corners included).

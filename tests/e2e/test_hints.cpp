@@ -17,7 +17,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -145,46 +144,43 @@ struct Hra {
 // menu, what the last hint before it must name, and the clues it hands out.
 struct Usek {
     const char* co;
-    std::string keys;
     const char* meno;
     std::vector<const char*> stopy;
+    std::string keys = "";  // the road's
 };
 
 // The winning road, up to the ending shown, step by step (tests/support/road.h).
 std::vector<Usek> cesta() {
     std::vector<Usek> c = {
-        {"the introduction", "", "", {}},
-        {"directory assistance", "", "111-111", {}},
-        {"RUPERT's message", "", "stlac O", {"GALLOP"}},
-        {"RUPERT", "", "GALLOP", {"TNV 13397", "LANTERNS"}},
-        {"MILAN, a wrong password", "", "243-815", {}},
-        {"MILAN's password", "", "stlac O", {"PLOVER"}},
-        {"MILAN", "", "PLOVER", {"ROSA NELL"}},
-        {"IBM", "", "233-482", {"RKMED RMAXML"}},
-        {"the doorman's number", "", "RKMED RMAXML", {"824-335"}},
-        {"the doorman's record number", "", "stlac O", {"UE 06506839"}},
-        {"the ministry: the doorman", "", "UE 06506839", {"GLEN DEXTER"}},
-        {"the doorman, a wrong password", "", "824-335", {}},
-        {"the doorman's password", "", "stlac O", {"rieka"}},
-        {"the doorman, rieka", "", "RIVER", {}},
-        {"the doorman's letter", "", "RIVER", {}},
-        {"directory assistance: ROSA", "", "GLEN KESLER", {}},
-        {"directory assistance: the thief", "", "GLEN KESLER", {}},
-        {"the alias", "", "stlac O", {"GUS TREMAINE", "YD 5411620"}},
-        {"ROSA", "", "MILAN ORR", {"970"}},
-        {"the post office", "", "970", {"245-835"}},
-        {"FRED as the thief", "", "GLEN KESLER", {"KIP", "PEMBROKE"}},
-        {"directory assistance again", "", "111-111", {}},
-        {"the thief's record number", "", "stlac O", {"KH 89627840"}},
-        {"the ministry: the thief",
-         "",
-         "KH 89627840",
-         {"CU 9557", "FRED BURR", "Jones Electronics"}},
-        {"Jones Electronics", "", "CU 9557", {"DROSTOV"}},
-        {"KIP", "", "FRED BURR", {"FLINT"}},
-        {"FRED as KIP", "", "KIP DROSTOV", {"2014"}},
-        {"GUS TREMAINE", "", "2014", {"EEX 498269"}},
-        {"the bank", "", "EEX 498269", {}},
+        {"the introduction", "", {}},
+        {"directory assistance", "111-111", {}},
+        {"RUPERT's message", "stlac O", {"GALLOP"}},
+        {"RUPERT", "GALLOP", {"TNV 13397", "LANTERNS"}},
+        {"MILAN, a wrong password", "243-815", {}},
+        {"MILAN's password", "stlac O", {"PLOVER"}},
+        {"MILAN", "PLOVER", {"ROSA NELL"}},
+        {"IBM", "233-482", {"RKMED RMAXML"}},
+        {"the doorman's number", "RKMED RMAXML", {"824-335"}},
+        {"the doorman's record number", "stlac O", {"UE 06506839"}},
+        {"the ministry: the doorman", "UE 06506839", {"GLEN DEXTER"}},
+        {"the doorman, a wrong password", "824-335", {}},
+        {"the doorman's password", "stlac O", {"rieka"}},
+        {"the doorman, rieka", "RIVER", {}},
+        {"the doorman's letter", "RIVER", {}},
+        {"directory assistance: ROSA", "GLEN KESLER", {}},
+        {"directory assistance: the thief", "GLEN KESLER", {}},
+        {"the alias", "stlac O", {"GUS TREMAINE", "YD 5411620"}},
+        {"ROSA", "MILAN ORR", {"970"}},
+        {"the post office", "970", {"245-835"}},
+        {"FRED as the thief", "GLEN KESLER", {"KIP", "PEMBROKE"}},
+        {"directory assistance again", "111-111", {}},
+        {"the thief's record number", "stlac O", {"KH 89627840"}},
+        {"the ministry: the thief", "KH 89627840", {"CU 9557", "FRED BURR", "Jones Electronics"}},
+        {"Jones Electronics", "CU 9557", {"DROSTOV"}},
+        {"KIP", "FRED BURR", {"FLINT"}},
+        {"FRED as KIP", "KIP DROSTOV", {"2014"}},
+        {"GUS TREMAINE", "2014", {"EEX 498269"}},
+        {"the bank", "EEX 498269", {}},
     };
     const test::Road r = test::winning_road(test::Language::slovak);
     EXPECT_EQ(r.steps.size(), c.size()) << "one stage per step of the road";
