@@ -1,5 +1,5 @@
 /*
- * The texts in the player's language (see preklad.h), through the C
+ * The texts in the player's language (see language.h), through the C
  * library's gettext under the text domain "kalmir".
  *
  * The language is decided here rather than left to setlocale, so that the

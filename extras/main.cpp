@@ -1,6 +1,6 @@
 // The program's entry: the console takes its options and the host, then the
 // game runs on it from the introduction to the end.
 #include "console/run.h"
-#include "game/kalmir.h"
+#include "extras/start.h"
 
 int main(int argc, char** argv) { return con::run(argc, argv, kalmir::play, kalmir::prepare); }

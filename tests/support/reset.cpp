@@ -1,5 +1,5 @@
 /*
- * Restoring the start of the story in-process (see obnov.h).
+ * Restoring the start of the story in-process (see reset.h).
  *
  * The state variables are put back to exactly the values they start with
  * (stav.cpp): the counters all 0 but [2] and [4], which start at 1; an empty
