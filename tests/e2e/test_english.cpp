@@ -21,6 +21,7 @@
 
 #include "game/kalmir.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/plain.h"
 #include "tests/po.h"
 #include "tests/support/road.h"
 
@@ -178,7 +179,7 @@ TEST_P(LanguageChoice, ShowsTheMenuInIt) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, LanguageChoice, ::testing::Values(
     Volba{"lang_en",            {},                                                   {"--lang", "en"}, true},
-    Volba{"lang_en_US",         {},                                                   {"--lang", "en_US.UTF-8"}, true},
+    Volba{"lang_en_US",         {},                                                   {"--lang", "en_US"}, true},
     Volba{"lang_sk_over_locale", {{"LANG", "en_US.UTF-8"}},                           {"--lang", "sk"}, false},
     Volba{"nothing_set",        {},                                                   {}, false},
     Volba{"LANG_en",            {{"LANG", "en_US.UTF-8"}},                            {}, true},
@@ -273,12 +274,19 @@ void expect_end(const Road& r) {
     for (int y = 1; y <= 25; ++y) EXPECT_EQ(run.row(y), "") << "row " << y;
 }
 
+// What the road shows and asks, in English.
+e2e::Told told(const Road& r) { return e2e::told_of(r, text); }
+
 TEST(EnglishRoad, WinningRoadEndsWithTheFriendsThanks) {
-    expect_end(played(test::winning_road(test::Language::english)));
+    const Road r = played(test::winning_road(test::Language::english));
+    expect_end(r);
+    e2e::expect_told(r.keys, told(r), {"--lang", "en"});
 }
 
 TEST(EnglishRoad, LosingRoadEndsWithTheFriendsReproach) {
-    expect_end(played(test::losing_road(test::Language::english)));
+    const Road r = played(test::losing_road(test::Language::english));
+    expect_end(r);
+    e2e::expect_told(r.keys, told(r), {"--lang", "en"});
 }
 
 // The English of a text of the game's own (not a story text), as en.po holds it.

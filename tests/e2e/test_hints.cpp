@@ -32,6 +32,7 @@
 #include "tests/support/road.h"
 #include "tests/support/story_state.h"
 #include "extras/notebook.h"
+#include "extras/options.h"
 #include "tests/e2e/harness.h"
 #include "tests/unit/cells.h"
 #include "tests/unit/recorder.h"
@@ -98,9 +99,9 @@ struct Hra {
     State koniec{};
     explicit Hra(const std::string& script, const std::string& bez_zapisnika = "") {
         svoj_stav();
-        con::Options o;
+        kalmir::GameOptions o;
         o.no_save = true;
-        con::set_options(o);
+        kalmir::set_game_options(o);
         {
             test::InProcess game(vb);
             std::string err;
@@ -113,7 +114,7 @@ struct Hra {
             }
             koniec = test::take_state();
         }
-        con::set_options(con::Options{});
+        kalmir::set_game_options(kalmir::GameOptions{});
     }
     // The lines that did not fit, over every screen of the hints' window.
     std::string presahy() const {

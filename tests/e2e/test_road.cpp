@@ -10,7 +10,9 @@
  * expected. At each of the road's stops it is played up to that point and
  * the screen compared with what must stand there (a story text, the
  * messages waiting, a row); at the end the log's pauses, all of them, are
- * compared with the road's.
+ * compared with the road's. Both roads are then heard once more in the
+ * line mode (plain.h): every clue they showed told in order, every question
+ * told before its wait, the same log.
  */
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@
 
 #include "game/kalmir.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/plain.h"
 #include "tests/support/files.h"
 #include "tests/support/road.h"
 
@@ -83,12 +86,23 @@ void expect_end(const Road& r) {
     ::testing::Test::RecordProperty("keys", r.keys);
 }
 
+// What the road shows and asks, in the original's texts.
+e2e::Told told(const Road& r) {
+    return e2e::told_of(r, [](int n, const Area& a) {
+        return e2e::shown(texty(n), e2e::width(a), e2e::height(a));
+    });
+}
+
 TEST(Road, WinningRoadEndsWithTheFriendsThanks) {
-    expect_end(played(test::winning_road(test::Language::slovak)));
+    const Road r = played(test::winning_road(test::Language::slovak));
+    expect_end(r);
+    e2e::expect_told(r.keys, told(r));
 }
 
 TEST(Road, LosingRoadEndsWithTheFriendsReproach) {
-    expect_end(played(test::losing_road(test::Language::slovak)));
+    const Road r = played(test::losing_road(test::Language::slovak));
+    expect_end(r);
+    e2e::expect_told(r.keys, told(r));
 }
 
 }  // namespace

@@ -52,6 +52,7 @@
 
 #include "console/backend.h"
 #include "console/console.h"
+#include "console/narration.h"
 #include "console/reset.h"
 #include "console/screen.h"
 #include "console/virtual.h"
@@ -296,6 +297,8 @@ void play(Fuzzer& vb) {
         test::InProcess game(vb, extras_hook);
         std::memcpy(seen, sprava, sizeof seen);
         menu_waits = 0;
+        con::narration_on(true);  // the line mode's narration, which must change nothing
+        vb.clear_told();
         try {
             if (game.play()) {
                 check_end();
@@ -305,6 +308,9 @@ void play(Fuzzer& vb) {
             std::fprintf(stderr, "exit status %d\n", e.status);
             fail("the game stopped itself");
         }
+        if (vb.told_end().find('\x1b') != std::string::npos)
+            fail("the narration told an escape byte");
+        con::narration_on(false);
         tell(end, vb);
     }  // frees what the game left open
 }

@@ -13,8 +13,8 @@
  * body of a save (header and checksum made right), so that the fuzzer gets
  * past the checksum to every field.
  *
- * In-process, as the game's target: kalmir::reset_game() puts the state back
- * before every input.
+ * In-process, as the game's target (tests/support/in_process.h): the state
+ * is put back to a fresh start before every input and after it.
  */
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +32,7 @@
 #include "game/kalmir.h"
 #include "extras/hints.h"
 #include "tests/support/checksum.h"
+#include "tests/support/in_process.h"
 #include "tests/support/reset.h"
 #include "extras/save.h"
 #include "winlib/winlib.h"
@@ -74,8 +75,8 @@ void check(const kalmir::SavedStory& u) {
 
 // Loads one save and plays to the menu with it.
 void one(const std::string& b) {
-    kalmir::reset_game();
-    kalmir::notebook.clear();
+    Menu vb;
+    test::InProcess game(vb, nullptr);
     kalmir::SavedStory u;
     if (const char* why = kalmir::unpack_save(b, &u)) {
         if (!*why) fail("a refusal without a reason");
@@ -89,18 +90,13 @@ void one(const std::string& b) {
     back.ending = u.ending;
     if (kalmir::pack_save(back) != b) fail("the state does not pack to the bytes it came from");
     if (kalmir::odkaz != u.odkaz) fail("the machine lost a message on the way in");
-    Menu vb;
-    con::set_backend(&vb);
     at_menu = false;
     try {
-        kalmir::menu();
-    } catch (const con::NoMoreKeys&) {
+        game.play(kalmir::menu);
     } catch (const con::Exited&) {
         fail("the game stopped itself");
     }
-    con::set_backend(nullptr);
     if (!at_menu) fail("the game never reached its menu");
-    kalmir::reset_game();
 }
 
 }  // namespace

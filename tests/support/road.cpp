@@ -30,11 +30,18 @@ std::vector<int> dial(const std::string& digits) {
 }
 
 void Road::call(const std::string& number) {
-    keys += "t" + number;
+    keys += "t";
+    asks.push_back(keys.size());
+    keys += number;
     const std::vector<int> pulses = dial(number);
     pauses.insert(pauses.end(), pulses.begin(), pulses.end());
     const std::vector<int> rings = draws.ring();
     pauses.insert(pauses.end(), rings.begin(), rings.end());
+}
+
+void Road::type(const std::string& k) {
+    if (k.find("<Enter>") != std::string::npos) asks.push_back(keys.size());
+    keys += k;
 }
 
 void Road::close() {

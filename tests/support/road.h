@@ -11,8 +11,9 @@
  * reads them, so a road only gets through when the game draws exactly as
  * expected. On the way the road notes its stops: where it has got to and
  * what must stand on the screen there (a story text, the waiting messages, a
- * row of a window), for each suite to check in its own way; and its steps,
- * the points where a call or a playback is over and the menu waits again.
+ * row of a window), for each suite to check in its own way; its steps, the
+ * points where a call or a playback is over and the menu waits again; and
+ * the places where the game waits for typing.
  *
  * The winning and the losing road each exist in the original (its keys, its
  * texts) and in English (the English keys, the English texts, and the
@@ -86,10 +87,14 @@ struct Road {
     // Where each step ends, as a length of `keys`: the menu waits there; the
     // last step, the bank's transfer, ends with the story's end decided.
     std::vector<size_t> steps = {1};
+    // Where the game waits for typing (the number box, a question), as a
+    // length of `keys`.
+    std::vector<size_t> asks;
 
     // "t" and the six digits, with their dial pulses; then the ringing.
     void call(const std::string& number);
-    void type(const std::string& k) { keys += k; }
+    // Keys typed; those that end in Enter answer a question asked here.
+    void type(const std::string& k);
     void wait(int ms) { pauses.push_back(ms); }
     // The " Moment !" pop-up's pause, drawn.
     void moment() { pauses.push_back(draws.value(1000, 2000)); }
