@@ -9,6 +9,17 @@
 
 namespace test {
 
+void add_codes(con::VirtualBackend& vb, const std::vector<int>& codes) {
+    for (int k : codes) {
+        if (k >= 256) {
+            vb.add_key(0);
+            vb.add_key(k - 256);
+        } else {
+            vb.add_key(k);
+        }
+    }
+}
+
 InProcess::InProcess(con::VirtualBackend& vb, bool (*hook)(int scan)) : vb_(vb) {
     kalmir::reset_game();
     con::set_backend(&vb_);

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "console/backend.h"
 #include "console/virtual.h"
@@ -33,6 +34,10 @@ bool returns(F&& f) {
         return false;
     }
 }
+
+// Queues key codes on `vb`, each typed when the game asks for a key; a code
+// from 256 up is an extended key: 0, then the code less 256.
+void add_codes(con::VirtualBackend& vb, const std::vector<int>& codes);
 
 class InProcess {
    public:

@@ -90,16 +90,7 @@ class State : public ::testing::Test {
         kalmir::reset_game();
     }
     // Scripts keys typed when the game asks; codes from 256 are extended keys.
-    void keys(const std::vector<int>& ks) {
-        for (int k : ks) {
-            if (k >= 256) {
-                vb_->add_key(0);
-                vb_->add_key(k - 256);
-            } else {
-                vb_->add_key(k);
-            }
-        }
-    }
+    void keys(const std::vector<int>& ks) { test::add_codes(*vb_, ks); }
     void keys(const std::string& s) {
         for (unsigned char c : s) vb_->add_key(c);
     }

@@ -29,6 +29,7 @@
 #include "console/virtual.h"
 #include "winlib/winlib.h"
 #include "tests/support/files.h"
+#include "tests/support/in_process.h"
 #include "tests/unit/cells.h"
 #include "tests/unit/recorder.h"
 
@@ -89,16 +90,7 @@ class Wgets : public ::testing::Test {
         while (win::wlast() > 0) win::wclose();
         con::set_backend(nullptr);
     }
-    void keys(const std::vector<int>& ks) {
-        for (int k : ks) {
-            if (k >= 256) {
-                vb_->add_key(0);
-                vb_->add_key(k - 256);
-            } else {
-                vb_->add_key(k);
-            }
-        }
-    }
+    void keys(const std::vector<int>& ks) { test::add_codes(*vb_, ks); }
     // The screen shown while the last key was awaited.
     const con::Screen& last_shown() const { return vb_->shown.back(); }
     std::unique_ptr<Recorder> vb_;
