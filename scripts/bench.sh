@@ -55,7 +55,7 @@ echo
     --kalmir "$build/kalmir" \
     --floor "$build/bench/bench_floor" \
     --writes "$build/bench/libbench_writes.so" \
-    --road "$top/bench/road.keys" \
+    --road "$build/bench/road.keys" \
     --keys "${KALMIR_BENCH_KEYS:-1000}" \
     --idle "${KALMIR_BENCH_IDLE:-10}" \
     --only "${KALMIR_BENCH_ONLY:-latency,output,idle,timing,start,stall}" 2>>"$log" ||

@@ -2,13 +2,13 @@
  * The notebook, the help and the transcript, with the game played in this
  * process on the virtual backend (as the fuzzer plays it): the game from a
  * fresh start with scripted keys, F1 and F2 handed to the help and the
- * notebook by a hook like the program's. When the keys are used up the game
+ * notebook by the program's own hook. When the keys are used up the game
  * waits for one more; the console's whole state at that moment (every cell,
  * the console window, the attribute, the cursor and its shape, the windows
  * open) is what a test compares.
  *
- * The winning road's keys are those of the road test and of the benchmarks
- * (bench/road.keys): the ministry's entry codes are the generator's.
+ * The winning road is the shared one (tests/support/road.h), which the road
+ * test and the benchmarks play too.
  */
 #include <gtest/gtest.h>
 
@@ -28,23 +28,21 @@
 #include "console/virtual.h"
 #include "extras/start.h"
 #include "game/kalmir.h"
-#include "tests/support/reset.h"
 #include "extras/notebook.h"
 #include "extras/transcript.h"
+#include "tests/support/in_process.h"
+#include "tests/support/road.h"
+#include "tests/unit/cells.h"
 #include "winlib/winlib.h"
 
 namespace {
 
-// The road to the winning ending, every call ended by its key.
-const std::string kRoad =
-    " t111111rupert slade<Enter> o t812224gallop<Enter> t243815heslo<Enter> o "
-    "t243815plover<Enter> t2334821<Enter> t111111rkmed rmaxml<Enter> o "
-    "t777777bmzak<Enter>ue 06506839<Enter> t824335heslo<Enter> o t824335rieka<Enter> "
-    "t824335river<Enter>glen dexter<Enter> t111111rosa nell<Enter> t111111glen kesler<Enter> o  "
-    "t215825milan orr<Enter> t222333a970<Enter>gus tremaine<Enter> t245835glen kesler<Enter> "
-    "t111111waldo pembroke<Enter> o t777777rymhr<Enter>kh 89627840<Enter> t244445cu 9557<Enter> "
-    "t881932fred burr<Enter> t245835kip drostov<Enter> t9877892014<Enter> "
-    "t244442eex 498269<Enter>flint<Enter>tnv 13397<Enter>lanterns<Enter> ";
+// The road to the winning ending, up to the ending's wait for its key.
+const std::string kRoad = [] {
+    std::string k = test::winning_road(test::Language::slovak).keys;
+    k.pop_back();
+    return k;
+}();
 
 // The console as the player finds it at a wait.
 struct State {
@@ -55,29 +53,16 @@ struct State {
 
 // Plays from a fresh start until the keys are used up (or the game ends).
 State hraj(const std::string& keys) {
-    kalmir::reset_game();
     con::VirtualBackend vb;
+    test::InProcess game(vb);
     std::string err;
-    EXPECT_TRUE(con::parse_keys(keys, vb, &err)) << err;
-    con::set_backend(&vb);
-    con::set_key_hook(kalmir::extra_key);
-    try {
-        kalmir::main();
-    } catch (const con::NoMoreKeys&) {
-    }
-    State st{con::screen(), win::wlast(), kalmir::notebook};
-    con::set_key_hook(nullptr);
-    con::set_backend(nullptr);
-    kalmir::reset_game();
-    return st;
+    EXPECT_TRUE(game.keys(keys, &err)) << err;
+    game.play();
+    return State{con::screen(), win::wlast(), kalmir::notebook};
 }
 
 // Row y (1-based) of a screen as text.
-std::string riadok(const con::Screen& s, int y) {
-    std::string r;
-    for (const con::Cell& c : s.cell[y - 1]) r += static_cast<char>(c.ch);
-    return r;
-}
+std::string riadok(const con::Screen& s, int y) { return test::row_text(s, y, 1, con::kCols); }
 
 // Where two states differ, in words; "" when they are the same.
 std::string rozdiel(const State& a, const State& b) {
@@ -397,19 +382,13 @@ class ScreenReader : public con::VirtualBackend {
 };
 
 TEST(Notebook, EachNewEntryIsToldAndTheOpenNotebookOfferedAsText) {
-    kalmir::reset_game();
     ScreenReader vb;
-    std::string err;
-    ASSERT_TRUE(con::parse_keys(" t111111rupert slade<Enter> o <F2><Esc>", vb, &err));
-    con::set_backend(&vb);
-    con::set_key_hook(kalmir::extra_key);
-    try {
-        kalmir::main();
-    } catch (const con::NoMoreKeys&) {
+    {
+        test::InProcess game(vb);
+        std::string err;
+        ASSERT_TRUE(game.keys(" t111111rupert slade<Enter> o <F2><Esc>", &err));
+        game.play();
     }
-    con::set_key_hook(nullptr);
-    con::set_backend(nullptr);
-    kalmir::reset_game();
     ASSERT_EQ(vb.told.size(), 2u);
     EXPECT_EQ(vb.told[0], "Informacie: RUPERT SLADE - telefon 812-224");
     EXPECT_EQ(vb.told[1].rfind("Odkaz: Ahoj Roy, mam pre teba novinky.", 0), 0u) << vb.told[1];
@@ -422,19 +401,13 @@ TEST(Notebook, EachNewEntryIsToldAndTheOpenNotebookOfferedAsText) {
 }
 
 TEST(Help, ItsTextIsOfferedToTheReaderWhileItIsOpen) {
-    kalmir::reset_game();
     ScreenReader vb;
-    std::string err;
-    ASSERT_TRUE(con::parse_keys(" <F1> ", vb, &err));
-    con::set_backend(&vb);
-    con::set_key_hook(kalmir::extra_key);
-    try {
-        kalmir::main();
-    } catch (const con::NoMoreKeys&) {
+    {
+        test::InProcess game(vb);
+        std::string err;
+        ASSERT_TRUE(game.keys(" <F1> ", &err));
+        game.play();
     }
-    con::set_key_hook(nullptr);
-    con::set_backend(nullptr);
-    kalmir::reset_game();
     ASSERT_EQ(vb.offered.size(), 2u);
     EXPECT_NE(vb.offered[0].find(" V menu:  T - telefonovat   Z - telefonny zoznam\n"),
               std::string::npos)
