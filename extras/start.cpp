@@ -18,15 +18,20 @@
 #include "extras/hints.h"
 #include "extras/language.h"
 #include "extras/notebook.h"
+#include "extras/reset.h"
 #include "extras/save.h"
 #include "extras/transcript.h"
 #include "game/kalmir.h"
+#include "winlib/winlib.h"
 
 namespace kalmir {
 
-namespace {}  // namespace
-
 bool classic() { return con::options().classic; }
+
+int clear_for_reply() {
+    if (!classic()) con::clrscr();
+    return 0;
+}
 
 bool extra_key(int scan) {
     if (scan == 59) {
@@ -69,6 +74,20 @@ void check_save_options() {
     std::exit(2);
 }
 
+// After an ending: asks whether to play again, where the quit question
+// stands and in its colours, with the cursor hidden; true for the yes key,
+// false for any other, as the quit question takes them.
+bool wants_to_play_again() {
+    win::cursoroff();
+    win::wopens(30, 6, 61, 6, 78, 78, 2, "");
+    con::cprintf("  %s", _("Hrat znova ? (a/n)"));
+    const int a = con::getch();
+    win::wclose();
+    if (is_yes(a)) return true;
+    win::cursoron();  // as the game's end left it
+    return false;
+}
+
 }  // namespace
 
 // Checks what the additions need before the screen starts: a bad value of
@@ -85,16 +104,21 @@ int prepare() {
     return 0;
 }
 
-// Sets up the additions, then plays the original game.
+// Sets up the additions, then plays the original game; after an ending,
+// again as a new start of the program would, for as long as the player wants.
 int play() {
     if (classic()) return main();
     con::set_key_hook(extra_key);
-    // The save is read only by a game that plays: a program that refuses its
-    // terminal leaves no trace in the state folder.
-    load_save();
-    main();
-    save_ending();
-    return 0;
+    for (;;) {
+        // The save is read only by a game that plays: a program that refuses
+        // its terminal leaves no trace in the state folder. A new round reads
+        // it again, the ending's mark included.
+        load_save();
+        main();
+        save_ending();
+        if (koniec == 0 || !wants_to_play_again()) return 0;
+        reset_story();
+    }
 }
 
 }  // namespace kalmir

@@ -384,7 +384,7 @@ void transfer(Road& r, const std::string& target, const std::string& password) {
 
 void expect_end(Road& r, int ending) {
     expect_story(r, kEndingW, ending);
-    e2e::Run run = hraj(r.keys + " tz");
+    e2e::Run run = hraj(r.keys + " ntz");  // no to playing again, where it is asked
     EXPECT_EQ(run.status, 0);
     for (int y = 1; y <= 25; ++y) EXPECT_EQ(run.row(y), "") << "row " << y;
 }
@@ -432,6 +432,7 @@ TEST(EnglishAdditions, HelpShowsEveryRowInEnglish) {
         " Kde sa pyta otazka, napis odpoved a stlac Enter;",
         " Backspace zmaze posledny znak, Esc da prazdnu",
         " odpoved. Texty a odkazy cakaju na hocijaky klaves.",
+        " Plnu odpoved ukonci kazdy klaves (aj Esc) ako Enter.",
         "",
         " F1   tato pomoc",
         " F2   zapisnik: vsetko, co si sa dozvedel",

@@ -278,11 +278,12 @@ void transfer(Road& r, const std::string& target, const std::string& password) {
     r.type(" ");
 }
 
-// The road's end: the ending shown, then, after its key, the program ended.
+// The road's end: the ending shown, then, after its key (and outside
+// --classic a no to playing again), the program ended.
 void expect_end(Road& r, int ending) {
     expect_story(r, kEndingW, ending);
     r.type(" ");
-    e2e::Run run = e2e::play(r.keys + "tz", true, true);
+    e2e::Run run = e2e::play(r.keys + "ntz", true, true);
     EXPECT_EQ(run.status, 0);
     for (int y = 1; y <= 25; ++y) EXPECT_EQ(run.row(y), "") << "row " << y;
     EXPECT_EQ(run.cursor, "1 1 shown");
