@@ -34,7 +34,7 @@ ldflags=(-O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 -sENVIRONMENT=web -sFILESYST
 sources=()
 for f in "$top"/console/*.cpp "$top"/winlib/*.cpp "$top"/game/*.cpp "$top"/extras/*.cpp; do
     case "$(basename "$f")" in
-        terminal.cpp | term_*.cpp | run.cpp | speaker_*.cpp | store_file.cpp | main.cpp) continue ;;
+        terminal.cpp | term_*.cpp | run.cpp | speaker_*.cpp | store_file.cpp) continue ;;
     esac
     sources+=("$f")
 done
