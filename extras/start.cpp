@@ -76,12 +76,17 @@ void check_save_options() {
 
 // After an ending: asks whether to play again, where the quit question
 // stands and in its colours, with the cursor hidden; true for the yes key,
-// false for any other, as the quit question takes them.
+// false for n or Esc. Other keys ask on, as the saved story's question does,
+// so that no stray key ends the program.
 bool wants_to_play_again() {
     win::cursoroff();
     win::wopens(30, 6, 61, 6, 78, 78, 2, "");
     con::cprintf("  %s", _("Hrat znova ? (a/n)"));
-    const int a = con::getch();
+    int a = 0;
+    do {
+        a = con::getch();
+        if (a == 0) con::getch();  // an extended key: its second code too
+    } while (!is_yes(a) && a != 'n' && a != 27);
     win::wclose();
     if (is_yes(a)) return true;
     win::cursoron();  // as the game's end left it

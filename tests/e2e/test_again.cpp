@@ -2,12 +2,13 @@
  * After an ending: the question whether to play again, outside --classic.
  *
  * The ending's key brings up "Hrat znova ? (a/n)" where the quit question
- * stands, in its colours. Any key but yes ends the program as the original
- * ends it; yes starts again as a new start of the program does: the
- * introduction, then, with a save, the question whether to return to just
- * before the ending, and a story that begins afresh plays exactly as in a
- * new program (the same screens, the same random ringing, an empty
- * notebook). Under --classic the ending's key still ends the program.
+ * stands, in its colours. n or Esc ends the program as the original ends
+ * it, other keys ask on; yes starts again as a new start of the program
+ * does: the introduction, then, with a save, the question whether to return
+ * to just before the ending, and a story that begins afresh plays exactly
+ * as in a new program (the same screens, the same random ringing, an empty
+ * notebook, the hints from their first). Under --classic the ending's key
+ * still ends the program.
  */
 #include <gtest/gtest.h>
 
@@ -58,11 +59,22 @@ TEST_P(PlayAgain, IsAskedAfterTheEnding) {
 }
 
 TEST_P(PlayAgain, NoEndsTheProgram) {
-    for (const char* no : {"n", "<Esc>", "t"}) {
+    for (const char* no : {"n", "<Esc>"}) {
         SCOPED_TRACE(no);
         // The keys after the answer find no game to play them.
         expect_ended(e2e::play(GetParam().keys + " " + no + "t111111", true));
     }
+}
+
+TEST_P(PlayAgain, OtherKeysAskOn) {
+    const std::string asked = GetParam().keys + " ";
+    for (const char* key : {"t", "<Enter>", " ", "<Up>", "<F5>", "A"}) {
+        SCOPED_TRACE(key);
+        const e2e::Run r = e2e::play(asked + key, true);
+        expect_question(r, "Hrat znova ? (a/n)");
+        EXPECT_EQ(r.rows, e2e::play(asked, true).rows) << "nothing else on the screen";
+    }
+    expect_ended(e2e::play(asked + "t<Up>n", true));
 }
 
 TEST_P(PlayAgain, UnderClassicTheEndingsKeyEndsTheProgram) {
