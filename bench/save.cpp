@@ -66,10 +66,8 @@ int main(int argc, char** argv) {
     const int n = argc > 1 ? std::max(10, std::atoi(argv[1])) : 200;
     char dir[] = "/tmp/kalmir-bench-save-XXXXXX";
     if (!::mkdtemp(dir)) return 1;
-    con::Options o;
-    o.save = std::string(dir) + "/save";
-    con::set_options(o);
-    if (con::store_open("save") != con::StoreOpen::ready) return 1;
+    const std::string file = std::string(dir) + "/save";
+    if (con::store_open("save", file) != con::StoreOpen::ready) return 1;
     kalmir::sprava[1] = 5;
     kalmir::sprava[2] = 2;
     kalmir::nahraj(0);

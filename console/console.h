@@ -99,4 +99,14 @@ bool written_rows(int* top, int* bottom);
 void announce(const char* text);
 void show_text(const char* text);
 
+// Beyond the PC, for the line mode (--plain) and the page's reader: the
+// window library tells the console what is frame and what is text. A window
+// drawn at level `level` of its stack (0: drawn without saving what it
+// covers) has the text area left, top - right, bottom (screen coordinates)
+// and `title` on its frame ("" for none); the windows above `level` closed;
+// the top window is a prompt box, whose line the player types.
+void tell_window(int left, int top, int right, int bottom, const char* title, int level);
+void tell_closed(int level);
+void tell_prompt();
+
 }  // namespace con

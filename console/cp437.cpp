@@ -120,4 +120,17 @@ char cp437_ascii(unsigned char c) {
     }
 }
 
+// A text in code page 437 for the host: UTF-8, or ASCII.
+std::string cp437_text(const std::string& text, bool utf8) {
+    std::string s;
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\n' || (c >= 0x20 && c < 0x7F))
+            s += ch;
+        else
+            s += utf8 ? cp437_utf8(c) : std::string(1, cp437_ascii(c));
+    }
+    return s;
+}
+
 }  // namespace con

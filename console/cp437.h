@@ -19,5 +19,8 @@ int cp437_from_unicode(char32_t u);
 std::string cp437_utf8(unsigned char c);
 // Byte c on a host without Unicode: frames as + - | =, other non-ASCII as '?'.
 char cp437_ascii(unsigned char c);
+// A text in code page 437 as UTF-8, or as ASCII when `utf8` is false; line
+// feeds and ASCII stay as they are.
+std::string cp437_text(const std::string& text, bool utf8);
 
 }  // namespace con

@@ -1,6 +1,8 @@
 /*
  * The console's own state that is not the screen: the options in force, the
- * backend in use, and the one teardown path that every way out takes. Also
+ * notice a host shows while its screen is too small (the program gives its
+ * words; the console's own are plain), the backend in use, and the one
+ * teardown path that every way out takes. Also
  * the small services of the C library that the game needs in the console's
  * form: printf and exit that leave the screen session first, scanf that reads
  * a line at the cursor (shown while it reads), and strupr.
@@ -13,6 +15,7 @@
 
 #include "console/backend.h"
 #include "console/console.h"
+#include "console/narration.h"
 #include "console/reset.h"
 #include "console/run.h"
 #include "console/screen.h"
@@ -22,6 +25,8 @@ namespace con {
 namespace {
 
 Options opts;
+std::string notice_needed = "%d %lc %d needed;";
+std::string notice_now = "%d %lc %d now";
 Backend* active = nullptr;
 bool finished = false;
 bool exit_throws = false;
@@ -46,6 +51,42 @@ NullBackend null_backend;
 void set_options(const Options& o) { opts = o; }
 
 const Options& options() { return opts; }
+
+namespace {
+
+// True when `format` converts exactly a %d, a %lc and a %d, in this order,
+// and has no other conversion but %%.
+bool takes_a_size(const std::string& format) {
+    std::string seen;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') continue;
+        if (format.compare(i, 2, "%%") == 0) {
+            ++i;
+        } else if (format.compare(i, 2, "%d") == 0) {
+            seen += 'd';
+            ++i;
+        } else if (format.compare(i, 3, "%lc") == 0) {
+            seen += 'c';
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    return seen == "dcd";
+}
+
+}  // namespace
+
+bool set_size_notice(const std::string& needed, const std::string& now) {
+    if (!takes_a_size(needed) || !takes_a_size(now)) return false;
+    notice_needed = needed;
+    notice_now = now;
+    return true;
+}
+
+const std::string& size_notice_needed() { return notice_needed; }
+
+const std::string& size_notice_now() { return notice_now; }
 
 Backend& backend() {
     if (active) return *active;
@@ -136,6 +177,7 @@ void console_reset() {
     screen_reset();
     key_clear();
     clock_reset();
+    narration_reset();
 }
 
 }  // namespace con

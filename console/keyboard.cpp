@@ -13,6 +13,7 @@
 
 #include "console/backend.h"
 #include "console/console.h"
+#include "console/narration.h"
 
 namespace con {
 
@@ -85,7 +86,10 @@ int getch() {
         const bool drained = reported;
         reported = false;
         int c = next_code();
-        if (c != 0 || drained || !hook_took()) return c;
+        if (c != 0 || drained || !hook_took()) {
+            narration_key(c);
+            return c;
+        }
     }
 }
 

@@ -1,23 +1,26 @@
 /*
  * The program's start and end.
  *
- * run() reads the options, picks the backend (the terminal, or the virtual
- * one for the headless run), runs the game and ends the program. Every way
- * out goes through teardown(), which gives the host back exactly once: the
- * normal end, the window library's fatal errors (con::printf leaves the
- * screen session before it prints, con::exit then ends), the end of input,
- * which a backend reports by throwing NoMoreKeys, and any other exception,
- * whose message is printed once the terminal is given back. (Signals are the
- * terminal backend's own business; they end through teardown() as well.)
+ * run() reads the command line: the console's own options from its table
+ * below, every other argument handed to the program's, and one that neither
+ * knows refused (bad_option). Then the program prepares, the options pick
+ * the backend (the virtual one for the headless run, else the host's own:
+ * the terminal, or the page in the browser), the program plays and the
+ * program ends. The browser's build starts here as well.
+ *
+ * Every way out goes through teardown(), which gives the host back exactly
+ * once: the normal end, the window library's fatal errors (con::printf
+ * leaves the screen session before it prints, con::exit then ends), the end
+ * of input, which a backend reports by throwing NoMoreKeys, and any other
+ * exception, whose message is printed once the terminal is given back.
+ * (Signals are the terminal backend's own business; they end through
+ * teardown() as well.)
  *
  * A failure is never reported as success: what the program must print (the
  * usage, the version, the headless run's screen) is flushed and checked, and
  * a standard output that cannot take it (a full disk, a closed pipe) ends the
  * program with a message on standard error and status 1. Running out of
  * memory ends it the same way, with a message that says so.
- *
- * The game takes no arguments and never did: anything that is not an option
- * of ours is ignored.
  */
 #include "console/run.h"
 
@@ -27,48 +30,30 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <new>
 #include <string>
 
 #include "console/backend.h"
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/narration.h"
+#include "console/plain.h"
 #include "console/reset.h"
-#include "console/terminal.h"
 #include "console/virtual.h"
+#ifdef __EMSCRIPTEN__
+#include "console/browser.h"
+#else
+#include "console/terminal.h"
+#endif
 
 namespace con {
 
 namespace {
 
 Options opts;
+const Program* program = nullptr;  // the one run() runs, for --help
 VirtualBackend* headless_backend = nullptr;
-
-const char kUsage[] =
-    "usage: kalmir [options]\n"
-    "  --help          show this help and exit\n"
-    "  --version       show the version and exit\n"
-    "  --mute          no sound (the sound device is not opened)\n"
-    "  --ascii         draw frames with + - | = instead of line characters\n"
-    "  --speed N       every pause and tone N times shorter (1 to 1000)\n"
-    "  --headless      play on a virtual screen and clock, no terminal\n"
-    "  --keys SCRIPT   the keys of the headless run (see README)\n"
-    "  --attrs         the headless run also prints the attributes\n"
-    "  --log           the headless run also prints its pauses and tones\n"
-    "  --classic       the original game alone: no help, notebook, hints or save\n"
-    "  --new           begin a new story, even when one is saved\n"
-    "  --continue      go on with the saved story without asking\n"
-    "  --save FILE     keep the story in FILE\n"
-    "  --no-save       read and write no saved story\n"
-    "  --transcript FILE  append everything the notebook takes down to FILE\n"
-    "  --lang LL       play in language LL (sk, en)\n";
-
-// Prints a message about a bad option and ends with status 2.
-[[noreturn]] void bad_option(const std::string& msg) {
-    std::fprintf(stderr, "kalmir: %s\n", msg.c_str());
-    std::fprintf(stderr, "Try 'kalmir --help'.\n");
-    std::exit(2);
-}
 
 // Ends the program with status 1 and a message on standard error unless
 // everything written to standard output so far has reached it.
@@ -87,75 +72,71 @@ int out_of_memory() {
     return 1;
 }
 
-// Reads the speed factor, a whole number from 1 to 1000.
-int parse_speed(const char* s) {
+// Prints the usage, the console's options and then the program's, and ends.
+[[noreturn]] void show_usage();
+
+// Prints the name and the version, and ends.
+[[noreturn]] void show_version() {
+    std::printf("kalmir %s\n", KALMIR_VERSION);
+    check_written("the version");
+    std::exit(0);
+}
+
+// Sets the speed factor, a whole number from 1 to 1000.
+std::string set_speed(Options& o, const std::string& v) {
     char* end = nullptr;
-    long v = s ? std::strtol(s, &end, 10) : 0;
-    if (!s || !*s || *end || v < 1 || v > 1000)
-        bad_option(std::string("--speed needs a whole number from 1 to 1000, not '") +
-                   (s ? s : "") + "'");
-    return static_cast<int>(v);
+    const long n = std::strtol(v.c_str(), &end, 10);
+    if (v.empty() || *end || n < 1 || n > 1000)
+        return "needs a whole number from 1 to 1000, not '" + v + "'";
+    o.speed = static_cast<int>(n);
+    return "";
 }
 
-// The value of an option that takes one: the next argument, or after '='.
-std::string value_of(int argc, char** argv, int* i, const std::string& name) {
-    std::string a = argv[*i];
-    if (a.size() > name.size() && a.compare(0, name.size() + 1, name + "=") == 0)
-        return a.substr(name.size() + 1);
-    if (*i + 1 >= argc) bad_option(name + " needs a value");
-    return argv[++*i];
+// The console's options, in the order of the usage.
+const Option<Options> kOptions[] = {
+    {"--help", nullptr, [](Options&, const std::string&) -> std::string { show_usage(); },
+     "show this help and exit"},
+    {"--version", nullptr, [](Options&, const std::string&) -> std::string { show_version(); },
+     "show the version and exit"},
+    {"--mute", nullptr, set_switch<Options, &Options::mute>,
+     "no sound (the sound device is not opened)"},
+    {"--ascii", nullptr, set_switch<Options, &Options::ascii>,
+     "draw frames with + - | = instead of line characters"},
+    {"--plain", nullptr, set_switch<Options, &Options::plain>,
+     "the game as lines of text, for screen readers and braille"},
+    {"--speed", "N", set_speed, "every pause and tone N times shorter (1 to 1000)"},
+    {"--headless", nullptr, set_switch<Options, &Options::headless>,
+     "play on a virtual screen and clock, no terminal"},
+    {"--keys", "SCRIPT", set_text<Options, &Options::keys>,
+     "the keys of the headless run (see README)"},
+    {"--attrs", nullptr, set_switch<Options, &Options::attrs>,
+     "the headless run also prints the attributes"},
+    {"--log", nullptr, set_switch<Options, &Options::log>,
+     "the headless run also prints its pauses and tones"},
+};
+
+void show_usage() {
+    std::string u = "usage: kalmir [options]\n" + usage_of(kOptions);
+    if (program && program->usage) u += program->usage();
+    std::fputs(u.c_str(), stdout);
+    check_written("the usage");
+    std::exit(0);
 }
 
-// True when `a` is the option `name`, alone or as name=value.
-bool is_option(const std::string& a, const std::string& name) {
-    return a == name || a.compare(0, name.size() + 1, name + "=") == 0;
-}
-
-// Fills `opts` from the command line; ends the program for --help, --version
-// and bad values.
+// Fills `opts` from the command line, the program's options through its
+// own; ends the program for --help, --version, bad values and an argument
+// that nobody knows.
 void parse_options(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--help") {
-            std::fputs(kUsage, stdout);
-            check_written("the usage");
-            std::exit(0);
-        } else if (a == "--version") {
-            std::printf("kalmir %s\n", KALMIR_VERSION);
-            check_written("the version");
-            std::exit(0);
-        } else if (a == "--mute") {
-            opts.mute = true;
-        } else if (a == "--ascii") {
-            opts.ascii = true;
-        } else if (a == "--speed") {
-            opts.speed = parse_speed(i + 1 < argc ? argv[++i] : nullptr);
-        } else if (a.compare(0, 8, "--speed=") == 0) {
-            opts.speed = parse_speed(argv[i] + 8);
-        } else if (a == "--headless") {
-            opts.headless = true;
-        } else if (a == "--keys") {
-            if (i + 1 >= argc) bad_option("--keys needs a script");
-            opts.keys = argv[++i];
-        } else if (a == "--attrs") {
-            opts.attrs = true;
-        } else if (a == "--log") {
-            opts.log = true;
-        } else if (a == "--classic") {
-            opts.classic = true;
-        } else if (a == "--new") {
-            opts.fresh = true;
-        } else if (a == "--continue") {
-            opts.resume = true;
-        } else if (is_option(a, "--save")) {
-            opts.save = value_of(argc, argv, &i, "--save");
-        } else if (a == "--no-save") {
-            opts.no_save = true;
-        } else if (is_option(a, "--transcript")) {
-            opts.transcript = value_of(argc, argv, &i, "--transcript");
-        } else if (is_option(a, "--lang")) {
-            opts.lang = value_of(argc, argv, &i, "--lang");
+    for (int i = 1; i < argc;) {
+        int n = take_option(kOptions, opts, argc, argv, i);
+        if (n == 0 && program && program->option) n = program->option(argc, argv, i);
+        if (n > 0) {
+            i += n;
+            continue;
         }
+        const std::string a = argv[i];
+        bad_option((a.empty() || a[0] != '-' ? "unexpected argument '" : "unknown option '") + a +
+                   "'");
     }
 }
 
@@ -171,9 +152,10 @@ std::string ms(int64_t us) {
 
 // Prints the headless run's result: the screen, and on request the
 // attributes and the log.
-void print_headless(const VirtualBackend& vb) {
+void print_headless(VirtualBackend& vb) {
     const Screen& s = screen();
-    for (int r = 0; r < kRows; ++r) {
+    if (opts.plain) std::fputs(cp437_text(vb.told_end(), !opts.ascii).c_str(), stdout);
+    for (int r = 0; r < kRows && !opts.plain; ++r) {
         std::string row;
         for (int c = 0; c < kCols; ++c) {
             unsigned char ch = s.cell[r][c].ch;
@@ -184,7 +166,7 @@ void print_headless(const VirtualBackend& vb) {
         }
         std::printf("%s\n", row.c_str());
     }
-    if (opts.attrs) {
+    if (opts.attrs && !opts.plain) {
         std::printf("-- attributes\n");
         for (int r = 0; r < kRows; ++r) {
             for (int c = 0; c < kCols; ++c) std::printf("%02X", s.cell[r][c].attr);
@@ -208,18 +190,19 @@ void print_headless(const VirtualBackend& vb) {
     check_written("the screen");
 }
 
-// The headless run: `game` on the virtual backend with the scripted keys,
+// The headless run: `play` on the virtual backend with the scripted keys,
 // then its screen printed; the log is kept only when --log asks for it.
-int run_headless(int (*game)()) {
+int run_headless(int (*play)()) {
     static VirtualBackend vb;
     vb.keep_log(opts.log);
+    narration_on(opts.plain);
     try {
         std::string err;
         if (!parse_keys(opts.keys, vb, &err)) bad_option("--keys: " + err);
         headless_backend = &vb;
         set_backend(&vb);
         try {
-            game();
+            play();
         } catch (const NoMoreKeys&) {
         }
     } catch (const std::bad_alloc&) {
@@ -229,25 +212,41 @@ int run_headless(int (*game)()) {
     return 0;
 }
 
+// The backend of the host this program was built for, which the options
+// choose unless they ask for the headless run.
+Backend* host_backend() {
+#ifdef __EMSCRIPTEN__
+    return make_browser_backend(opts);
+#else
+    return make_terminal_backend(opts);
+#endif
+}
+
 }  // namespace
 
-// Reads a command line into fresh options.
 const Options& read_options(int argc, char** argv) {
     opts = Options{};
+    program = nullptr;
     parse_options(argc, argv);
     return opts;
 }
 
-int run(int argc, char** argv, int (*game)(), int (*prepare)()) {
+int run(int argc, char** argv, const Program& p) {
+    program = &p;
     parse_options(argc, argv);
     set_options(opts);
-    if (prepare) prepare();
-    if (opts.headless) return run_headless(game);
-    set_backend(make_terminal_backend(opts));
+    if (p.prepare) p.prepare();
+    if (opts.headless) return run_headless(p.play);
+    narration_on(opts.plain);
+#ifdef __EMSCRIPTEN__
+    set_backend(host_backend());
+#else
+    set_backend(opts.plain ? make_plain_backend(opts) : host_backend());
+#endif
     try {
-        game();
+        p.play();
     } catch (const NoMoreKeys&) {
-        // The terminal is gone: end as after the game's own end.
+        // The host is gone: end as after the game's own end.
     } catch (const std::bad_alloc&) {
         teardown();  // first, so that the message can be read
         return out_of_memory();

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/narration.h"
 
 namespace con {
 
@@ -186,6 +187,7 @@ int clrscr() {
     scr.x = 1;
     scr.y = 1;
     written_top = written_bottom = 0;
+    narration_cleared(scr.left, scr.top, scr.right, scr.bottom);
     return 0;
 }
 

@@ -5,14 +5,15 @@
  *
  * - The terminal keeps it in a file, $XDG_STATE_HOME/kalmir/NAME (without
  *   XDG_STATE_HOME, ~/.local/state/kalmir/NAME), folders made 0700, the file
- *   0600; --save FILE names another file. A write goes to a temporary file
+ *   0600; the program may name another file instead.
+ *   A write goes to a temporary file
  *   in the same folder, is flushed to the disk, renamed over the blob, and
  *   the folder is flushed: a kill at any moment leaves the old blob or the
  *   new one, whole. A lock (flock on NAME.lock beside it) keeps a second
  *   program off a blob that one already uses.
- * - The headless run keeps it only in the file that --save names.
- * - The browser keeps it in the page's storage (browser.cpp).
- * - --no-save keeps nothing anywhere.
+ * - The headless run keeps it only in a file that the program names.
+ * - The browser keeps it in the page's storage (store_browser.cpp).
+ * - A program that is to keep nothing (the player's --no-save) opens none.
  *
  * Besides the blob, a store keeps blobs put aside under the same name with a
  * suffix (".previous", ".bad"); one put aside is never written over: a
@@ -26,7 +27,7 @@ namespace con {
 
 // What opening a store found.
 enum class StoreOpen {
-    off,      // nothing is to be kept (--no-save, a headless run without --save)
+    off,      // nothing is to be kept (a headless run without a file named)
     ready,    // open, and the lock is ours
     busy,     // another program holds the lock
     no_home,  // no place to keep it: neither XDG_STATE_HOME nor HOME
@@ -47,9 +48,10 @@ enum class StoreRead {
 // The most bytes a blob may have.
 constexpr size_t kStoreMax = 1 << 20;
 
-// Opens the store of the blob `name` and takes its lock; `why` gets the
-// host's own words on a failure.
-StoreOpen store_open(const std::string& name, std::string* why = nullptr);
+// Opens the store of the blob `name` and takes its lock: in `file`, when the
+// program names one, else in the host's own place; `why` gets the host's own
+// words on a failure.
+StoreOpen store_open(const std::string& name, const std::string& file, std::string* why = nullptr);
 // Gives the lock back and closes the store.
 void store_close();
 // True while the store is open.

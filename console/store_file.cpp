@@ -115,13 +115,12 @@ void remove_leftovers() {
 
 }  // namespace
 
-StoreOpen store_open(const std::string& name, std::string* why) {
+StoreOpen store_open(const std::string& name, const std::string& file, std::string* why) {
     store_close();
-    const Options& o = options();
-    if (o.no_save || (o.headless && o.save.empty())) return StoreOpen::off;
-    std::string p = o.save.empty() ? default_path(name) : o.save;
+    if (options().headless && file.empty()) return StoreOpen::off;
+    std::string p = file.empty() ? default_path(name) : file;
     if (p.empty()) return StoreOpen::no_home;
-    if (o.save.empty() && !make_folders(folder_of(p))) {
+    if (file.empty() && !make_folders(folder_of(p))) {
         if (why) *why = error_text(folder_of(p).c_str());
         return StoreOpen::failed;
     }

@@ -72,7 +72,7 @@ const char* terminal_unfit() {
     bool full_screen = cap_string("cup") != nullptr && !tigetflag("hc");
     del_curterm(cur_term);
     if (full_screen) return nullptr;
-    why = term + " cannot show a full screen: it cannot move the cursor";
+    why = term + " cannot show a full screen: it cannot move the cursor; --plain plays in lines";
     return why.c_str();
 }
 

@@ -60,8 +60,9 @@ volatile sig_atomic_t shape_changed = 0;  // the cursor's style is ours now
 volatile sig_atomic_t overdue_armed = 0;  // the timer of an ending runs
 
 int wake_pipe[2] = {-1, -1};
-struct termios found_modes;  // the terminal's modes as we found them
-char leave_seq[256];         // attributes off, cursor on, screen session left
+int modes_fd = STDOUT_FILENO;  // the terminal whose modes we change
+struct termios found_modes;    // the terminal's modes as we found them
+char leave_seq[256];           // attributes off, cursor on, screen session left
 size_t leave_len = 0;
 char shape_reset[32];  // the terminal's own cursor style back
 size_t shape_reset_len = 0;
@@ -122,8 +123,8 @@ void write_bounded(const char* s, size_t n) {
 void give_back_now() {
     if (!screen_taken) return;
     screen_taken = 0;
-    if (tcgetpgrp(STDOUT_FILENO) != getpgrp()) return;  // not ours to touch now
-    tcsetattr(STDOUT_FILENO, TCSANOW, &found_modes);
+    if (tcgetpgrp(modes_fd) != getpgrp()) return;  // not ours to touch now
+    tcsetattr(modes_fd, TCSANOW, &found_modes);
     write_bounded(leave_seq, leave_len);
     if (shape_changed) write_bounded(shape_reset, shape_reset_len);
 }
@@ -223,10 +224,13 @@ void raw_write(const char* s, size_t n) {
 }
 
 // Notes the terminal's modes as we find them; false when they cannot be read.
-bool note_found_modes() { return tcgetattr(STDOUT_FILENO, &found_modes) == 0; }
+bool note_found_modes(int fd) {
+    modes_fd = fd;
+    return tcgetattr(modes_fd, &found_modes) == 0;
+}
 
 // Puts the terminal's modes back as we found them, once its output is sent.
-void give_modes_back() { tcsetattr(STDOUT_FILENO, TCSADRAIN, &found_modes); }
+void give_modes_back() { tcsetattr(modes_fd, TCSADRAIN, &found_modes); }
 
 // Creates the wake-up pipe; false when it cannot.
 bool open_wake_pipe() { return pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) == 0; }

@@ -16,8 +16,10 @@ extern volatile sig_atomic_t sig_stop;   // SIGTSTP: suspend
 extern volatile sig_atomic_t sig_cont;   // SIGCONT: we have been resumed
 extern volatile sig_atomic_t sig_winch;  // the terminal's size changed
 
-// Notes the terminal's modes as we find them; false when they cannot be read.
-bool note_found_modes();
+// Notes the modes of the terminal `fd` as we find them (standard output for
+// the full screen, standard input for the line mode, whose output may be a
+// pipe); false when they cannot be read.
+bool note_found_modes(int fd = 1);
 // Puts the terminal's modes back as we found them, once its output is sent.
 void give_modes_back();
 

@@ -32,7 +32,6 @@
 #include "console/terminal.h"
 
 #include <langinfo.h>
-#include <libintl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -55,6 +54,7 @@
 
 #include "console/backend.h"
 #include "console/console.h"
+#include "console/cp437.h"
 #include "console/screen.h"
 #include "console/speaker.h"
 #include "console/term_colours.h"
@@ -279,13 +279,10 @@ void TerminalBackend::draw() {
     send_style();
 }
 
-// A notice of the host's own in the player's language, as a wide format: the
-// program's catalogue holds it beside the game's texts, under its Slovak
-// original, and every text there is ASCII.
-std::wstring host_text(const char* msgid) {
+// A text in the console's code page as a wide string (here a format).
+std::wstring wide(const std::string& text) {
     std::wstring w;
-    for (const char* p = dgettext("kalmir", msgid); *p; ++p)
-        w += static_cast<wchar_t>(static_cast<unsigned char>(*p));
+    for (char c : text) w += static_cast<wchar_t>(cp437_unicode(static_cast<unsigned char>(c)));
     return w;
 }
 
@@ -296,9 +293,10 @@ void TerminalBackend::draw_notice() {
     const wint_t times = utf8_ ? L'\u00D7' : L'x';  // %lc takes a wint_t
     wchar_t first[64];
     wchar_t second[64];
-    std::swprintf(first, std::size(first), host_text("terminal musi mat aspon %d %lc %d;").c_str(),
-                  kCols, times, kRows - 1);
-    std::swprintf(second, std::size(second), host_text("teraz ma %d %lc %d").c_str(), w, times, h);
+    // The program's words (set_size_notice), whose conversions are checked.
+    std::swprintf(first, std::size(first), wide(size_notice_needed()).c_str(), kCols, times,
+                  kRows - 1);
+    std::swprintf(second, std::size(second), wide(size_notice_now()).c_str(), w, times, h);
     std::wstring one = std::wstring(first) + L" " + second;
     if (static_cast<int>(one.size()) <= w) {
         mvwaddnwstr(stdscr, h / 2, (w - static_cast<int>(one.size())) / 2, one.c_str(), w);
@@ -519,12 +517,6 @@ void TerminalBackend::finish() {
     }
     delscreen(scr_);
     scr_ = nullptr;
-}
-
-// Ends the program with status 2 and `msg` on standard error.
-[[noreturn]] void refuse(const std::string& msg) {
-    std::fprintf(stderr, "kalmir: %s\n", msg.c_str());
-    std::exit(2);
 }
 
 // Takes the character type from the environment's locale. Where the machine

@@ -41,6 +41,7 @@ void VirtualBackend::present(const Screen& s) {
     shown_ = s;
     shown_valid_ = true;
     note(LogEntry::present, same ? 0 : 1);
+    told_ += narrate(s);
 }
 
 // Waits in virtual time; throws NoMoreKeys when the game waits for a key

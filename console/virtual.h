@@ -15,6 +15,9 @@
  * When the script is used up and the game blocks for a key, wait() throws
  * NoMoreKeys.
  *
+ * With the narration on (the headless run's --plain), each present adds to
+ * told() what the narration tells of it.
+ *
  * The log grows with every event, so a long run (a script that waits for
  * days of virtual time) would grow it without bound: it is kept only while
  * keep_log() says so (from the start, for the tests and the fuzzer; the
@@ -27,6 +30,7 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "console/narration.h"
 
 namespace con {
 
@@ -50,6 +54,11 @@ class VirtualBackend : public Backend {
     void keep_log(bool on) { keep_log_ = on; }
     // Count of presents that found the model unchanged.
     int idle_presents() const { return idle_presents_; }
+    // The narration told at the presents so far (narration.h), code page 437;
+    // kept while the narration is on. told_end() ends its open line.
+    const std::string& told() const { return told_; }
+    const std::string& told_end() { return told_ += narration_end(); }
+    void clear_told() { told_.clear(); }
 
     int64_t now() override { return now_; }
     void present(const Screen& s) override;
@@ -79,6 +88,7 @@ class VirtualBackend : public Backend {
     Screen shown_{};
     bool shown_valid_ = false;
     int idle_presents_ = 0;
+    std::string told_;
 };
 
 // Parses the key notation of the headless run into `vb`: characters as typed,

@@ -1,5 +1,5 @@
 /*
- * F1: the help window (see doplnky.h).
+ * F1: the help window (see help.h).
  *
  * A short page on how the game is played: the menu's keys, the question
  * boxes, the keys of the additions, that the story keeps itself. It opens

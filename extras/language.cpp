@@ -1,5 +1,5 @@
 /*
- * The texts in the player's language (see preklad.h), through the C
+ * The texts in the player's language (see language.h), through the C
  * library's gettext under the text domain "kalmir".
  *
  * The language is decided here rather than left to setlocale, so that the
@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "console/run.h"
+#include "extras/options.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -48,9 +48,6 @@ namespace {
 
 bool translating = false;  // a catalogue is in force
 std::string language;      // its language, "" for the original
-
-// A locale name without its codeset and modifier: "en_US.UTF-8@x" -> "en_US".
-std::string without_codeset(const std::string& s) { return s.substr(0, s.find_first_of(".@")); }
 
 // True for the names that stand for the original: C, POSIX, Slovak.
 bool is_original(const std::string& l) {
@@ -132,6 +129,9 @@ std::string catalogue_file(const std::string& l) {
     return "";
 }
 
+// A locale name without its codeset and modifier: "en_US.UTF-8@x" -> "en_US".
+std::string without_codeset(const std::string& s) { return s.substr(0, s.find_first_of(".@")); }
+
 // The value of environment variable v, "" when it is not set.
 std::string env_var(const char* v) {
     const char* s = std::getenv(v);
@@ -192,15 +192,15 @@ const char* translate(const char* msgid) {
 }
 
 bool choose_language() {
-    const con::Options& o = con::options();
-    std::string l = without_codeset(o.lang);
+    const GameOptions& o = game_options();
+    std::string l = o.lang;
 #ifdef __EMSCRIPTEN__
     // The page chose the language and handed over its catalogue.
     translating = !is_original(l) && catalogue_valid();
     language = translating ? l : "";
     return translating || is_original(l);
 #else
-    if (l.empty() && !o.classic) l = from_environment();
+    if (l.empty() && !classic()) l = from_environment();
     if (is_original(l)) {
         translating = false;
         language.clear();

@@ -1,6 +1,12 @@
-// The program's entry: the console takes its options and the host, then the
-// game runs on it from the introduction to the end.
+// The program's entry: the console takes its options and the host, hands the
+// game its own options, then the game runs on it from the introduction to
+// the end.
 #include "console/run.h"
-#include "game/kalmir.h"
+#include "extras/options.h"
+#include "extras/start.h"
 
-int main(int argc, char** argv) { return con::run(argc, argv, kalmir::play, kalmir::prepare); }
+int main(int argc, char** argv) {
+    const con::Program game = {kalmir::take_game_option, kalmir::game_usage, kalmir::prepare,
+                               kalmir::play};
+    return con::run(argc, argv, game);
+}

@@ -24,12 +24,12 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/run.h"
 #include "console/store.h"
 #include "game/kalmir.h"
 #include "extras/hints.h"
 #include "extras/language.h"
 #include "extras/notebook.h"
+#include "extras/options.h"
 #include "extras/save_format.h"
 #include "winlib/winlib.h"
 
@@ -179,8 +179,10 @@ int put_story(const SavedStory& u) {
 
 int load_save() {
     forget_save();
+    const GameOptions& o = game_options();
+    if (o.no_save) return 0;
     std::string why;
-    switch (con::store_open("save", &why)) {
+    switch (con::store_open("save", o.save, &why)) {
         case con::StoreOpen::off:
             return 0;
         case con::StoreOpen::busy:
@@ -207,7 +209,7 @@ int offer_saved_story() {
     for (const std::string& s : to_tell) tell(s.c_str());
     to_tell.clear();
     if (found) {
-        const con::Options& o = con::options();
+        const GameOptions& o = game_options();
         bool dalej = o.fresh ? false : o.resume ? true : wants_to_go_on();
         if (dalej) {
             put_story(loaded);

@@ -18,6 +18,7 @@
 #include "extras/hints.h"
 #include "extras/language.h"
 #include "extras/notebook.h"
+#include "extras/options.h"
 #include "extras/reset.h"
 #include "extras/save.h"
 #include "extras/transcript.h"
@@ -26,7 +27,7 @@
 
 namespace kalmir {
 
-bool classic() { return con::options().classic; }
+bool classic() { return game_options().classic; }
 
 int clear_for_reply() {
     if (!classic()) con::clrscr();
@@ -54,24 +55,18 @@ namespace {
 // Opens the transcript (kept under --classic too: the player asked for it,
 // and it changes nothing on the screen); one that cannot be opened ends the
 // program before the screen starts.
-void open_transcript_or_exit(const std::string& subor) {
-    if (open_transcript(subor.c_str()) == 0) return;
-    std::fprintf(stderr, "kalmir: --transcript: cannot open '%s': %s\n", subor.c_str(),
-                 std::strerror(errno));
-    std::exit(2);
+void open_transcript_or_exit(const std::string& file) {
+    if (open_transcript(file.c_str()) == 0) return;
+    con::refuse("--transcript: cannot open '" + file + "': " + std::strerror(errno));
 }
 
-// Ends the program with a word on standard error about options of the save
-// that cannot go together.
-void check_save_options() {
-    const con::Options& o = con::options();
-    const char* zle = nullptr;
-    if (o.fresh && o.resume) zle = "--new and --continue cannot go together";
-    if (o.no_save && !o.save.empty()) zle = "--save and --no-save cannot go together";
-    if (o.no_save && o.resume) zle = "--continue needs a save, and --no-save reads none";
-    if (!zle) return;
-    std::fprintf(stderr, "kalmir: %s\nTry 'kalmir --help'.\n", zle);
-    std::exit(2);
+// Hands the terminal the notice of a screen too small, in the language in
+// force.
+void set_size_notice() {
+    // TRANSLATORS: the notice of a terminal too small, one line or two: the
+    // size the game needs (%d columns, the sign x between, %d rows), then
+    // the size the terminal has now.
+    con::set_size_notice(_("terminal musi mat aspon %d %lc %d;"), _("teraz ma %d %lc %d"));
 }
 
 // After an ending: asks whether to play again, where the quit question
@@ -98,14 +93,13 @@ bool wants_to_play_again() {
 // Checks what the additions need before the screen starts: a bad value of
 // their options ends the program with one line on standard error, status 2.
 int prepare() {
-    if (!choose_language()) {
-        std::fprintf(stderr, "kalmir: --lang %s: there is no catalogue for that language\n",
-                     con::options().lang.c_str());
-        std::exit(2);
-    }
-    if (!con::options().transcript.empty()) open_transcript_or_exit(con::options().transcript);
-    if (classic()) return 0;
-    check_save_options();
+    const GameOptions& o = game_options();
+    const std::string clash = options_clash(o);
+    if (!clash.empty()) con::bad_option(clash);
+    if (!choose_language())
+        con::refuse("--lang " + o.lang + ": there is no catalogue for that language");
+    set_size_notice();
+    if (!o.transcript.empty()) open_transcript_or_exit(o.transcript);
     return 0;
 }
 

@@ -1,15 +1,45 @@
 /*
- * KALMIR, the game module: its state, its texts and its functions.
+ * KALMIR, the original game module: its state, its texts and its functions.
  *
  * The whole state of a game is the seven static variables below. They are set
  * up by their initial values when the program starts and the game never
  * resets or saves them: every run of the original begins the story afresh.
- * (Beyond the original, ulozenie.cpp saves them at the menu's waits and puts
- * a saved story back after the introduction.) The menu, the dialling and the
- * sixteen lines read and write them directly.
+ * (Beyond the original, extras/save.cpp saves them at the menu's waits and
+ * puts a saved story back after the introduction; the original reaches it
+ * only through game/seam.h.) The menu, the dialling and the sixteen lines
+ * read and write them directly.
  *
  * Every function returns an int; only koncit and nacitaj say something with
  * it. Each line of the telephone is one function without arguments.
+ *
+ * The Slovak names a maintainer meets, in English:
+ *   sprava       a story counter ("report"); sprava[1] counts the calls to directory assistance
+ *   odkaz        the answering machine: its count of waiting messages ("message")
+ *   textodk      the text of a waiting message
+ *   texty        the story texts
+ *   info         the directory
+ *   koniec       the ending
+ *   cislo        the number dialled
+ *   nahraj       records a message ("record")
+ *   zvonit       rings the line ("to ring")
+ *   pockaj       the " Moment !" pop-up ("wait")
+ *   otazka       asks a question
+ *   nahoda       a random draw ("chance")
+ *   telefon      a call, from the number box
+ *   nacitaj      reads the number ("read in")
+ *   vytacaj      dials a digit's pulses
+ *   obsadene     the busy signal ("engaged")
+ *   uvod         the introduction
+ *   zoznam       the phone book ("list")
+ *   zaznam       plays the messages ("record")
+ *   koncit       asks whether to quit
+ *   skonci       shows the ending
+ *   meno, heslo  a name, a password
+ *   klapka       an extension
+ *   linky        the private lines
+ *   urady        the offices: post, ministry, firms
+ *   slepe        the lines that lead nowhere ("blind")
+ *   banka, posta the bank, the post office
  */
 #pragma once
 
@@ -31,12 +61,6 @@ extern char cislo[8];                // the number dialled last
 
 // Records story text n on the answering machine.
 int nahraj(int n);
-
-// The program around the game (doplnky.cpp): what must be checked before the
-// screen starts (it may end the program with a message), and the additions
-// set up, then main.
-int prepare();
-int play();
 
 // Start, menu and the screens of the menu.
 int main();

@@ -5,7 +5,8 @@
 # the service worker that keeps all of it for playing offline. The folder then
 # holds everything a static host needs, and nothing else. Installs Debian's
 # emscripten, node-acorn, console-setup-linux (the font) and librsvg2-bin (the
-# icons) when they are missing, the way setup.sh installs the native tools.
+# icons) when they are missing, the way setup.sh installs the native tools;
+# the list of sources comes from cmake/sources.cmake (through cmake -P).
 # Objects are kept in build/web-obj and compiled again only when a source or
 # one of its headers changed.
 # Usage: scripts/web-build.sh [OUTDIR]
@@ -14,7 +15,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$top/build/web}
 jobs=2
 
-packages=(emscripten node-acorn console-setup-linux librsvg2-bin gettext)
+packages=(emscripten node-acorn console-setup-linux librsvg2-bin gettext cmake)
 "$top/scripts/setup.sh" "${packages[@]}"
 
 # Debian's emscripten runs its JavaScript optimiser on Debian's acorn, and
@@ -28,16 +29,14 @@ cxxflags=(-std=c++17 -O2 -Wall -Wextra -Wshadow -Wformat=2 -Werror
 ldflags=(-O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 -sENVIRONMENT=web -sFILESYSTEM=0
          -sEXPORTED_RUNTIME_METHODS=callMain,HEAPU8 -sINITIAL_MEMORY=16MB)
 
-# The sources of the native program, with the browser backend (which also
-# holds the program's start and the store) in place of the terminal's files,
-# run.cpp, the speaker and the file store.
-sources=()
-for f in "$top"/console/*.cpp "$top"/winlib/*.cpp "$top"/game/*.cpp "$top"/extras/*.cpp; do
-    case "$(basename "$f")" in
-        terminal.cpp | term_*.cpp | run.cpp | speaker_*.cpp | store_file.cpp) continue ;;
-    esac
-    sources+=("$f")
-done
+# The browser's sources, as cmake/sources.cmake lists them for every build:
+# the console's core with the page's backend and store, the program's start,
+# the window library and the game.
+mapfile -t sources < <(cmake -DKALMIR_PRINT=KALMIR_WEB_SOURCES -P "$top/cmake/sources.cmake")
+if [ ${#sources[@]} -lt 2 ] || [ ! -f "${sources[0]}" ]; then
+    echo "web-build: cmake/sources.cmake gave no sources" >&2
+    exit 1
+fi
 
 # The objects live beside the site, not in it; the site is made anew each
 # time (linking always runs), so it never keeps a file of an older build.

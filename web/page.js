@@ -87,6 +87,8 @@
     };
     // Keys that reach the game and still do what the browser does with them.
     const BROWSER_KEEPS = new Set(['F5', 'F11', 'F12']);
+    // Keys of the page alone: Tab moves through the switch and the key bar.
+    const PAGE_KEYS = new Set(['Tab']);
     const NOT_KEYS = new Set([
         'Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'CapsLock', 'NumLock',
         'ScrollLock', 'Fn', 'Dead', 'Unidentified', 'Process', 'Compose',
@@ -103,6 +105,8 @@
     const overlay = $('overlay');
     const typing = $('typing');
     const muteButton = $('mute');
+    const readerSwitch = $('reader');
+    const announcer = $('announce');
 
     const params = new URLSearchParams(location.search);
     const args = [];
@@ -128,15 +132,40 @@
         for (const tag of wanted) {
             const ll = String(tag || '').toLowerCase().split(/[-_]/)[0];
             if (ll === 'sk') return;
+            document.documentElement.lang = ll;
             if (!have.includes(ll)) continue;
             const r = await fetch(`locale/${ll}/kalmir.mo`);
-            if (!r.ok) return;
+            if (!r.ok) {
+                document.documentElement.lang = 'sk';
+                return;
+            }
             catalogue = new Uint8Array(await r.arrayBuffer());
             args.push('--lang', ll);
             return;
         }
     }
     const languageChosen = chooseLanguage();
+
+    // The screen-reader switch, remembered in the page's storage: on, the
+    // live region tells everything the game shows, as the line mode does.
+    const READER_KEY = 'kalmir-reader';
+    const READER_KEEP = 8000; // characters of narration the live region keeps
+    try {
+        readerSwitch.checked = localStorage.getItem(READER_KEY) === 'on';
+    } catch (e) {
+        // no storage: the switch starts off
+    }
+    function readerChanged() {
+        announcer.setAttribute('aria-atomic', readerSwitch.checked ? 'false' : 'true');
+        announcer.textContent = '';
+        try {
+            localStorage.setItem(READER_KEY, readerSwitch.checked ? 'on' : 'off');
+        } catch (e) {
+            // no storage: the switch holds for this visit only
+        }
+    }
+    readerSwitch.addEventListener('change', readerChanged);
+    announcer.setAttribute('aria-atomic', readerSwitch.checked ? 'false' : 'true');
 
     let state = 'loading';
     let startWhenReady = false;
@@ -497,7 +526,10 @@
 
     // A key on the keyboard: starts the game, plays it, or starts it anew.
     function onKeyDown(e) {
-        if (e.isComposing || e.keyCode === 229 || NOT_KEYS.has(e.key)) return;
+        if (e.isComposing || e.keyCode === 229 || NOT_KEYS.has(e.key) || PAGE_KEYS.has(e.key)) return;
+        // Space and Enter work the switch before the game runs; then they are
+        // the game's (a reader's click still works it).
+        if (e.target === readerSwitch && state !== 'running' && (e.key === ' ' || e.key === 'Enter')) return;
         const altGraph = e.getModifierState && e.getModifierState('AltGraph');
         if ((e.ctrlKey || e.metaKey || e.altKey) && !altGraph) return; // the browser's
         if (BROWSER_KEEPS.has(e.key) && state !== 'running') return;
@@ -635,11 +667,21 @@
         tone(hz) {
             sound.tone(hz);
         },
-        finish() {
-            onEnded('The game has ended.');
+        // The game is over; a game that refused to start says why.
+        finish(refusal) {
+            onEnded(refusal || 'The game has ended.');
         },
         announce(text) {
-            $('announce').textContent = text;
+            if (!readerSwitch.checked) announcer.textContent = text;
+        },
+        // The line mode's narration: with the switch on, the live region
+        // tells it as it comes, the last of it kept.
+        narrate(text) {
+            if (!readerSwitch.checked) return;
+            announcer.append(text);
+            if (announcer.textContent.length > READER_KEEP) {
+                announcer.textContent = announcer.textContent.slice(-READER_KEEP / 2);
+            }
         },
         showText(text) {
             const r = $('readout');

@@ -38,6 +38,7 @@ int wget0(char* buf, int l, const char* msg) {
     const int len = static_cast<int>(std::strlen(msg));
     const int dx = len + 8 < l + 10 ? l + 10 : len + 8;
     wopens(xw0, yw0 - 1, xw0 + dx, yw0 + 1, 79, 31, 1, msg);
+    tell_prompt();
     gotoxy(5, 2);
     return 0;
 }

@@ -128,6 +128,7 @@ int wclose() {
     }
     obnov(t);
     current = last;
+    tell_closed(last);
     return last;
 }
 
@@ -147,6 +148,7 @@ int wreopen(int wnumb) {
 // Draws a window (frame, title, cleared text area) without saving anything.
 int wopen(int x0, int y0, int x1, int y1, int textatr, int bordatr, int ram, const char* text) {
     scrtest(x0, y0, x1, y1);
+    tell_window(x0, y0, x1, y1, ram != 0 ? text : "", last);
     window(1, 1, kCols, kRows);
     if (ram != 0) {
         farba(bordatr);

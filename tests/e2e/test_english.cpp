@@ -23,6 +23,7 @@
 
 #include "game/kalmir.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/plain.h"
 #include "tests/po.h"
 
 namespace {
@@ -180,7 +181,7 @@ TEST_P(LanguageChoice, ShowsTheMenuInIt) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, LanguageChoice, ::testing::Values(
     Volba{"lang_en",            {},                                                   {"--lang", "en"}, true},
-    Volba{"lang_en_US",         {},                                                   {"--lang", "en_US.UTF-8"}, true},
+    Volba{"lang_en_US",         {},                                                   {"--lang", "en_US"}, true},
     Volba{"lang_sk_over_locale", {{"LANG", "en_US.UTF-8"}},                           {"--lang", "sk"}, false},
     Volba{"nothing_set",        {},                                                   {}, false},
     Volba{"LANG_en",            {{"LANG", "en_US.UTF-8"}},                            {}, true},
@@ -242,11 +243,17 @@ TEST(English, ALanguageWithoutCatalogueIsRefused) {
 struct Road {
     std::string keys = " ";
     e2e::Draws draws;
+    e2e::Told told;  // the clues shown and the waits for typing, for the line mode
     void call(const std::string& number) {
-        keys += "t" + number;
+        keys += "t";
+        told.asks.push_back(keys.size());
+        keys += number;
         draws.ring();
     }
-    void type(const std::string& k) { keys += k; }
+    void type(const std::string& k) {
+        if (k.find("<Enter>") != std::string::npos) told.asks.push_back(keys.size());
+        keys += k;
+    }
     void moment() { draws.value(1000, 2000); }
 };
 
@@ -271,7 +278,8 @@ void ministry(Road& r, const std::string& record) {
     r.moment();
 }
 
-void expect_story(const Road& r, const Area& a, int n) {
+void expect_story(Road& r, const Area& a, int n) {
+    r.told.clue(text(n, a));
     EXPECT_EQ(plocha(hraj(r.keys), a), text(n, a)) << "text " << n << " after " << r.keys;
 }
 
@@ -279,13 +287,15 @@ void expect_story(const Road& r, const Area& a, int n) {
 void expect_messages(Road& r, std::initializer_list<int> ns) {
     std::string keys = r.keys + "m";
     for (int n : ns) {
+        r.told.clue(text(n, kOdkazW));
         EXPECT_EQ(plocha(hraj(keys), kOdkazW), text(n, kOdkazW)) << "message " << n;
         keys += " ";
     }
     r.keys = keys;
 }
 
-void expect_row(const Road& r, int x, int y, const std::string& t) {
+void expect_row(Road& r, int x, int y, const std::string& t) {
+    r.told.clue({t});
     EXPECT_EQ(hraj(r.keys).at(x, y, static_cast<int>(t.size())), t) << "after " << r.keys;
 }
 
@@ -393,12 +403,14 @@ TEST(EnglishRoad, WinningRoadEndsWithTheFriendsThanks) {
     Road r = to_the_bank();
     transfer(r, "tnv 13397", "lanterns");
     expect_end(r, 21);
+    e2e::expect_told(r.keys + " ", r.told, {"--lang", "en"});
 }
 
 TEST(EnglishRoad, LosingRoadEndsWithTheFriendsReproach) {
     Road r = to_the_bank();
     transfer(r, "roy 1", "lanterns");
     expect_end(r, 22);
+    e2e::expect_told(r.keys + " ", r.told, {"--lang", "en"});
 }
 
 // The English of a text of the game's own (not a story text), as en.po holds it.

@@ -31,6 +31,7 @@
 #include "extras/hints.h"
 #include "tests/support/reset.h"
 #include "extras/notebook.h"
+#include "extras/options.h"
 #include "tests/e2e/harness.h"
 #include "tests/unit/recorder.h"
 
@@ -117,9 +118,9 @@ struct Hra {
     explicit Hra(const std::string& script, const std::string& bez_zapisnika = "") {
         svoj_stav();
         kalmir::reset_game();
-        con::Options o;
+        kalmir::GameOptions o;
         o.no_save = true;
-        con::set_options(o);
+        kalmir::set_game_options(o);
         std::string err;
         EXPECT_TRUE(con::parse_keys(script, vb, &err)) << err;
         con::set_backend(&vb);
@@ -136,7 +137,7 @@ struct Hra {
             }
         }
         koniec = stav();
-        con::set_options(con::Options{});
+        kalmir::set_game_options(kalmir::GameOptions{});
         con::set_backend(nullptr);
         kalmir::reset_game();
         kalmir::notebook.clear();

@@ -1,10 +1,13 @@
 /*
  * The program's options, through the real program: help and version, the
- * checked speed factor, ASCII frames, arguments that are not options being
- * ignored as the game always ignored them, and the refusal to play without
- * a terminal. Then the failures that must not pass for success: a standard
+ * checked speed factor, ASCII frames, and the refusal to play without a
+ * terminal. Then the failures that must not pass for success: a standard
  * output that cannot take what is printed, and memory running out; and the
  * headless run's memory, which stays the same however long a script waits.
+ * Last, the command lines that are refused before anything is played (an
+ * option nobody knows, a value that cannot be one, options that cannot go
+ * together), each with one line that names what is wrong and a pointer to
+ * --help.
  */
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,9 +15,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
-#include <ostream>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,7 +33,9 @@ TEST(Options, HelpPrintsUsageAndExitsZero) {
     e2e::Run r = exec_kalmir({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("usage: kalmir"), std::string::npos);
-    for (const char* opt : {"--mute", "--ascii", "--speed", "--headless", "--keys"})
+    // The console's options, then the game's.
+    for (const char* opt : {"--mute", "--ascii", "--speed", "--headless", "--keys", "--classic",
+                            "--save FILE", "--transcript FILE", "--lang LL"})
         EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
 }
 
@@ -83,14 +89,6 @@ TEST(Options, SpeedDividesEveryPause) {
     ASSERT_EQ(fast.size(), normal.size());
     for (size_t i = 0; i < normal.size(); ++i) EXPECT_DOUBLE_EQ(fast[i] * 10, normal[i]) << i;
     EXPECT_EQ(pauses({"--speed=10"}), fast);
-}
-
-TEST(Options, UnknownArgumentsAreIgnored) {
-    e2e::Run plain = exec_kalmir({"--headless", "--keys", " z"});
-    e2e::Run extra = exec_kalmir({"foo", "--headless", "-x", "--keys", " z", "--nonsense", "42"});
-    EXPECT_EQ(extra.status, 0);
-    EXPECT_EQ(extra.out, plain.out);
-    EXPECT_NE(plain.out.find("Telefonny zoznam"), std::string::npos);
 }
 
 TEST(Options, AsciiDrawsFramesWithPlainCharacters) {
@@ -158,6 +156,7 @@ Outcome exec_to(const std::vector<std::string>& args, const char* out, rlim_t li
         close(fd[0]);
         close(fd[1]);
         setenv("XDG_STATE_HOME", dir, 1);
+        setenv("HOME", dir, 1);
         if (limit) {
             rlimit r{limit, limit};
             setrlimit(RLIMIT_AS, &r);
@@ -231,6 +230,85 @@ TEST(Headless, MemoryRunningOutEndsWithAMessage) {
                         rlim_t{256} << 20);
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, "kalmir: not enough memory\n");
+}
+
+// ---------------------------------------------------------------------------
+// Command lines refused before anything is played.
+
+struct Refusal {
+    const char* label;
+    std::vector<std::string> args;  // followed by a headless run that would play
+    const char* message;            // the line after "kalmir: "
+};
+
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.label; }
+
+class Refused : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(Refused, WithOneLineThatNamesItAndStatusTwo) {
+    const Refusal& c = GetParam();
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--headless", "--keys", " "});
+    char out[] = "/tmp/kalmir-refused-XXXXXX";
+    const int fd = mkstemp(out);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const Outcome o = exec_to(args, out);
+    const std::uintmax_t played = std::filesystem::file_size(out);
+    std::filesystem::remove(out);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, std::string("kalmir: ") + c.message + "\nTry 'kalmir --help'.\n");
+    EXPECT_EQ(played, 0u) << "nothing may be played";
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(CommandLines, Refused, ::testing::Values(
+    Refusal{"misspelt",           {"--mtue"},                       "unknown option '--mtue'"},
+    Refusal{"unknown_headless",   {"--headless", "--bogus"},        "unknown option '--bogus'"},
+    Refusal{"single_dash",        {"-x"},                           "unknown option '-x'"},
+    Refusal{"longer_than_one",    {"--saved", "x"},                 "unknown option '--saved'"},
+    Refusal{"switch_with_value",  {"--mute=1"},                     "unknown option '--mute=1'"},
+    Refusal{"not_an_option",      {"foo"},                          "unexpected argument 'foo'"},
+    Refusal{"lang_dot",           {"--lang", "."},                  "--lang needs a language code such as en or en_GB, not '.'"},
+    Refusal{"lang_dots",          {"--lang", ".."},                 "--lang needs a language code such as en or en_GB, not '..'"},
+    Refusal{"lang_path",          {"--lang", "../en"},              "--lang needs a language code such as en or en_GB, not '../en'"},
+    Refusal{"lang_modifier",      {"--lang", "@x"},                 "--lang needs a language code such as en or en_GB, not '@x'"},
+    Refusal{"lang_codeset",       {"--lang=en_US.UTF-8"},           "--lang needs a language code such as en or en_GB, not 'en_US.UTF-8'"},
+    Refusal{"lang_long_country",  {"--lang", "en_USA"},             "--lang needs a language code such as en or en_GB, not 'en_USA'"},
+    Refusal{"lang_empty",         {"--lang="},                      "--lang needs a language code such as en or en_GB, not ''"},
+    Refusal{"save_empty",         {"--save="},                      "--save needs a file name"},
+    Refusal{"save_empty_word",    {"--save", ""},                   "--save needs a file name"},
+    Refusal{"transcript_empty",   {"--transcript="},                "--transcript needs a file name"},
+    Refusal{"classic_new_continue", {"--classic", "--new", "--continue"}, "--new and --continue cannot go together"},
+    Refusal{"classic_save_no_save", {"--classic", "--save", "s", "--no-save"}, "--save and --no-save cannot go together"},
+    Refusal{"classic_continue_no_save", {"--classic", "--continue", "--no-save"}, "--continue needs a save, and --no-save reads none"}),
+    [](const auto& p) { return std::string(p.param.label); });
+// clang-format on
+
+// A value missing at the end of the line. (The arguments that every run of
+// the suite under --classic gets would follow it and be taken as its value:
+// here nothing may follow.)
+TEST(Options, AValueMissingAtTheEndIsNamed) {
+    const char* more = std::getenv("KALMIR_E2E_ARGS");
+    const std::string kept = more ? more : "";
+    unsetenv("KALMIR_E2E_ARGS");
+    for (const char* option : {"--save", "--lang", "--transcript", "--keys"}) {
+        Outcome o = exec_to({"--headless", option}, "/dev/null");
+        EXPECT_EQ(o.status, 2) << option;
+        EXPECT_EQ(o.err,
+                  std::string("kalmir: ") + option + " needs a value\nTry 'kalmir --help'.\n");
+    }
+    if (more) setenv("KALMIR_E2E_ARGS", kept.c_str(), 1);
+}
+
+// Language codes, with a country or without, play (the catalogue's choice
+// is the English tests' business).
+TEST(Options, LanguageCodesAreTaken) {
+    for (const char* code : {"en", "en_GB", "sk", "sk_SK", "C"}) {
+        Outcome o = exec_to({"--headless", "--keys", " ", "--lang", code}, "/dev/null");
+        EXPECT_EQ(o.status, 0) << code;
+        EXPECT_EQ(o.err, "") << code;
+    }
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
  * gets through when the game draws exactly as expected. At milestones the
  * road is played up to that point and the screen compared with the story
  * text that must stand there; at the end the log's pauses, all of them,
- * are compared with the road's.
+ * are compared with the road's. Both roads are then heard once more in the
+ * line mode (plain.h): every clue they showed told in order, every question
+ * told before its wait, the same log.
  */
 #include <gtest/gtest.h>
 
@@ -25,6 +27,7 @@
 
 #include "game/kalmir.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/plain.h"
 
 namespace {
 
@@ -46,10 +49,13 @@ struct Road {
     std::string keys = " ";  // the introduction's key
     std::vector<int> pauses;
     e2e::Draws draws;
+    e2e::Told told;  // the clues shown and the waits for typing, for the line mode
 
     // "t" and the six digits, with their dial pulses; then the ringing.
     void call(const std::string& number, bool rings = true) {
-        keys += "t" + number;
+        keys += "t";
+        told.asks.push_back(keys.size());
+        keys += number;
         for (char c : number) {
             pauses.push_back(1);
             for (int i = 0; i < (c == '0' ? 10 : c - '0'); ++i)
@@ -59,7 +65,10 @@ struct Road {
         std::vector<int> ring = draws.ring();
         pauses.insert(pauses.end(), ring.begin(), ring.end());
     }
-    void type(const std::string& k) { keys += k; }
+    void type(const std::string& k) {
+        if (k.find("<Enter>") != std::string::npos) told.asks.push_back(keys.size());
+        keys += k;
+    }
     void wait(int ms) { pauses.push_back(ms); }
     // The " Moment !" pop-up's pause, drawn.
     void moment() { pauses.push_back(draws.value(1000, 2000)); }
@@ -111,7 +120,8 @@ std::string ministry(Road& r, const std::string& record, bool wrong = false) {
 void listen(Road& r, int n) { r.type("o" + std::string(static_cast<size_t>(n), ' ')); }
 
 // The story text that must stand in `a` where the road has got to.
-void expect_story(const Road& r, const Area& a, int n) {
+void expect_story(Road& r, const Area& a, int n) {
+    r.told.clue(e2e::shown(texty(n), a.x1 - a.x0 + 1, a.y1 - a.y0 + 1));
     e2e::Run run = e2e::play(r.keys);
     EXPECT_EQ(e2e::area(run, a.x0, a.y0, a.x1, a.y1),
               e2e::shown(texty(n), a.x1 - a.x0 + 1, a.y1 - a.y0 + 1))
@@ -119,14 +129,16 @@ void expect_story(const Road& r, const Area& a, int n) {
 }
 
 // The messages waiting where the road has got to, newest first.
-void expect_messages(const Road& r, std::initializer_list<int> ns) {
+void expect_messages(Road& r, std::initializer_list<int> ns) {
     std::vector<std::vector<std::string>> want;
     for (int n : ns) want.push_back(e2e::shown(texty(n), 46, 9));
+    for (const std::vector<std::string>& m : want) r.told.clue(m);
     EXPECT_EQ(e2e::playback(r.keys), want) << "after " << r.keys;
 }
 
 // One row of a window where the road has got to.
-void expect_row(const Road& r, int x, int y, const std::string& text) {
+void expect_row(Road& r, int x, int y, const std::string& text) {
+    r.told.clue({text});
     EXPECT_EQ(e2e::play(r.keys).at(x, y, static_cast<int>(text.size())), text)
         << "after " << r.keys;
 }
@@ -295,12 +307,14 @@ TEST(Road, WinningRoadEndsWithTheFriendsThanks) {
     Road r = to_the_bank(false);
     transfer(r, "tnv 13397", "lanterns");
     expect_end(r, 21);
+    e2e::expect_told(r.keys, r.told);
 }
 
 TEST(Road, LosingRoadEndsWithTheFriendsReproach) {
     Road r = to_the_bank(true);
     transfer(r, "roy 1", "lanterns");
     expect_end(r, 22);
+    e2e::expect_told(r.keys, r.told);
 }
 
 }  // namespace

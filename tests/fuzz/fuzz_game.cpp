@@ -52,6 +52,7 @@
 
 #include "console/backend.h"
 #include "console/console.h"
+#include "console/narration.h"
 #include "console/reset.h"
 #include "console/screen.h"
 #include "console/virtual.h"
@@ -294,6 +295,8 @@ void play(Fuzzer& vb) {
     menu_waits = 0;
     con::set_backend(&vb);
     con::set_key_hook(extras_hook);
+    con::narration_on(true);  // the line mode's narration, which must change nothing
+    vb.clear_told();
     const char* end = "keys used up";  // the game would go on waiting
     try {
         kalmir::main();
@@ -304,6 +307,8 @@ void play(Fuzzer& vb) {
         std::fprintf(stderr, "exit status %d\n", e.status);
         fail("the game stopped itself");
     }
+    if (vb.told_end().find('\x1b') != std::string::npos) fail("the narration told an escape byte");
+    con::narration_on(false);
     tell(end, vb);
     con::set_backend(nullptr);
     kalmir::reset_game();  // frees what the game left open

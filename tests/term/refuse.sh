@@ -21,7 +21,7 @@ pass "standard input not a terminal: one line, exit status 2"
 cases=(
     "stdout   KALMIR_STDOUT=@/out        kalmir: standard output is not a terminal"
     "unset    -u TERM                    kalmir: TERM is not set, so the type of the terminal is unknown"
-    "dumb     TERM=dumb                  kalmir: TERM=dumb cannot show a full screen: it cannot move the cursor"
+    "dumb     TERM=dumb                  kalmir: TERM=dumb cannot show a full screen: it cannot move the cursor; --plain plays in lines"
     "unknown  TERM=no-such-terminal      kalmir: TERM=no-such-terminal is unknown here or too vague for a full screen; Debian's package ncurses-term has more terminal types"
 )
 for c in "${cases[@]}"; do

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,63 @@ TEST(Notebook, SameTextFromTheSamePlaceInARowIsTakenOnce) {
                                                "Informacie: RUPERT "}));
 }
 
+// What a line or a desk replies is noted as the screen shows it: the rows
+// its reply took (directory assistance: the name asked for and the answer),
+// or, at the bank, the whole exchange of its window.
+struct Reply {
+    const char* name;
+    const char* keys;
+    std::vector<kalmir::Entry> entries;  // the notebook after the call, in order
+};
+const Reply kReplies[] = {
+    {"directory_unknown",
+     " t111111xyz<Enter> ",
+     {{"Informacie", " XYZ\n\r   - Nieje v evidencii."}}},
+    {"post_office_number",
+     " t222333a970<Enter>gus tremaine<Enter> ",
+     {{"Posta", " GUS TREMAINE telefonovava na cislo 245-835."}}},
+    {"post_office_unknown",
+     " t222333a970<Enter>nobody<Enter> ",
+     {{"Posta", " Toho bohuzial neviem."}}},
+    {"ministry_no_such_record",
+     " t777777nfsyh<Enter>xx<Enter> ",
+     {{"Ministerstvo vnutra", " Take cislo neexistuje !"}}},
+    {"jones_no_such_number",
+     " t244445xx<Enter> ",
+     {{"Jones Electronics", " Take cislo neexistuje."}}},
+    {"gus_account", " t9877892014<Enter> ", {{"Gus Tremaine", " 2014 : EEX 498269"}}},
+    {"bank_wrong_password",
+     " t244442eex 498269<Enter>x<Enter> ",
+     {{"Banka",
+       " Vlozte cislo konta, z ktoreho budes brat\n\r Zadaj jeho heslo\n\r Nespravne heslo."}}},
+    {"bank_empty_account",
+     " t244442tnv 13397<Enter> ",
+     {{"Banka", " Vlozte cislo konta, z ktoreho budes brat\n\r Na tomto konte je 0 $."}}},
+    {"bank_transfer",
+     " t244442eex 498269<Enter>flint<Enter>ab 1<Enter>pw<Enter> ",
+     {{"Banka", " O.K.\n\r Na tomto konte je 1.000.000 $"},
+      {"Banka", " Na ake konto si ho zelas previest ?\n\r ab 1\n\r pw\n\r O.K."}}},
+};
+
+// A case is shown by its name when it fails.
+void PrintTo(const Reply& r, std::ostream* os) { *os << r.name; }
+
+class NotebookReply : public ::testing::TestWithParam<Reply> {};
+
+TEST_P(NotebookReply, IsNotedAsTheScreenShowsIt) {
+    const State st = hraj(GetParam().keys);
+    ASSERT_EQ(st.notebook.size(), GetParam().entries.size());
+    for (size_t i = 0; i < st.notebook.size(); ++i) {
+        EXPECT_EQ(st.notebook[i].place, GetParam().entries[i].place) << "entry " << i;
+        EXPECT_EQ(st.notebook[i].text, GetParam().entries[i].text) << "entry " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NotebookReply, ::testing::ValuesIn(kReplies),
+                         [](const ::testing::TestParamInfo<Reply>& i) {
+                             return std::string(i.param.name);
+                         });
+
 // The entries of a transcript: each a line "[date time] place", its text's
 // rows, a blank line.
 std::vector<kalmir::Entry> precitaj(const std::string& subor, std::vector<std::string>* casy) {
@@ -316,17 +374,18 @@ TEST(Transcript, MissingFolderCannotBeOpened) {
     kalmir::open_transcript("");
 }
 
-// A backend that keeps what the game tells a screen reader.
-class Citac : public con::VirtualBackend {
+// A host with a screen reader: what it was told, and the texts it was
+// offered while a window stood ("(none)" when one was withdrawn).
+class ScreenReader : public con::VirtualBackend {
    public:
-    void announce(const char* t) override { povedane.push_back(t); }
-    void show_text(const char* t) override { hints_seen.push_back(t ? t : "(none)"); }
-    std::vector<std::string> povedane, hints_seen;
+    void announce(const char* t) override { told.push_back(t); }
+    void show_text(const char* t) override { offered.push_back(t ? t : "(none)"); }
+    std::vector<std::string> told, offered;
 };
 
 TEST(Notebook, EachNewEntryIsToldAndTheOpenNotebookOfferedAsText) {
     kalmir::reset_game();
-    Citac vb;
+    ScreenReader vb;
     std::string err;
     ASSERT_TRUE(con::parse_keys(" t111111rupert slade<Enter> o <F2><Esc>", vb, &err));
     con::set_backend(&vb);
@@ -338,16 +397,38 @@ TEST(Notebook, EachNewEntryIsToldAndTheOpenNotebookOfferedAsText) {
     con::set_key_hook(nullptr);
     con::set_backend(nullptr);
     kalmir::reset_game();
-    ASSERT_EQ(vb.povedane.size(), 2u);
-    EXPECT_EQ(vb.povedane[0], "Informacie: RUPERT SLADE - telefon 812-224");
-    EXPECT_EQ(vb.povedane[1].rfind("Odkaz: Ahoj Roy, mam pre teba novinky.", 0), 0u)
-        << vb.povedane[1];
-    ASSERT_EQ(vb.hints_seen.size(), 2u);
-    EXPECT_EQ(vb.hints_seen[0].rfind(
+    ASSERT_EQ(vb.told.size(), 2u);
+    EXPECT_EQ(vb.told[0], "Informacie: RUPERT SLADE - telefon 812-224");
+    EXPECT_EQ(vb.told[1].rfind("Odkaz: Ahoj Roy, mam pre teba novinky.", 0), 0u) << vb.told[1];
+    ASSERT_EQ(vb.offered.size(), 2u);
+    EXPECT_EQ(vb.offered[0].rfind(
                   "Zapisnik\n Informacie\n  RUPERT SLADE\n    - telefon 812-224\n\n Odkaz\n", 0),
               0u)
-        << vb.hints_seen[0];
-    EXPECT_EQ(vb.hints_seen[1], "(none)") << "withdrawn when it closes";
+        << vb.offered[0];
+    EXPECT_EQ(vb.offered[1], "(none)") << "withdrawn when it closes";
+}
+
+TEST(Help, ItsTextIsOfferedToTheReaderWhileItIsOpen) {
+    kalmir::reset_game();
+    ScreenReader vb;
+    std::string err;
+    ASSERT_TRUE(con::parse_keys(" <F1> ", vb, &err));
+    con::set_backend(&vb);
+    con::set_key_hook(kalmir::extra_key);
+    try {
+        kalmir::main();
+    } catch (const con::NoMoreKeys&) {
+    }
+    con::set_key_hook(nullptr);
+    con::set_backend(nullptr);
+    kalmir::reset_game();
+    ASSERT_EQ(vb.offered.size(), 2u);
+    EXPECT_NE(vb.offered[0].find(" V menu:  T - telefonovat   Z - telefonny zoznam\n"),
+              std::string::npos)
+        << vb.offered[0];
+    EXPECT_NE(vb.offered[0].find(" Hocijaky klaves pomoc zatvori."), std::string::npos)
+        << vb.offered[0];
+    EXPECT_EQ(vb.offered[1], "(none)") << "withdrawn when it closes";
 }
 
 }  // namespace

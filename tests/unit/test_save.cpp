@@ -34,6 +34,7 @@
 #include "console/store.h"
 #include "game/kalmir.h"
 #include "tests/support/reset.h"
+#include "extras/options.h"
 #include "extras/save.h"
 #include "tests/unit/recorder.h"
 
@@ -95,9 +96,9 @@ class Save : public ::testing::Test {
         ASSERT_NE(::mkdtemp(t), nullptr);
         dir_ = t;
         subor_ = dir_ + "/save";
-        con::Options o;
+        kalmir::GameOptions o;
         o.save = subor_;
-        con::set_options(o);
+        kalmir::set_game_options(o);
         kalmir::reset_game();
         kalmir::notebook.clear();
         kalmir::forget_save();
@@ -105,7 +106,7 @@ class Save : public ::testing::Test {
     void TearDown() override {
         kalmir::forget_save();
         con::set_backend(nullptr);
-        con::set_options(con::Options{});
+        kalmir::set_game_options(kalmir::GameOptions{});
         kalmir::reset_game();
         kalmir::notebook.clear();
         std::string cmd = "chmod -R u+rwx '" + dir_ + "' 2>/dev/null; rm -rf '" + dir_ + "'";
@@ -224,10 +225,10 @@ TEST_F(Save, ContinueAndNewAnswerTheQuestionBeforeItIsAsked) {
     const std::string stary = stav();
     for (bool dalej : {true, false}) {
         zapis_subor(subor_, stary);
-        con::Options o = con::options();
+        kalmir::GameOptions o = kalmir::game_options();
         o.resume = dalej;
         o.fresh = !dalej;
-        con::set_options(o);
+        kalmir::set_game_options(o);
         kalmir::forget_save();
         start("");
         EXPECT_TRUE(riadky().empty()) << "no question asked";
@@ -435,7 +436,7 @@ TEST_P(SaveNowhere, IsToldOnceAndThePlayGoesOn) {
 }
 
 // Options for the default place under XDG_STATE_HOME.
-void na_mieste() { con::set_options(con::Options{}); }
+void na_mieste() { kalmir::set_game_options(kalmir::GameOptions{}); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveNowhere,
@@ -463,7 +464,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Save, TheDefaultPlaceIsMadeWithItsModes) {
     ::setenv("XDG_STATE_HOME", (dir_ + "/state").c_str(), 1);
-    con::set_options(con::Options{});
+    kalmir::set_game_options(kalmir::GameOptions{});
     start("");
     kalmir::sprava[1] = 1;
     kalmir::save_point();
@@ -505,7 +506,7 @@ TEST_P(SaveKill, LeavesTheOldSaveOrTheNewOneWhole) {
     std::string stary(300, 'o'), novy(5000, 'n');
     pid_t pid = ::fork();
     if (pid == 0) {
-        if (con::store_open("save") != con::StoreOpen::ready) ::_exit(3);
+        if (con::store_open("save", subor_) != con::StoreOpen::ready) ::_exit(3);
         if (!con::store_write(stary)) ::_exit(4);
         con::store_kill_at(krok);
         con::store_write(novy);
@@ -515,7 +516,7 @@ TEST_P(SaveKill, LeavesTheOldSaveOrTheNewOneWhole) {
     ASSERT_EQ(::waitpid(pid, &st, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == SIGKILL) << "status " << st;
     EXPECT_EQ(obsah(subor_), krok < 5 ? stary : novy);
-    ASSERT_EQ(con::store_open("save"), con::StoreOpen::ready) << "the lock died with it";
+    ASSERT_EQ(con::store_open("save", subor_), con::StoreOpen::ready) << "the lock died with it";
     std::string b;
     EXPECT_EQ(con::store_read("", &b), con::StoreRead::blob);
     con::store_close();

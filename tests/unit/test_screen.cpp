@@ -674,3 +674,48 @@ TEST(ScreenReset, PutsEverythingBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- rows written
+
+// What the program wrote into the window since it last set it or cleared it:
+// (0, 0) for nothing, else the first and the last screen row.
+struct WrittenCase {
+    const char* name;
+    void (*act)();
+    int top, bottom;
+};
+
+const WrittenCase kWrittenCases[] = {
+    {"nothing_yet", [] { window(11, 3, 15, 5); }, 0, 0},
+    {"line_feeds_alone_write_nothing", [] { window(11, 3, 15, 5), cputs("\n\n\r"); }, 0, 0},
+    {"a_reply_below_feeds", [] { window(11, 3, 15, 5), cputs("\n\n ok"); }, 5, 5},
+    {"two_rows", [] { window(11, 3, 15, 5), cputs(" a\n\r b"); }, 3, 4},
+    {"window_set_again_forgets", [] { window(11, 3, 15, 5), cputs(" a"), window(11, 3, 15, 5); }, 0,
+     0},
+    {"clrscr_forgets", [] { window(11, 3, 15, 5), cputs(" a"), clrscr(), cputs("\nb"); }, 4, 4},
+    {"scroll_moves_the_rows_up",
+     [] {
+         window(11, 3, 15, 5), cputs("\n\na\n");
+     },  // the window scrolls once: 'a' is now on row 4
+     4, 4},
+    {"scrolled_off_the_top", [] { window(11, 3, 15, 4), cputs("a\n\n\n"); }, 0, 0},
+};
+
+using ScreenWritten = PaintedWith<WrittenCase>;
+
+TEST_P(ScreenWritten, RowsSinceTheWindowWasSet) {
+    GetParam().act();
+    int top = 0, bottom = 0;
+    const bool any = written_rows(&top, &bottom);
+    EXPECT_EQ(any, GetParam().top != 0);
+    if (any) {
+        EXPECT_EQ(top, GetParam().top);
+        EXPECT_EQ(bottom, GetParam().bottom);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScreenWritten, ::testing::ValuesIn(kWrittenCases), ByName());
+
+}  // namespace

@@ -385,6 +385,101 @@ test('the page speaks the browser\'s language, and ?lang= chooses', async () => 
     assert.equal(await menuLine('sk-SK', '&lang=en'), english, '?lang=en');
 });
 
+test('<html lang> follows the game\'s language', async () => {
+    for (const [query, lang] of [['&lang=en', 'en'], ['&lang=sk', 'sk']]) {
+        const p = await browser.newPage({ locale: 'de-DE' });
+        try {
+            await p.goto(`${URL}?speed=${SPEED}${query}`);
+            await p.waitForFunction(() => window.kalmirState && window.kalmirState() === 'ready', null, {
+                timeout: WAIT,
+            });
+            assert.equal(await p.evaluate(() => document.documentElement.lang), lang, query);
+        } finally {
+            await p.close();
+        }
+    }
+});
+
+test('the screen-reader switch: the first Tab stop, remembered; the live region tells the first calls', async () => {
+    const p = await browser.newPage({ viewport: { width: 1024, height: 800 }, locale: 'sk-SK' });
+    p.on('pageerror', (e) => problems.push(`page error (reader): ${e.message}`));
+    try {
+        await p.goto(`${URL}?speed=${SPEED}`);
+        await p.waitForFunction(() => window.kalmirState && window.kalmirState() === 'ready', null, { timeout: WAIT });
+        assert.equal(await p.getAttribute('#screen', 'role'), 'img');
+        assert.ok(await p.getAttribute('#screen', 'aria-label'), 'the canvas has a name');
+        await p.keyboard.press('Tab');
+        assert.equal(await p.evaluate(() => document.activeElement.id), 'reader', 'the switch comes first');
+        await p.keyboard.press('Space');
+        assert.equal(await p.evaluate(() => document.getElementById('reader').checked), true);
+        assert.equal(await p.evaluate(() => localStorage.getItem('kalmir-reader')), 'on');
+        // Tab reaches every button of the key bar that shows (the keyboard's
+        // shows on touch screens alone).
+        const buttons = await p.evaluate(() =>
+            [...document.querySelectorAll('#keys button')]
+                .filter((b) => b.getClientRects().length > 0)
+                .map((b) => b.textContent));
+        const reached = new Set();
+        for (let i = 0; i < buttons.length + 3; i++) {
+            await p.keyboard.press('Tab');
+            reached.add(await p.evaluate(() => document.activeElement.textContent));
+        }
+        for (const b of buttons) assert.ok(reached.has(b), `Tab reaches the button ${b}`);
+        // The game's keys still reach the game, whatever has the focus.
+        const told = () => p.evaluate(() => document.getElementById('announce').textContent);
+        const heard = async (text) => {
+            await p.waitForFunction((t) => document.getElementById('announce').textContent.includes(t), text, {
+                timeout: WAIT,
+            });
+        };
+        await p.keyboard.press('x');
+        await heard('firma Tervona');
+        await p.keyboard.press('x');
+        await heard('O - Pozriet na odkaz');
+        await p.keyboard.type('t111111');
+        await heard('meno sukromneho uzivatela.');
+        await p.keyboard.type('milan orr');
+        await heard('milan orr');
+        await p.keyboard.press('Enter');
+        await heard('- telefon 243-815');
+        const all = await told();
+        let at = 0;
+        for (const line of ['KALMIR', 'firma Tervona', 'Mozes urobit', 'T - Telefonovat', 'Zadaj cislo', '111-111',
+            'Zvoni !', 'Informacie o telefonnych cislach', 'Vlozte nazov organizacie alebo',
+            'meno sukromneho uzivatela.', 'milan orr', 'Moment !', 'MILAN ORR', '- telefon 243-815']) {
+            const i = all.indexOf(line, at);
+            assert.ok(i >= 0, `the live region tells "${line}" in its place (it says "${all}")`);
+            at = i + line.length;
+        }
+        assert.equal(all.indexOf('\u2550'), -1, 'no frame in what it tells');
+        await p.reload();
+        await p.waitForFunction(() => window.kalmirState && window.kalmirState() === 'ready', null, { timeout: WAIT });
+        assert.equal(await p.evaluate(() => document.getElementById('reader').checked), true, 'remembered');
+    } finally {
+        await p.close();
+    }
+});
+
+test('an option that cannot be is refused on the page, in the words of the terminal', async () => {
+    const p = await browser.newPage({ viewport: { width: 1024, height: 800 }, locale: 'sk-SK' });
+    p.on('pageerror', (e) => problems.push(`page error (refusal): ${e.message}`));
+    try {
+        await p.goto(`${URL}?speed=fast`);
+        await p.waitForFunction(() => window.kalmirState && window.kalmirState() === 'ready', null, {
+            timeout: WAIT,
+        });
+        await p.keyboard.press('Enter');
+        await p.waitForFunction(() => window.kalmirState() === 'ended', null, { timeout: WAIT });
+        assert.equal(
+            await p.locator('#message').textContent(),
+            "kalmir: --speed needs a whole number from 1 to 1000, not 'fast'\nTry 'kalmir --help'.\n",
+        );
+        assert.ok((await p.evaluate(() => window.kalmirScreen())).every((r) => r.trim() === ''), 'nothing played');
+    } finally {
+        await p.close();
+    }
+});
+
 test('a reload finds the saved story and asks whether to go on with it', async () => {
     // The call to directory assistance recorded RUPERT's message and was saved.
     assert.ok(await page.evaluate(() => localStorage.getItem('kalmir-save') !== null), 'a save in the storage');
