@@ -5,9 +5,9 @@
  *
  * The tests are written against Playwright's page: goto, reload, evaluate,
  * waitForFunction, keyboard (press, type, insertText), click, focus,
- * locator(selector) with textContent, isVisible and getAttribute,
- * screenshot, addInitScript, on(...) for pageerror, console and
- * requestfailed, and close. For Firefox a small page of the same shape
+ * getAttribute, locator(selector) with textContent, isVisible and
+ * getAttribute, screenshot, addInitScript, on(...) for pageerror, console,
+ * request and requestfailed, and close. For Firefox a small page of the same shape
  * stands over puppeteer's. A page of either opens at a given viewport and
  * with given languages (navigator.languages), which the page follows.
  *
@@ -45,6 +45,7 @@ function asPlaywright(p) {
         },
         click: (selector) => inFront(() => p.click(selector)),
         focus: (selector) => inFront(() => p.focus(selector)),
+        getAttribute: (selector, name) => p.$eval(selector, (e, n) => e.getAttribute(n), name),
         locator: (selector) => ({
             textContent: () => p.$eval(selector, (e) => e.textContent),
             getAttribute: (name) => p.$eval(selector, (e, n) => e.getAttribute(n), name),
