@@ -86,6 +86,10 @@ char* strupr(char* s);
 // that takes it (as when the buffer is emptied) gets it as it is. nullptr
 // removes it.
 void set_key_hook(bool (*hook)(int scan));
+// Beyond the PC: the key that kbhit reported is left for a later wait, not
+// emptied out of the buffer: the getch that takes it offers it to the hook
+// as any key that waits.
+void leave_key();
 
 // Beyond the PC: the screen rows top..bottom into which the program wrote
 // characters since it last set the text window or cleared it (the rows that

@@ -25,7 +25,8 @@ bool (*key_hook)(int scan) = nullptr;
 bool in_hook = false;
 // kbhit told the program that a key waits: the getch that follows takes it
 // as it is, without the hook. The ringing empties the buffer that way, and
-// every key typed meanwhile, F1 to F3 included, must be lost there.
+// every key typed meanwhile, F1 to F3 included, must be lost there. The
+// busy signal ends at a key that it leaves for the menu (leave_key).
 bool reported = false;
 
 // Waits until the buffer holds a code and takes it.
@@ -77,6 +78,9 @@ void key_clear() {
 
 // Installs the hook for extended keys met in getch (nullptr: none).
 void set_key_hook(bool (*hook)(int scan)) { key_hook = hook; }
+
+// Leaves the key that kbhit reported for the hook of a later getch.
+void leave_key() { reported = false; }
 
 // Shows the screen, waits for a key and returns its code without echo; an
 // extended key that the hook takes is not returned, and the wait goes on.

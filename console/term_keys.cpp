@@ -15,6 +15,13 @@
  * starts the next; a control key inside a sequence still counts, as a
  * terminal still obeys it there.
  *
+ * F1 to F4 end in the letters P to S, and so do replies of the terminal (a
+ * cursor position report "ESC [ 12 ; 40 R"): only no parameters, or "1;"
+ * and a modifier, make such a sequence a key. In a UTF-8 locale a character
+ * is read to its length; one broken off by a byte that cannot go on with it
+ * is dropped with its continuation bytes, which are never C1 controls there
+ * (the C1 bytes begin no character, so alone they still are).
+ *
  * Esc followed by a byte that opens nothing (the game has no Alt keys) is
  * Esc and then that key, so a quick "Esc a" is both. A lone Esc is known as
  * such once 25 ms pass without anything after it: the only place where time
@@ -73,13 +80,32 @@ int letter_scan(unsigned char f) {
     return -1;
 }
 
+// The number in parameters `p` from `from` on (at most 1000); `end` gets
+// where its digits end.
+int csi_number(const std::string& p, size_t from, size_t& end) {
+    int number = 0;
+    for (end = from; end < p.size() && p[end] >= '0' && p[end] <= '9'; ++end)
+        number = std::min(number * 10 + (p[end] - '0'), 1000);
+    return number;
+}
+
+// Whether parameters `p` before final P, Q, R or S name F1 to F4: none, or
+// "1;" and a modifier. Any others make the sequence a terminal's reply that
+// ends in the same letters (the cursor's position, "ESC [ 12 ; 40 R").
+bool fkey_parameters(const std::string& p) {
+    if (p.empty()) return true;
+    if (p.compare(0, 2, "1;") != 0) return false;
+    size_t end = 0;
+    return csi_number(p, 2, end) >= 2 && end == p.size();
+}
+
 // The scan code for control sequence parameters `p` and final byte `f`, or
 // -1; modifiers (Shift, Ctrl) are ignored.
 int csi_scan(const std::string& p, unsigned char f) {
     if (!p.empty() && (p[0] < '0' || p[0] > ';')) return -1;  // private: <, =, >, ?
-    int number = 0;
-    for (size_t i = 0; i < p.size() && p[i] >= '0' && p[i] <= '9'; ++i)
-        number = std::min(number * 10 + (p[i] - '0'), 1000);
+    size_t end = 0;
+    const int number = csi_number(p, 0, end);
+    if (f >= 'P' && f <= 'S' && !fkey_parameters(p)) return -1;
     if (f != '~') return letter_scan(f);
     for (const auto& k : kTildeKeys)
         if (k.number == number) return k.scan;
@@ -118,6 +144,7 @@ int control_key(unsigned char b) {
 struct Locale {
     bool c1;          // 0x80-0x9F are C1 controls (UTF-8, or one byte a character)
     bool single;      // one byte a character: ST (0x9C) may end a string
+    bool utf8;        // the encoding is UTF-8
     size_t char_max;  // bytes in the longest character
 };
 
@@ -126,8 +153,18 @@ Locale locale_now() {
     Locale l{};
     l.char_max = MB_CUR_MAX;
     l.single = l.char_max == 1;
-    l.c1 = l.single || std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    l.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    l.c1 = l.single || l.utf8;
     return l;
+}
+
+// The bytes of a UTF-8 character that begins with byte `b`: 2 to 4, or 1
+// for a byte that begins none.
+size_t utf8_length(unsigned char b) {
+    if ((b & 0xE0) == 0xC0) return 2;
+    if ((b & 0xF0) == 0xE0) return 3;
+    if ((b & 0xF8) == 0xF0) return 4;
+    return 1;
 }
 
 // Opens control sequence or string `st` (the parameters cleared).
@@ -151,11 +188,41 @@ void c1_control(KeyReader& r, unsigned char b) {
 
 void step(KeyReader& r, unsigned char b, const Locale& l, std::vector<int>& out);
 
+// Types the character in r.seq as its code page 437 byte, if it is one and
+// has one. The pictures that code page 437 shows for control codes are left
+// out: typed, they would act as Enter, Backspace or Esc.
+void put_character(KeyReader& r, std::vector<int>& out) {
+    std::mbstate_t st{};
+    wchar_t wc = 0;
+    size_t n = std::mbrtowc(&wc, r.seq.data(), r.seq.size(), &st);
+    r.state = KeyState::ground;
+    r.seq.clear();
+    if (n == static_cast<size_t>(-2) || n == static_cast<size_t>(-1) || n == 0) return;
+    int c = cp437_from_unicode(static_cast<char32_t>(wc));
+    put_key(out, c >= 0x80 ? c : -1, 0);
+}
+
+// Takes `b` as the first byte of a UTF-8 character, or the next one of the
+// character begun. A character broken off by a byte that cannot go on with
+// it is dropped whole, its continuation bytes with it (0x80-0x9F among them
+// are no C1 controls there), and that byte is read afresh.
+void utf8_byte(KeyReader& r, unsigned char b, const Locale& l, std::vector<int>& out) {
+    if (r.state == KeyState::multibyte && (b & 0xC0) != 0x80) {
+        r.state = KeyState::ground;
+        r.seq.clear();
+        return step(r, b, l, out);
+    }
+    if (r.state != KeyState::multibyte) open(r, KeyState::multibyte);
+    r.seq += static_cast<char>(b);
+    if (r.seq.size() < utf8_length(static_cast<unsigned char>(r.seq[0]))) return;
+    put_character(r, out);
+}
+
 // Takes `b` as the first byte of a character of the locale's encoding, or
 // the next one of the character begun; the character is typed as its code
-// page 437 byte. The pictures that code page 437 shows for control codes are
-// left out: typed, they would act as Enter, Backspace or Esc.
+// page 437 byte.
 void multibyte(KeyReader& r, unsigned char b, const Locale& l, std::vector<int>& out) {
+    if (l.utf8) return utf8_byte(r, b, l, out);
     if (r.state != KeyState::multibyte) open(r, KeyState::multibyte);
     r.seq += static_cast<char>(b);
     std::mbstate_t st{};
@@ -170,10 +237,7 @@ void multibyte(KeyReader& r, unsigned char b, const Locale& l, std::vector<int>&
         for (char c : rest) step(r, static_cast<unsigned char>(c), l, out);
         return;
     }
-    int c = cp437_from_unicode(static_cast<char32_t>(wc));
-    put_key(out, c >= 0x80 ? c : -1, 0);
-    r.state = KeyState::ground;
-    r.seq.clear();
+    put_character(r, out);
 }
 
 // A byte between keys.

@@ -30,10 +30,10 @@ namespace {
 // The help's rows, from the window's first row.
 constexpr const char* kHelpRows[] = {
     N_(" V menu:  T - telefonovat   Z - telefonny zoznam"),
-    N_("          O - odkazy na magnetofone   Esc - koniec"),
+    N_("          O - odkazy na odkazovaci"),
     N_(" Cislo vytocis siestimi cislicami, Esc hovor zrusi."),
     "",
-    N_(" Kde sa pyta otazka, napis odpoved a stlac Enter;"),
+    N_(" Na otazku napis odpoved a stlac Enter;"),
     N_(" Backspace zmaze posledny znak, Esc da prazdnu"),
     N_(" odpoved. Texty a odkazy cakaju na hocijaky klaves."),
     N_(" Plnu odpoved ukonci kazdy klaves (aj Esc) ako Enter."),

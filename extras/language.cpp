@@ -13,6 +13,10 @@
  * folder the program was installed for (share/locale), then in share/locale
  * beside the binary's own folder, so that a moved installation finds it too.
  *
+ * Outside --classic the story keeps itself, so the introduction's warning
+ * that every start begins afresh gives way, in every language, to the word
+ * that it does not; the original's text table stays as it is.
+ *
  * In the browser there is no C library's gettext to speak of and no file
  * system: the page fetches the same compiled catalogue (kalmir.mo), hands
  * its bytes over before the game starts (kalmir_catalogue) and passes --lang;
@@ -28,6 +32,7 @@
 #include <vector>
 
 #include "extras/options.h"
+#include "game/kalmir.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -180,15 +185,45 @@ bool switch_to(const std::string& l) {
 
 #endif
 
-}  // namespace
-
-const char* translate(const char* msgid) {
+// The translation of msgid in the catalogue in force, or msgid.
+const char* in_catalogue(const char* msgid) {
     if (!translating || msgid == nullptr || msgid[0] == '\0') return msgid;
 #ifdef __EMSCRIPTEN__
     return look_up(msgid);
 #else
     return dgettext(kDomain, msgid);
 #endif
+}
+
+// The introduction's warning that every start begins the story afresh, as
+// the original has it, and what stands in its place where the story keeps
+// itself (outside --classic): the same rows and room.
+constexpr const char* kAfresh =
+    N_("   POZOR: hru treba po kazdom\n\r"
+       " spusteni hrat od zaciatku.");
+constexpr const char* kKept =
+    N_("   Pribeh sa uklada sam: po kazdom spusteni\n\r"
+       " mozes pokracovat tam, kde si skoncil.");
+
+// The introduction outside --classic, in the language in force: the
+// original's text with the warning replaced.
+const char* kept_introduction() {
+    static std::string text, of = "?";
+    if (of != language) {
+        of = language;
+        text = in_catalogue(texty[23]);
+        const std::string afresh = in_catalogue(kAfresh);
+        const std::size_t at = text.find(afresh);
+        if (at != std::string::npos) text.replace(at, afresh.size(), in_catalogue(kKept));
+    }
+    return text.c_str();
+}
+
+}  // namespace
+
+const char* translate(const char* msgid) {
+    if (msgid == texty[23] && !classic()) return kept_introduction();
+    return in_catalogue(msgid);
 }
 
 bool choose_language() {

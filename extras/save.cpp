@@ -13,7 +13,9 @@
  * save_point runs at every menu wait and writes only when the story changed since
  * the last save (a look at the phone book changes nothing); the first save
  * of a new story removes save.previous. A write that fails is told once, and
- * this story is then no more saved: nothing loops on a full disk. After an
+ * this story is then no more saved: nothing loops on a full disk. Hints
+ * read while the story stands as last saved (F3 at a menu wait, the last
+ * one before quitting too) are saved when their window closes. After an
  * ending, save_ending writes the save of the last menu again, marked with
  * the ending, so that the next start can offer to go back to that menu.
  */
@@ -82,7 +84,7 @@ std::string fill_in(const char* format, const std::string& s) {
 const char* what_failed(con::StoreRead r) {
     switch (r) {
         case con::StoreRead::link:
-            return N_("je symbolicka linka");
+            return N_("je symbolicky odkaz");
         case con::StoreRead::directory:
             return N_("je adresar");
         case con::StoreRead::special:
@@ -194,7 +196,7 @@ int load_save() {
                 _("Nie je kam ukladat (chyba HOME): tento pribeh sa nebude ukladat."));
             return 0;
         case con::StoreOpen::failed:
-            to_tell.push_back(_("Priecinok sa neda zapisat: tento pribeh sa nebude ukladat."));
+            to_tell.push_back(_("Do priecinka sa neda zapisovat: tento pribeh sa nebude ukladat."));
             return 0;
         case con::StoreOpen::ready:
             break;
@@ -239,6 +241,15 @@ int save_point() {
     last_bytes = b;
     if (drop_previous) drop_previous = !con::store_remove(".previous");
     return 0;
+}
+
+int save_hints() {
+    if (!saving) return 0;
+    SavedStory u;
+    if (!take_story(&u)) return 0;
+    std::memcpy(u.hints_seen, last_saved.hints_seen, sizeof u.hints_seen);
+    if (pack_save(u) != last_bytes) return 0;  // the story moved on: its menu saves it
+    return save_point();
 }
 
 int save_ending() {

@@ -29,6 +29,9 @@ int load_save();
 // puts it in place.
 int offer_saved_story();  // (declared in the seam too)
 // save_point(), at every menu wait, is declared in the seam.
+// When the hints' window closes: saves the hints read, if nothing else of
+// the story moved since the last save (the story stands at a menu wait).
+int save_hints();
 // After an ending: the save of the last menu, marked with the ending.
 int save_ending();
 // Forgets what load_save found and closes the store (tests).

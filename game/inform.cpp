@@ -54,7 +54,7 @@ int inform() {
         cprintf(_("   - Nieje v evidencii."));
     else
         cprintf(_("   - telefon %s"), info[k].telef);
-    note_reply("Informacie");
+    note_reply(N_("Informacie"));
     getch();
     sprava[1] += 1;
     if (sprava[1] == 1 && sprava[2] == 1) nahraj(0);

@@ -178,7 +178,8 @@ int kip() {
 }
 
 // The doorman RKMED RMAXML (LUCAS): password RIVER, then the caller's name,
-// which must be his boss's, GLEN DEXTER. Wrong passwords bring RUPERT's hint
+// which must be his boss's, GLEN DEXTER (the notebook takes down the O.K. of a
+// right password with a wrong name). Wrong passwords bring RUPERT's hint
 // at once and, after the fifth call to directory assistance, the note from
 // America; both are recorded before the key, not after it.
 int lucas() {
@@ -199,6 +200,7 @@ int lucas() {
             if (sprava[15] == 0) sprava[15] = 1;
         } else {
             cprintf(_("\n\n\n\n\n\n\r Nemam chut s vami hovorit."));
+            note_window(kto);
         }
     } else {
         cprintf(_("\n\n\n\n\r Heslo nesuhlasi !"));

@@ -1,7 +1,8 @@
 /*
  * The dead ends: the maker's own line (813-588), Du-Rerere (138-265), IBM
- * (233-482) and WALDO PEMBROKE's answering machine (328-445). They give no
- * clue the story needs and touch no game state; they fill the world.
+ * (233-482) and WALDO PEMBROKE's answering machine (328-445). They touch no
+ * game state and fill the world; only IBM gives a clue, the name of its
+ * doorman, which the notebook takes down.
  *
  * Du-Rerere and IBM read a number through the console's formatted input; its
  * value is never looked at, and every prompt reads a line of its own.
@@ -61,6 +62,7 @@ int ibm() {
     scanf("%d", &n);
     cprintf("\n\n\r");
     cprintf(_(" Tato klapka neexistuje."));
+    note_window("IBM");
     getch();
     wclose();
     return 0;

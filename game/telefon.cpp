@@ -155,6 +155,7 @@ int obsadene() {
         nosound();
         delay(100);
     }
+    leave_key();  // F1, F2 and F3 too act at the menu
     wclose();
     return 0;
 }

@@ -18,7 +18,7 @@ if(SDL2_FOUND)
 
   # The wave generator and the analyser on synthetic samples: no device, no time.
   add_executable(sound_tests sound/test_sound.cpp)
-  target_link_libraries(sound_tests PRIVATE tone_analysis speaker GTest::gtest GTest::gtest_main)
+  target_link_libraries(sound_tests PRIVATE tone_analysis speaker own_home GTest::gtest GTest::gtest_main)
   # and the game's own tones, from the log of its headless run
   target_compile_definitions(sound_tests PRIVATE KALMIR_BIN="$<TARGET_FILE:kalmir>")
   add_dependencies(sound_tests kalmir)

@@ -71,6 +71,16 @@ TEST(Notebook, F2DuringTheRingingIsThrownAwayWithTheOtherKeys) {
     EXPECT_EQ(r.out, plain.out);
 }
 
+TEST(Help, F1F2AndF3EndTheBusySignalAndOpenTheirWindowsAtTheMenu) {
+    for (const char* key : {"<F1>", "<F2>", "<F3>"}) {
+        const e2e::Run at_menu = e2e::play(std::string(" ") + key, true);
+        ASSERT_NE(at_menu.rows, e2e::play(" ", true).rows) << key << " opens no window";
+        const e2e::Run busy = e2e::play(std::string(" t111112") + key, true);
+        EXPECT_EQ(busy.rows, at_menu.rows) << key;
+        EXPECT_EQ(busy.attrs, at_menu.attrs) << key;
+    }
+}
+
 TEST(Help, F1ShowsTheKeysInItsWindow) {
     const e2e::Run r = e2e::play(" <F1>", true);
     EXPECT_TRUE(r.shows("  Pomoc "));

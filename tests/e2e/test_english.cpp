@@ -12,7 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -134,7 +136,8 @@ void PrintTo(const Hladanie& h, std::ostream* os) { *os << h.label; }
 TEST_P(EnglishInform, FindsTheRow) {
     const Hladanie& h = GetParam();
     e2e::Run r = hraj(std::string(" t111111") + h.query + "<Enter>", {"--lang", "en"}, true);
-    EXPECT_EQ(r.row(4).find("Directory Assistance") != std::string::npos, true) << r.row(4);
+    EXPECT_EQ(r.row(4).find("Information on Telephone Numbers") != std::string::npos, true)
+        << r.row(4);
     EXPECT_EQ(r.at(10, 9, 30),
               std::string(" ") + h.echo + std::string(29 - std::string(h.echo).size(), ' '));
     EXPECT_EQ(r.at(10, 10, static_cast<int>(std::string(h.answer).size())), h.answer);
@@ -386,7 +389,7 @@ void transfer(Road& r, const std::string& target, const std::string& password) {
     r.type("eex 498269<Enter>");
     expect_row(r, 20, 6, " Enter its password");
     r.type("flint<Enter>");
-    expect_row(r, 20, 4, " To which account do you want it moved ?");
+    expect_row(r, 20, 4, " To which account do you want the money moved ?");
     r.type(target + "<Enter>" + password + "<Enter>");
     expect_row(r, 20, 10, " O.K.");
     r.type(" ");
@@ -423,7 +426,8 @@ std::string po_en(const char* id) {
 // Gives the program a state folder of its own, made once for these cases.
 void vlastny_stav() {
     static char dir[] = "/tmp/kalmir-english-XXXXXX";
-    static const bool made = mkdtemp(dir) != nullptr;
+    static const bool made =
+        mkdtemp(dir) != nullptr && std::atexit([] { std::filesystem::remove_all(dir); }) == 0;
     if (made) setenv("XDG_STATE_HOME", dir, 1);
 }
 
@@ -438,10 +442,10 @@ TEST(EnglishAdditions, HelpShowsEveryRowInEnglish) {
     vlastny_stav();
     const char* const riadky[] = {
         " V menu:  T - telefonovat   Z - telefonny zoznam",
-        "          O - odkazy na magnetofone   Esc - koniec",
+        "          O - odkazy na odkazovaci",
         " Cislo vytocis siestimi cislicami, Esc hovor zrusi.",
         "",
-        " Kde sa pyta otazka, napis odpoved a stlac Enter;",
+        " Na otazku napis odpoved a stlac Enter;",
         " Backspace zmaze posledny znak, Esc da prazdnu",
         " odpoved. Texty a odkazy cakaju na hocijaky klaves.",
         " Plnu odpoved ukonci kazdy klaves (aj Esc) ako Enter.",
@@ -514,7 +518,7 @@ TEST(EnglishAdditions, TheSavedStoryAsksInEnglishAndTakesY) {
     EXPECT_TRUE(hraj(" ", en).shows("Go on with the saved story ? (y/n)"));
     std::ofstream(save) << std::string("KALMIR\x1a\n\x01\x00", 10);
     const e2e::Run bad = hraj(" ", en);
-    EXPECT_TRUE(bad.shows("File save is cut short (moved aside as save.bad): a new story."))
+    EXPECT_TRUE(bad.shows("File save is truncated (moved aside as save.bad): a new story."))
         << bad.out;
     EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
 }
@@ -537,6 +541,67 @@ TEST(EnglishAdditions, AfterTheEndingTheQuestionOffersTheLastMenu) {
     EXPECT_EQ(back.at(25, 9, 16), " T - Telephone  ") << "the menu before the bank";
     EXPECT_TRUE(hraj(" yt244442", en).shows("Bank"));
     EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
+}
+
+// Outside --classic the story keeps itself, and the introduction says so in
+// the place of the original's warning that every start begins afresh, in
+// both languages and in the same rows; under --classic the warning stands.
+TEST(EnglishAdditions, TheIntroductionSaysWhetherTheStoryKeepsItself) {
+    vlastny_stav();
+    const std::string afresh = "   POZOR: hru treba po kazdom\n\r spusteni hrat od zaciatku.";
+    const std::string kept =
+        "   Pribeh sa uklada sam: po kazdom spusteni\n\r mozes pokracovat tam, kde si skoncil.";
+    struct Case {
+        std::vector<std::string> args;
+        bool english, keeps;
+    } cases[] = {
+        {{"--lang", "sk"}, false, true},
+        {{"--lang", "en"}, true, true},
+        {{"--lang", "sk", "--classic"}, false, false},
+        {{"--lang", "en", "--classic"}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1] + (c.keeps ? " kept" : " afresh"));
+        std::string intro = c.english ? anglicky(23) : kalmir::texty[23];
+        const std::string was = c.english ? po_en(afresh.c_str()) : afresh;
+        const std::size_t at = intro.find(was);
+        ASSERT_NE(at, std::string::npos) << "the warning stands in the introduction";
+        if (c.keeps) intro.replace(at, was.size(), c.english ? po_en(kept.c_str()) : kept);
+        const e2e::Run r = hraj("", c.args);
+        EXPECT_EQ(e2e::area(r, 10, 2, 65, 22), e2e::written(intro, 56, 21));
+    }
+}
+
+// The notebook's places are the game's own names in English: directory
+// assistance is Information, as in the phone book and the hints; names of
+// people and firms stay.
+TEST(EnglishAdditions, TheNotebookNamesItsPlacesInEnglish) {
+    vlastny_stav();
+    char name[] = "/tmp/kalmir-english-transcript-XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    Road r;
+    inform(r, "rupert slade");
+    r.type("m ");
+    r.call("222333");
+    r.type("y970<Enter>gus tremaine<Enter>");
+    r.moment();
+    r.type(" ");
+    ministry(r, "xx");
+    r.type(" ");
+    r.call("244442");
+    r.type("tnv 13397<Enter> ");
+    r.call("233482");
+    r.type("1<Enter> ");
+    hraj(r.keys, {"--lang", "en", "--no-save", "--transcript", name});
+    std::ifstream in(name);
+    std::vector<std::string> places;
+    for (std::string l; std::getline(in, l);)
+        if (l.size() > 22 && l[0] == '[' && l[20] == ']') places.push_back(l.substr(22));
+    std::remove(name);
+    EXPECT_EQ(places, (std::vector<std::string>{"Information", "Message", "Post Office",
+                                                "Ministry of the Interior", "Bank", "IBM"}));
 }
 
 }  // namespace

@@ -15,8 +15,10 @@
  */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -32,6 +34,8 @@
 #include "tests/support/reset.h"
 #include "extras/notebook.h"
 #include "extras/options.h"
+#include "extras/save.h"
+#include "extras/save_format.h"
 #include "tests/e2e/harness.h"
 #include "tests/unit/recorder.h"
 
@@ -51,7 +55,9 @@ void svoj_stav() {
     if (done) return;
     done = true;
     static char dir[] = "/tmp/kalmir-hints-XXXXXX";
-    if (mkdtemp(dir) != nullptr) setenv("XDG_STATE_HOME", dir, 1);
+    if (mkdtemp(dir) == nullptr) return;
+    setenv("XDG_STATE_HOME", dir, 1);
+    std::atexit([] { std::filesystem::remove_all(dir); });
 }
 
 // Columns x0..x1 of row y of a screen.
@@ -249,14 +255,26 @@ std::string po(size_t n) {
     return k;
 }
 
+// The road's keys up to and with the segment that `co` names.
+std::string po(const std::string& co) {
+    std::string k;
+    for (const Usek& u : road()) {
+        k += u.keys;
+        if (u.co == co) return k;
+    }
+    ADD_FAILURE() << "no segment " << co;
+    return k;
+}
+
 TEST(Hints, TheRoadArrivesAtTheFriendsThanks) {
     Hra h(po(road().size()));
     EXPECT_EQ(h.koniec.koniec, 1) << "the road as played here wins";
 }
 
-// At every stage the last hint names the next step, no hint names a later
-// clue, the count of what remains goes down to the last hint, every line
-// fits, and the story is as without the hints.
+// At every stage the last hint names the next step, no hint names a clue
+// that the game has not shown yet (the next call's among them), the count of
+// what remains goes down to the last hint, every line fits, and the story is
+// as without the hints.
 TEST(Hints, EachStageHintsAtItsNextStepOnly) {
     const std::vector<Usek>& c = road();
     for (size_t n = 0; n + 1 < c.size(); ++n) {
@@ -269,7 +287,7 @@ TEST(Hints, EachStageHintsAtItsNextStepOnly) {
         std::vector<std::string> r = s.rady();
         ASSERT_FALSE(r.empty());
         EXPECT_NE(r.back().find(next.meno), std::string::npos) << r.back();
-        for (size_t later = n + 2; later < c.size(); ++later)
+        for (size_t later = n + 1; later < c.size(); ++later)
             for (const char* stopa : c[later].stopy)
                 for (const std::string& h : r)
                     EXPECT_EQ(h.find(stopa), std::string::npos) << stopa << " in: " << h;
@@ -292,6 +310,113 @@ TEST(Hints, EachStageHintsAtItsNextStepOnly) {
     }
 }
 
+// The calls of the road that move nothing the hints read: a second wrong
+// password on the doorman's line, and a call to directory assistance before
+// the thief was asked for.
+const char* const kStill[] = {"the doorman, rieka", "directory assistance: ROSA"};
+
+// Every other call moves the hints on: a player who has read every hint of
+// a stage finds, after the call, a hint that no window of that stage showed.
+TEST(Hints, EveryCallThatMovesTheStoryMovesTheHintsOn) {
+    const std::vector<Usek>& c = road();
+    for (size_t n = 1; n < c.size(); ++n) {
+        SCOPED_TRACE(std::string("after ") + c[n].co);
+        bool still = false;
+        for (const char* k : kStill) still = still || c[n].co == std::string(k);
+        Hra before(po(n - 1) + kCitaj), after(po(n - 1) + kCitaj + c[n].keys + "<F3><Esc>");
+        ASSERT_FALSE(after.rady().empty());
+        const std::vector<std::string> was = before.rady();
+        const bool seen = std::find(was.begin(), was.end(), after.rady().back()) != was.end();
+        EXPECT_EQ(seen, still) << after.rady().back();
+    }
+}
+
+// Stages off the winning road that the story tells apart: what the first
+// hint there is about, what the last names, and what none may name yet.
+struct Side {
+    const char* label;
+    std::string keys;  // from the start to the wait where F3 is pressed
+    const char* first;
+    const char* last;
+    std::vector<const char*> never;
+};
+
+// The road without the doorman's card, up to the message with his password.
+std::string without_the_card() {
+    std::string k;
+    for (const Usek& u : road()) {
+        if (u.co != std::string("the ministry: the doorman")) k += u.keys;
+        if (u.co == std::string("the doorman's password")) break;
+    }
+    return k;
+}
+
+std::vector<Side> side_stages() {
+    const std::string doorman_record = po("the doorman's record number");
+    return {
+        {"the doorman took the password, not the name",
+         po("the doorman, rieka") + "t824335river<Enter>nobody<Enter> ",
+         "Linka vzala heslo",
+         "GLEN DEXTER",
+         {}},
+        {"the doorman's card not seen",
+         without_the_card(),
+         "len so svojim sefom",
+         "UE 06506839",
+         {"GLEN DEXTER"}},
+        {"the doorman's card not seen, his password taken",
+         without_the_card() + "t824335river<Enter>nobody<Enter> ",
+         "len so svojim sefom",
+         "UE 06506839",
+         {"GLEN DEXTER"}},
+        {"the thief not asked for yet",
+         po("the doorman's letter"),
+         "GLEN KESLER",
+         "GLEN KESLER",
+         {"nezalezi", "niekoho ineho"}},
+        {"the thief asked for before the fourth call",
+         po("the doorman's letter") + "t111111glen kesler<Enter> ",
+         "Priatelia uz vedia",
+         "nezalezi",
+         {}},
+        {"the ministry's prompt at the start",
+         " t777777",
+         "10 je a",
+         "nemas co hladat",
+         {"UE 06506839", "KH 89627840"}},
+        {"the ministry's prompt for the doorman's card",
+         doorman_record + "t777777",
+         "10 je a",
+         "UE 06506839",
+         {"GLEN DEXTER"}},
+        {"the ministry's prompt for the thief's card",
+         po("the thief's record number") + "t777777",
+         "10 je a",
+         "KH 89627840",
+         {"CU 9557"}},
+        {"the doorman's card on the screen",
+         doorman_record + "t777777" + kod(doorman_record) + "<Enter>ue 06506839<Enter>",
+         "Karta ti prezradila",
+         "824-335",
+         {}},
+    };
+}
+
+TEST(Hints, StagesOffTheRoadHintAtWhatTheStoryLeftUndone) {
+    for (const Side& c : side_stages()) {
+        SCOPED_TRACE(c.label);
+        Hra h(c.keys + kCitaj);
+        const std::vector<std::string> r = h.rady();
+        ASSERT_FALSE(r.empty());
+        EXPECT_NE(r.front().find(c.first), std::string::npos) << r.front();
+        EXPECT_NE(r.back().find(c.last), std::string::npos) << r.back();
+        for (const char* w : c.never)
+            for (const std::string& x : r)
+                EXPECT_EQ(x.find(w), std::string::npos) << w << " in: " << x;
+        EXPECT_EQ(h.presahy(), "");
+    }
+}
+
 // The road's segment in English keys: a message is played with m, the post
 // office's question answered with y.
 std::string po_anglicky(const Usek& u) {
@@ -307,7 +432,7 @@ std::string po_anglicky(const Usek& u) {
 std::string meno_anglicky(const Usek& u) {
     const std::string m = u.meno;
     if (m == "stlac O") return "Press M";
-    if (m == "970") return "y, extension 970";
+    if (m == "970") return "yes (y), extension 970";
     return m;
 }
 
@@ -341,8 +466,8 @@ OknoEn okno_en(const e2e::Run& r) {
 
 // In English, at every stage of the road played with the English keys, the
 // last hint names the next step as an English player types it, no hint
-// names a later clue, the count of what remains reads in English, and every
-// line fits the window.
+// names a clue not yet shown, the count of what remains reads in English,
+// and every line fits the window.
 TEST(Hints, EnglishHintsNameWhatAnEnglishPlayerTypes) {
     svoj_stav();
     const std::vector<Usek>& c = road();
@@ -363,7 +488,7 @@ TEST(Hints, EnglishHintsNameWhatAnEnglishPlayerTypes) {
         }
         ASSERT_FALSE(rady.empty());
         EXPECT_NE(rady.back().find(meno_anglicky(next)), std::string::npos) << rady.back();
-        for (size_t later = n + 2; later < c.size(); ++later)
+        for (size_t later = n + 1; later < c.size(); ++later)
             for (const std::string& stopa : stopy_anglicky(c[later]))
                 for (const std::string& h : rady)
                     EXPECT_EQ(h.find(stopa), std::string::npos) << stopa << " in: " << h;
@@ -473,6 +598,70 @@ TEST(Hints, TheWindowOpensAgainAtTheLastHintRead) {
     EXPECT_EQ(opened, (std::vector<std::string>{r[0], r[1]})) << "after the book, the second";
     EXPECT_EQ(kalmir::hint_count(-1), 0);
     EXPECT_EQ(kalmir::hint_count(kalmir::kSteps), 0);
+}
+
+// The doorman answered right at the first try, by a player who knows his
+// password and his boss already: the hints move on as they do after the
+// road's wrong passwords and the doorman's letter.
+TEST(Hints, TheDoormanAnsweredRightAtOnceMovesTheHintsOn) {
+    Hra at_once(po("the ministry: the doorman") + "t824335river<Enter>glen dexter<Enter> " +
+                kCitaj);
+    Hra road_s(po("the doorman's letter") + kCitaj);
+    ASSERT_FALSE(road_s.rady().empty());
+    EXPECT_EQ(at_once.rady(), road_s.rady());
+}
+
+// Hints read at the menu's last wait before the player quits are kept with
+// the save: the next start, going on with the story, opens the window at
+// the hint last read, as it stood when the player left.
+TEST(Hints, HintsReadAtTheLastMenuWaitAreSaved) {
+    svoj_stav();
+    char dir[] = "/tmp/kalmir-hints-save-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::vector<std::string> save = {"--save", std::string(dir) + "/save"};
+    const e2e::Run read = e2e::play(po(1) + "<F3><Enter>", false, false, {"--no-save"});
+    ASSERT_EQ(e2e::play(po(1) + "<F3><Enter><Esc><Esc>a", false, false, save).status, 0);
+    const e2e::Run again = e2e::play(" a<F3>", false, false, save);
+    EXPECT_EQ(e2e::area(again, kX0, kY0, kX1, kY1), e2e::area(read, kX0, kY0, kX1, kY1));
+    EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
+}
+
+// After the ending, back at the menu just before the bank: the story has the
+// thief's account from GUS TREMAINE's line, and the hints open at the
+// transfer, as they did at that menu before the bank was called.
+TEST(Hints, BackBeforeTheEndingTheHintsAreAboutTheTransfer) {
+    svoj_stav();
+    char dir[] = "/tmp/kalmir-hints-end-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::vector<std::string> save = {"--save", std::string(dir) + "/save"};
+    const std::string before_the_bank = po("GUS TREMAINE");
+    const e2e::Run then = e2e::play(before_the_bank + "<F3>", false, false, {"--no-save"});
+    ASSERT_EQ(e2e::play(po(road().size()) + " ", false, false, save).status, 0);
+    const e2e::Run back = e2e::play(" a<F3>", false, false, save);
+    EXPECT_EQ(e2e::area(back, kX0, kY0, kX1, kY1), e2e::area(then, kX0, kY0, kX1, kY1));
+    EXPECT_TRUE(then.shows(" Linka GUS TREMAINE ti dala cislo")) << then.out;
+    EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
+}
+
+// A save of the version before the half-done steps had rows of their own,
+// with every hint read, still loads: no row has fewer hints than it had.
+TEST(Hints, ASaveWithEveryHintOfTheFirstStepsReadStillLoads) {
+    const unsigned char read[] = {3, 2, 4, 3, 2, 3, 4, 2, 7, 2, 6, 4, 2, 3, 5, 2, 2, 6, 3, 5, 1, 1};
+    kalmir::reset_game();
+    kalmir::SavedStory u;
+    ASSERT_TRUE(kalmir::take_story(&u));
+    std::copy(std::begin(read), std::end(read), u.hints_seen);
+    kalmir::SavedStory back;
+    EXPECT_STREQ(kalmir::unpack_save(kalmir::pack_save(u), &back), nullptr);
+    EXPECT_EQ(std::memcmp(back.hints_seen, u.hints_seen, sizeof u.hints_seen), 0);
+}
+
+// F3 in the window shows the next hint, as Enter does and as its key row
+// says ("Enter alebo F3: dalsia rada").
+TEST(Hints, F3InTheWindowShowsTheNextHintAsEnterDoes) {
+    Hra enter(" <F3><Enter><Enter><Esc>"), f3(" <F3><F3><F3><Esc>");
+    ASSERT_EQ(enter.rady().size(), 3u);
+    EXPECT_EQ(f3.rady(), enter.rady());
 }
 
 // Both endings have their word too, and --classic knows no F3.

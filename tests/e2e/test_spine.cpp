@@ -89,8 +89,10 @@ const e2e::Run& menu_run() {
 // ---------------------------------------------------------------------------
 // The introduction.
 
+// (The original's text: outside --classic one warning of it gives way to
+// the word that the story keeps itself, which EnglishAdditions checks.)
 TEST(Spine, IntroductionShowsItsTextInItsWindow) {
-    e2e::Run r = e2e::play("", true);
+    e2e::Run r = e2e::play("", true, false, {"--classic"});
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.at(9, 1, 58), "╔" + rep("═", 56) + "╗") << "no title";
     for (int y = 2; y <= 22; ++y) {

@@ -82,7 +82,7 @@ zcat "$root/usr/share/doc/kalmir/changelog.gz" | head -n 1 | grep -q "^kalmir ($
 
 # The unpacked program plays: the introduction, a key, the menu.
 mkdir "$work/state"
-screen=$(XDG_STATE_HOME=$work/state "$root/usr/games/kalmir" --headless --keys ' ')
+screen=$(HOME=$work/home XDG_STATE_HOME=$work/state "$root/usr/games/kalmir" --headless --keys ' ')
 grep -q 'T - Telefonovat' <<<"$screen" || fail "the unpacked program did not reach the menu:
 $screen"
 [ "$("$root/usr/games/kalmir" --version)" = "kalmir $version" ] || fail "--version"

@@ -10,7 +10,12 @@ shift 2
 here=$(dirname "$0")
 source "$here/pace.sh"
 dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+export HOME=$dir
+# The player ends with the test, however the test ends.
+trap 'kill -KILL $(jobs -p) 2>/dev/null; rm -rf "$dir"' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 raw=$dir/out.raw
 
 digits=244442

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -182,7 +183,10 @@ struct Change {
 // The tone changes that the headless run of `keys` logs.
 std::vector<Change> game_tones(const std::string& keys) {
     static char state[] = "/tmp/kalmir-sound-XXXXXX";  // the game's state folder, its own
-    if (state[sizeof state - 2] == 'X' && mkdtemp(state)) setenv("XDG_STATE_HOME", state, 1);
+    if (state[sizeof state - 2] == 'X' && mkdtemp(state)) {
+        setenv("XDG_STATE_HOME", state, 1);
+        std::atexit([] { std::filesystem::remove_all(state); });
+    }
     const std::string cmd = std::string(KALMIR_BIN) + " --headless --log --keys '" + keys + "'";
     std::vector<Change> cs;
     FILE* p = popen(cmd.c_str(), "r");

@@ -84,6 +84,39 @@ for t in "${terms[@]}"; do
     pass "80 x 24, $scheme colours ($envs): every screen in its glyphs and colours"
 done
 
+# COLORTERM=truecolor where the machine has no direct-colour type: the
+# richest type it has instead, xterm-256color, not the 8 colours of TERM.
+# The tests' own direct type is left out of the search here; one of the
+# system's own is hidden from the game in a mount namespace of its own,
+# which takes root; without root such a machine cannot show the case, and
+# says so.
+mkdir -p "$TDIR/nodirect"
+hidden=()
+for d in $(infocmp -D); do
+    [ -e "$d/x/xterm-direct" ] && hidden+=("$d/x/xterm-direct")
+done
+real_bin=$BIN
+if [ ${#hidden[@]} -gt 0 ] && [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
+    {
+        echo '#!/bin/bash'
+        printf 'mount --bind /dev/null %q || exit 125\n' "${hidden[@]}"
+        printf 'exec %q "$@"\n' "$BIN"
+    } >"$TDIR/hide-direct"
+    chmod +x "$TDIR/hide-direct"
+    printf '#!/bin/bash\nexec unshare -m %q "$@"\n' "$TDIR/hide-direct" >"$TDIR/without-direct"
+    chmod +x "$TDIR/without-direct"
+    BIN=$TDIR/without-direct
+    hidden=()
+fi
+if [ ${#hidden[@]} -eq 0 ]; then
+    start fallback 80 24 TERM=xterm COLORTERM=truecolor TERMINFO_DIRS="$TDIR/nodirect:" -- --mute --speed 1000
+    walk 256
+    pass "80 x 24, COLORTERM=truecolor without a direct-colour type: 256 colours"
+else
+    echo "skipped: this machine has xterm-direct (${hidden[*]}), which only root can hide from the game"
+fi
+BIN=$real_bin
+
 # 100 x 40: the whole 80 x 25 screen, centred: 10 columns in, 7 rows down.
 start s100 100 40 TERM=screen-256color -- --mute --speed 1000
 head -n 25 "$TDIR/intro" | sed 's/ *$//' >"$TDIR/intro25"

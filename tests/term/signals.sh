@@ -100,6 +100,21 @@ for sig in "${signals[@]}"; do
     done
 done
 
+# A crash on a terminal type whose capabilities carry padding (vt100's sgr0
+# is "\E[m^O$<2>"; it has no cnorm nor rmcup): the way out that the handler
+# writes is the capabilities' text alone, without the padding, and nothing
+# of the capabilities stored after them.
+start vt100 80 24 TERM=vt100 -- --mute
+reach menu "SIGABRT on vt100"
+pid=$(game_pid)
+wait_key_wait "$pid" "vt100: the game does not come to wait for a key at the menu"
+record_output "$TDIR/vt100.out"
+kill -s ABRT "$pid"
+check_restored "SIGABRT on vt100"
+got=$(perl -0777 -ne 'print unpack("H*", $1) if /\A(.*?)after the game/s' "$TDIR/vt100.out")
+[ "$got" = 1b5b6d0f ] || fail "SIGABRT on vt100 wrote '$got' (in hex) on its way out, not vt100's sgr0, 1b5b6d0f"
+pass "SIGABRT on vt100 writes sgr0 without its padding, and nothing after it"
+
 # Ctrl-Z as a shell with job control runs the game, but with nothing that
 # touches the terminal while the game is stopped (a shell would put its own
 # modes back at once): the terminal's modes, read from outside, are those

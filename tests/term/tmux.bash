@@ -29,20 +29,54 @@ command -v tmux >/dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
 export LANG=C.UTF-8
 unset LC_ALL LC_CTYPE LC_MESSAGES LANGUAGE
 TDIR=$(mktemp -d)
-# The program run outside a pane saves its story here, never in the user's.
-export XDG_STATE_HOME=$TDIR/state
+# The program saves its story here, never in the user's: outside a pane in
+# $TDIR/state, in a pane in a state folder of the pane's own (start), and
+# what it would keep under HOME in a HOME of the test's own.
+export XDG_STATE_HOME=$TDIR/state HOME=$TDIR/home
+mkdir -p "$HOME"
 TM=(tmux -L "kalmir-term-$$" -f /dev/null)
 PANE=
 TIMEOUT=${KALMIR_TERM_TIMEOUT:-10}
 STALLED=  # the pid of the tmux server while stall() keeps it stopped
+SERVER=   # the pid of the tmux server, once it runs, and its socket
+SOCKET=
 
-# Stops the tmux server and removes the scratch files, however the test ends.
+# Notes the pane of session NAME, whose first process leads a session of
+# the kernel's that everything started in the pane belongs to.
+note_session() {
+    [ -n "$SERVER" ] || read -r SERVER SOCKET < <("${TM[@]}" display -p '#{pid} #{socket_path}' 2>/dev/null)
+    "${TM[@]}" display -p -t "$1" '#{pane_pid}' >>"$TDIR/sessions" 2>/dev/null
+}
+
+# Kills every process left in the sessions of the panes (programs that
+# ignore the hang-up a closed pane sends, or that spin in a signal handler),
+# then the tmux server, should it still run, and removes its socket.
+end_sessions() {
+    [ -s "$TDIR/sessions" ] && perl -e '
+        my %ours = map { $_ => 1 } @ARGV;
+        for my $stat (glob "/proc/[0-9]*/stat") {
+            open(my $f, "<", $stat) or next;
+            my $line = <$f> // next;
+            my ($pid) = $stat =~ m{/proc/(\d+)/};
+            kill "KILL", $pid if $line =~ /.*\) \S+ -?\d+ -?\d+ (\d+) / && $ours{$1};
+        }' $(cat "$TDIR/sessions")
+    [ -n "$SERVER" ] && running "$SERVER" && kill -KILL "$SERVER"
+    [ -z "$SOCKET" ] || rm -f "$SOCKET"
+    return 0
+}
+
+# Stops the tmux server and everything the panes started, and removes the
+# scratch files, however the test ends: passed, failed, or told to stop.
 cleanup() {
     [ -z "$STALLED" ] || kill -CONT "$STALLED" 2>/dev/null
-    "${TM[@]}" kill-server 2>/dev/null
+    timeout 10 "${TM[@]}" kill-server 2>/dev/null
+    end_sessions
     rm -rf "$TDIR" 2>/dev/null || { sleep 0.2; rm -rf "$TDIR"; }
 }
 trap cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # Ends the test as failed with a reason, showing the screen of the pane.
 fail() {
@@ -133,10 +167,11 @@ cat >"$TDIR/wrap" <<'EOF'
 #!/bin/bash
 # wrap DIR PROGRAM ARGS...: runs the program in the pane with the standard
 # streams that KALMIR_STDIN, KALMIR_STDOUT and KALMIR_STDERR name (default:
-# the pane), under reap.pl beside this file, noting modes, pid, exit status
-# and how it ended in DIR. The wrapper outlives the signals of the keyboard
-# and a hang-up long enough to note the status; without a terminal it then
-# ends.
+# the pane), under reap.pl beside this file, noting modes, pid, exit status,
+# how it ended and the flags of the terminal's open file (which the
+# program's standard output shares with the wrapper's) in DIR. The wrapper
+# outlives the signals of the keyboard and a hang-up long enough to note the
+# status; without a terminal it then ends.
 d=$1
 shift
 ulimit -c 0
@@ -150,6 +185,7 @@ echo "before the game"
     exec perl "${0%/*}/reap.pl" "$d" "$@"
 )
 echo $? >"$d/rc.new"
+awk '/^flags:/ { print $2 }' "/proc/$$/fdinfo/1" >"$d/flags"
 stty -g >"$d/after" 2>/dev/null
 mv "$d/rc.new" "$d/rc"
 [ -s "$d/after" ] || exit 0
@@ -187,6 +223,7 @@ start() {
         "${unsets[@]}" TERMINFO_DIRS="$TERMINFO_DIRS" XDG_STATE_HOME="$state" "${sets[@]}" \
         bash "$TDIR/wrap" "$TDIR/$name" "$BIN" "$@" ||
         fail "tmux cannot start a session"
+    note_session "$name"
     PANE=$name
 }
 
@@ -199,6 +236,7 @@ start_shell() {
     "${TM[@]}" new-session -d -s "$name" -x "$w" -y "$h" \
         env -u LC_ALL TERMINFO_DIRS="$TERMINFO_DIRS" PS1='$ ' TERM=screen-256color \
         bash --norc --noprofile -i || fail "tmux cannot start a shell"
+    note_session "$name"
     PANE=$name
     wait_for '$' "the shell in '$name' shows no prompt"
 }
@@ -270,7 +308,7 @@ wait_file() { wait_until "$2" test -e "$1"; }
 # True while process PID runs (a zombie has ended).
 running() {
     local state
-    state=$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) || return 1
+    state=$(sed 's/.*) //; s/ .*//' "/proc/$1/stat" 2>/dev/null) || return 1
     [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
 }
 
@@ -347,12 +385,17 @@ unstall() {
 }
 
 # Checks that the program in the pane gave the terminal back as it found it:
-# the same modes, the normal screen, the cursor shown.
+# the same modes, reads and writes that block (no O_NONBLOCK left on the
+# open file, where the next program's reads would fail), the normal screen,
+# the cursor shown.
 check_restored() {
-    local what=$1
+    local what=$1 flags
     wait_file "$TDIR/$PANE/rc" "$what: the program did not end"
     cmp -s "$TDIR/$PANE/before" "$TDIR/$PANE/after" ||
         fail "$what: the terminal's modes changed: '$(cat "$TDIR/$PANE/before")' before, '$(cat "$TDIR/$PANE/after")' after"
+    flags=$(cat "$TDIR/$PANE/flags")
+    [[ $flags =~ ^0[0-7]+$ ]] || fail "$what: the wrapper noted no flags of the terminal ('$flags')"
+    [ $((flags & 04000)) = 0 ] || fail "$what: the terminal was left non-blocking (flags $flags)"
     wait_for "after the game" "$what: the wrapper's text after the game does not show"
     [ "$(pane_info '#{alternate_on}')" = 0 ] || fail "$what: the terminal is still on the alternate screen"
     [ "$(pane_info '#{cursor_flag}')" = 1 ] || fail "$what: the cursor was left hidden"

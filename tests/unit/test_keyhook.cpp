@@ -2,8 +2,9 @@
  * The hook of getch for extended keys, on the virtual backend: which keys
  * it is offered, what getch returns around a key it takes and around one it
  * leaves, that it is never called again while it runs (its own getch gets
- * the keys as they come), that a key kbhit has reported is taken as it is,
- * and that an exception out of the hook leaves it usable.
+ * the keys as they come), that a key kbhit has reported is taken as it is
+ * unless it was left for a later wait, and that an exception out of the
+ * hook leaves it usable.
  *
  * Keys are scripted as the headless run types them; an extended key is
  * written 256 + its scan code and queued as its two codes.
@@ -114,6 +115,18 @@ TEST_F(KeyHook, KeyReportedByKbhitIsTakenAsItIs) {
     while (con::kbhit()) drained.push_back(con::getch());
     EXPECT_EQ(drained, (std::vector<int>{0, 60, 'z'}));
     EXPECT_TRUE(offered.empty());
+}
+
+TEST_F(KeyHook, KeyReportedByKbhitAndLeftIsOfferedToTheNextGetch) {
+    // As the busy signal ends: while (!kbhit()) { ... } leave_key();
+    vb.add_key(0, 5);  // F2 typed during the pause, then q
+    vb.add_key(60, 0, true);
+    vb.add_key('q', 0);
+    con::delay(10);
+    ASSERT_TRUE(con::kbhit());
+    con::leave_key();
+    EXPECT_EQ(con::getch(), 'q');
+    EXPECT_EQ(offered, (std::vector<int>{60}));
 }
 
 TEST_F(KeyHook, KeyWaitingWithoutKbhitIsOfferedAfterAPause) {

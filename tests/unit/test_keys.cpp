@@ -121,10 +121,25 @@ INSTANTIATE_TEST_SUITE_P(Table, TermKeys, ::testing::Values(
     KeyCase{"f11", E + "[23~", {0, 133}},
     KeyCase{"f12", E + "[24~", {0, 134}},
     KeyCase{"f1Shifted", E + "[1;2P", {0, 59}},
+    KeyCase{"f2Shifted", E + "[1;2Q", {0, 60}},
+    KeyCase{"f3Ctrl", E + "[1;5R", {0, 61}},
+    KeyCase{"f4CtrlShift", E + "[1;6S", {0, 62}},
     KeyCase{"f1SS3Modifier", E + "O2P", {0, 59}},
+    // Replies of the terminal end in the letters of F1 to F4, but with other
+    // parameters than "1;" and a modifier: no key.
+    KeyCase{"cursorReport", E + "[12;40Rx", {'x'}},
+    KeyCase{"cursorReportHome", E + "[1;1Rx", {'x'}},
+    KeyCase{"cursorReportC1", "\x9b" "24;80Rx", {'x'}},
+    KeyCase{"replyEndingInP", E + "[5;1Px", {'x'}},
+    KeyCase{"replyEndingInQ", E + "[3;1Qx", {'x'}},
+    KeyCase{"replyEndingInS", E + "[2;5Sx", {'x'}},
+    KeyCase{"replyOneParameter", E + "[1Rx", {'x'}},
+    KeyCase{"replyThreeParameters", E + "[1;5;1Rx", {'x'}},
     // The keypad in application mode types what its keys show.
     KeyCase{"keypad0", E + "Op", {'0'}},
     KeyCase{"keypadStar", E + "Oj", {'*'}},
+    KeyCase{"keypad9", E + "Oy", {'9'}},
+    KeyCase{"pastTheKeypad", E + "Ozx", {'x'}},
     KeyCase{"keypadEnter", E + "OM", {13}},
     // Reports and keys the PC has no code for are dropped whole.
     KeyCase{"sgrMouse", E + "[<0;10;5Mx", {'x'}},
@@ -148,6 +163,10 @@ INSTANTIATE_TEST_SUITE_P(Table, TermKeys, ::testing::Values(
     KeyCase{"longTilde", E + "[" + std::string(40, '1') + "~x", {'x'}},
     KeyCase{"longCsiAtTheMenu", E + "[" + many("1;", 20) + "1t", {}},
     KeyCase{"csiBeyondOneRead", E + "[" + many("1;", 2100) + "1tx", {'x'}},
+    // and the keys after it are keys again.
+    KeyCase{"longThenArrow", E + "[" + many("1;", 20) + "1t" + E + "[A", {0, 72}},
+    KeyCase{"longThenPgUp", E + "[" + std::string(40, '1') + "~" + E + "[5~", {0, 73}},
+    KeyCase{"longC1ThenF5", "\x9b" + many("1;", 20) + "1t\x9b" "15~", {0, 63}},
     KeyCase{"malformedCsi", E + "[1 2Ax", {'x'}},
     KeyCase{"privateCsi", E + "[?1;2cx", {'x'}},
     // Control strings are read to their end, BEL or ST, and never give a key.
@@ -241,6 +260,18 @@ INSTANTIATE_TEST_SUITE_P(Table, TermUnicode, ::testing::Values(
     KeyCase{"firstByteThenLetter", "\xc3z", {'z'}},
     KeyCase{"firstByteThenEsc", "\xc3\x1b[A", {0, 72}},
     KeyCase{"strayContinuation", "\xa9", {}},
+    // A character broken off goes whole, its bytes in 0x80-0x9F with it:
+    // they are the character's, not C1 controls (OSC, CSI, SS3) that would
+    // swallow the keys after them.
+    KeyCase{"brokenThenLetter", "\xe2\x9dx", {'x'}},
+    KeyCase{"brokenThenKeys", "\xe2\x9d" "ab\r", {'a', 'b', 13}},
+    KeyCase{"brokenBeforeCsiLetter", "\xe2\x9b" "A", {'A'}},
+    KeyCase{"brokenBeforeSs3Letter", "\xe2\x8fP", {'P'}},
+    KeyCase{"brokenFourBytes", "\xf0\x9f\x98x", {'x'}},
+    KeyCase{"brokenThenArrow", "\xe2\x9d\x1b[A", {0, 72}},
+    KeyCase{"brokenThenCharacter", "\xe2\x9d\xc3\xa9", {0x82}},
+    KeyCase{"brokenTwice", "\xe2\x9d\xe2\x9dx", {'x'}},
+    KeyCase{"overlongWithC1Byte", "\xc0\x9b" "A", {'A'}},
     // Esc with a character: Esc, then the character.
     KeyCase{"escThenEAcute", "\x1b\xc3\xa9", {27, 0x82}},
     // C1 introducers cannot begin a UTF-8 character, so they still open

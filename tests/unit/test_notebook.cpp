@@ -222,6 +222,7 @@ const Stopa kStopy[] = {
     {"Rupert Slade", "LANTERNS"},
     {"Odkaz", "PLOVER"},
     {"Milan Orr", "ROSA NELL"},
+    {"IBM", "Vratnik Rkmed Rmaxml"},
     {"Informacie", "824-335"},
     {"Odkaz", "UE 06506839"},
     {"Ministerstvo vnutra", "GLEN DEXTER"},
@@ -275,7 +276,9 @@ TEST(Notebook, SameTextFromTheSamePlaceInARowIsTakenOnce) {
 
 // What a line or a desk replies is noted as the screen shows it: the rows
 // its reply took (directory assistance: the name asked for and the answer),
-// or, at the bank, the whole exchange of its window.
+// or the whole exchange of its window: at the bank, at IBM (the doorman's
+// name), and on the doorman's line once it took the password (its O.K.)
+// but not the name. A refused password is no clue and is not noted.
 struct Reply {
     const char* name;
     const char* keys;
@@ -298,6 +301,16 @@ const Reply kReplies[] = {
      " t244445xx<Enter> ",
      {{"Jones Electronics", " Take cislo neexistuje."}}},
     {"gus_account", " t9877892014<Enter> ", {{"Gus Tremaine", " 2014 : EEX 498269"}}},
+    {"ibm_doorman",
+     " t2334821<Enter> ",
+     {{"IBM",
+       " Vratnik Rkmed Rmaxml\n\r Na aku klapku chcete prepojit ?\n\r Klapka : 1\n\r"
+       " Tato klapka neexistuje."}}},
+    {"doorman_password_right_name_wrong",
+     " t824335river<Enter>nobody<Enter> ",
+     {{"Rkmed Rmaxml",
+       " Sukromna linka\n\r Rkmed Rmaxml\n\r O.K.\n\r Nemam chut s vami hovorit."}}},
+    {"doorman_password_wrong", " t824335nobody<Enter> ", {}},
     {"bank_wrong_password",
      " t244442eex 498269<Enter>x<Enter> ",
      {{"Banka",

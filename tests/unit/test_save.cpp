@@ -12,6 +12,7 @@
  */
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -19,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -287,11 +289,43 @@ struct Zly {
     const char* preco;
 };
 
-class SaveBad : public Save, public ::testing::WithParamInterface<Zly> {};
+class SaveBad : public Save, public ::testing::WithParamInterface<Zly> {
+   protected:
+    void bad_save_case();
+};
+
+// Runs `body` as it is; when the caller is root, who reads every file, in a
+// child process with the rights of an unprivileged user who owns folder
+// `dir`, and the child's failures fail the test.
+void as_unprivileged(const std::string& dir, const std::function<void()>& body) {
+    if (::geteuid() != 0) return body();
+    constexpr uid_t kNobody = 65534;
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const bool ok = ::chown(dir.c_str(), kNobody, kNobody) == 0 &&
+                        ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 &&
+                        ::setuid(kNobody) == 0 && ::geteuid() == kNobody;
+        if (ok) body();
+        if (!ok) std::printf("cannot become user %u\n", static_cast<unsigned>(kNobody));
+        std::fflush(stdout);
+        std::_Exit(ok && !::testing::Test::HasFailure() ? 0 : 1);
+    }
+    int st = 0;
+    ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0)
+        << "the case failed as user " << kNobody << " (wait status " << st << ")";
+}
 
 TEST_P(SaveBad, IsToldMovedAsideAndANewStoryBegins) {
-    if (std::strcmp(GetParam().meno, "unreadable") == 0 && ::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
+    if (std::strcmp(GetParam().meno, "unreadable") == 0)
+        return as_unprivileged(dir_, [this] { bad_save_case(); });
+    bad_save_case();
+}
+
+// The case's bad save, then the start that finds it and the one after.
+void SaveBad::bad_save_case() {
     GetParam().urob(subor_);
     struct stat pred;
     ASSERT_EQ(::lstat(subor_.c_str(), &pred), 0);
@@ -393,7 +427,7 @@ INSTANTIATE_TEST_SUITE_P(
                 zapis_subor(f + ".real", s_chybou([](kalmir::SavedStory*) {}));
                 if (::symlink((f + ".real").c_str(), f.c_str()) != 0) ADD_FAILURE() << "symlink";
             },
-            "je symbolicka linka"},
+            "je symbolicky odkaz"},
         Zly{"pipe", [](const std::string& f) { ::mkfifo(f.c_str(), 0600); },
             "nie je obycajny subor"},
         Zly{"unreadable",
@@ -446,7 +480,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 ::setenv("XDG_STATE_HOME", (d + "/file").c_str(), 1);
                                 na_mieste();
                             },
-                            "Priecinok sa neda zapisat: tento pribeh sa nebude ukladat."},
+                            "Do priecinka sa neda zapisovat: tento pribeh sa nebude ukladat."},
                       Nikam{"no_home",
                             [](Save*, const std::string&) {
                                 ::unsetenv("XDG_STATE_HOME");

@@ -53,6 +53,8 @@ const Miesto kMiesta[] = {
     {"\n\n\n\n\n\n\n\r Na tomto konte je 0 $.", 50, {}},
     // Directory assistance, 51 wide; the number has 7 characters.
     {"Informacie o telefonnych cislach", 47, {}},
+    // The notebook names directory assistance as its heading, 70 wide.
+    {"Informacie", 66, {}},
     {"\n Vlozte nazov organizacie alebo", 50, {}},
     {"\n\r meno sukromneho uzivatela.\n\n\r", 50, {}},
     {"   - Nieje v evidencii.", 50, {}},
@@ -142,10 +144,31 @@ const Miesto kMiesta[] = {
     {"Vlozte cislo informacie", 23, {}},
     // The hints' window: each line one column short of its 55-wide area.
     {" Menu hlasi: Zaznamenany odkaz ! Niekto ti nechal\n\r spravu na odkazovaci.", 54, {}},
-    {" V menu stlac O. Odkazovac prehra kazdy odkaz len\n\r raz, tak ho citaj pozorne a zapis si, "
-     "co v nom je.",
+    {" V menu stlac O. Odkazovac prehra kazdy odkaz len\n\r raz, ale zapisnik (F2) si ho zapamata.",
      54,
      {}},
+    {" Ministerstvo vnutra ma cislo 777-777 (aj to vedia\n\r informacie). Ku kartoteke ta pusti az "
+     "po vstupnom\n\r hesle podla kodu.",
+     54,
+     {}},
+    {" Vstupne heslo: cisla kodu su pismena, 10 je a,\n\r 11 je b ... 35 je z. Pis ich malymi "
+     "pismenami.",
+     54,
+     {}},
+    {" Kod je rad cisel od 10 do 35. Kazde cislo znamena\n\r jedno pismeno.", 54, {}},
+    {" Su to cifry, ako ked sa za deviatkou pocita dalej\n\r pismenami: 10 je a, 11 je b, 12 je c "
+     "... 35 je z.",
+     54,
+     {}},
+    {" Heslo pis malymi pismenami, bez ciarok: kod\n\r 10,11,12,13,14. znamena abcde. Kazdy hovor "
+     "ma iny\n\r kod; ked sa pomylis, zavolaj znova.",
+     54,
+     {}},
+    {" Vratnikovo heslo zatial nepoznas. Nevadi: aj zle\n\r heslo na jeho linke posunie pribeh "
+     "dalej.",
+     54,
+     {}},
+    {" Zavolaj vratnikovi (824-335), ako heslo zadaj\n\r RIVER a ako meno GLEN DEXTER.", 54, {}},
     {" Zacni telefonom. V zozname (Z v menu) su len\n\r styri cisla, ale jedno z nich ti povie "
      "cisla\n\r vsetkych ostatnych.",
      54,
@@ -153,12 +176,12 @@ const Miesto kMiesta[] = {
     {" Informacie (111-111) poznaju cisla ludi aj firiem.\n\r Opytaj sa ich na kohokolvek.",
      54,
      {}},
-    {" V menu stlac T, vytoc 111-111 a opytaj sa\n\r napriklad na RUPERT SLADE. Potom sleduj, co "
-     "ti\n\r pribudne na odkazovaci.",
+    {" V menu stlac T, vytoc 111-111 a zadaj napriklad\n\r meno RUPERT SLADE. Potom sleduj, co ti "
+     "pribudne\n\r na odkazovaci.",
      54,
      {}},
     {" RUPERT ma pre teba novinky. Jeho cislo mas\n\r v telefonnom zozname.", 54, {}},
-    {" Jeho linka chce heslo. To ti napisal v odkaze.", 54, {}},
+    {" Jeho linka chce heslo. Povedal ti ho v odkaze.", 54, {}},
     {" Zavolaj RUPERTOVI (812-224) a ako heslo zadaj\n\r GALLOP.", 54, {}},
     {" RUPERT radi, aby si sa spytal MILANA. Jeho cislo\n\r mas v zozname.", 54, {}},
     {" MILANOVO heslo nepoznas. Nevadi: skus hocijake.\n\r Priatelia sa o tom dozvedia.", 54, {}},
@@ -168,38 +191,28 @@ const Miesto kMiesta[] = {
      {}},
     {" RUPERT ti odkazal heslo MILANOVEJ linky.", 54, {}},
     {" Zavolaj MILANOVI (243-815) a zadaj heslo PLOVER.", 54, {}},
-    {" Zatial si volal len priatelom. Aj firmy vedia\n\r vela a ich cisla maju informacie.",
+    {" Nielen priatelia vedia vela, aj firmy. Ich cisla\n\r maju informacie.", 54, {}},
+    {" Sedis pri IBM-PC. Co keby si zavolal firme IBM ?", 54, {}},
+    {" V IBM je pokazeny vstupny pocitac, tak ta prepoja\n\r na vratnika. Zapamataj si, ako sa "
+     "vola.",
      54,
      {}},
-    {" Sedis pri IBM-PC. Co keby si zavolal firme IBM?", 54, {}},
-    {" V IBM je pokazeny vstupny pocitac, tak ta prepoja\n\r na vratnika. Zapamataj si jeho meno a "
-     "opytaj sa\n\r na neho informacii.",
+    {" Zavolaj IBM (233-482) a zapamataj si meno\n\r vratnika, ku ktoremu ta prepoja.", 54, {}},
+    {" Vratnik z IBM sa predstavil menom; mas ho\n\r v zapisniku (F2). Informacie poznaju aj ludi.",
      54,
      {}},
-    {" Zavolaj IBM (233-482). Potom sa na informaciach\n\r (111-111) opytaj na vratnika RKMED "
-     "RMAXML.",
-     54,
-     {}},
-    {" MILAN ti poslal cislo z kartoteky ministerstva.\n\r LUCAS, o ktorom pise, je vratnik z IBM.",
-     54,
-     {}},
-    {" Ministerstvo vnutra ma cislo 777-777 (aj to vedia\n\r informacie). Ku kartoteke ta pusti az "
-     "po vstupnom\n\r hesle podla kodu.",
-     54,
-     {}},
-    {" Kod je rad cisel od 10 do 35. Kazde cislo stoji\n\r za jedno pismeno.", 54, {}},
-    {" Su to cifry, ako ked sa za deviatkou pocita dalej\n\r pismenami: 10 je a, 11 je b, 12 je c "
-     "... 35 je z.",
-     54,
-     {}},
-    {" Heslo pis malymi pismenami, bez ciarok: kod\n\r 10,11,12,13,14. znamena abcde. Kazdy hovor "
-     "ma iny\n\r kod; ked sa pomylis, zavolaj znova.",
+    {" Opytaj sa na neho informacii: mozno sa o tom\n\r dozvedia aj tvoji priatelia.", 54, {}},
+    {" Na informaciach (111-111) zadaj meno vratnika,\n\r RKMED RMAXML.", 54, {}},
+    {" MILAN ti odkazal cislo z kartoteky ministerstva.\n\r LUCAS, o ktorom hovori, je vratnik z "
+     "IBM.",
      54,
      {}},
     {" Na ministerstve (777-777) zadaj heslo podla kodu\n\r a cislo UE 06506839: na karte je meno "
      "vratnikovho\n\r sefa. Potom zavolaj vratnikovi (824-335) a skus\n\r hocijake heslo.",
      54,
      {}},
+    {" Karta ti prezradila meno vratnikovho sefa. Teraz\n\r zavolaj samotnemu vratnikovi.", 54, {}},
+    {" Zavolaj vratnikovi (824-335) a zadaj hocijake\n\r heslo.", 54, {}},
     {" RUPERT zistil vratnikovo heslo: rieka. Linka ho\n\r vsak neberie.", 54, {}},
     {" Nezabudni, kde sa pribeh odohrava: v Amerike.", 54, {}},
     {" Heslo je anglicke slovo: preklad slova rieka.", 54, {}},
@@ -207,24 +220,38 @@ const Miesto kMiesta[] = {
      "vratnikovej\n\r karte na ministerstve.",
      54,
      {}},
-    {" Zavolaj vratnikovi (824-335), ako heslo zadaj\n\r RIVER a ako meno GLEN DEXTER.", 54, {}},
-    {" Vratnik pise sefovi, ze si GLEN KESLER zmenil\n\r meno. Kto by mohol vediet, ako sa vola "
-     "teraz?",
+    {" Vratnik hovori len so svojim sefom: po hesle sa\n\r linka pyta na sefovo meno. Kto je jeho "
+     "sef ?",
+     54,
+     {}},
+    {" Sefa menuje vratnikova karta v kartoteke\n\r ministerstva; jej cislo ti odkazal MILAN.",
+     54,
+     {}},
+    {" Na ministerstve (777-777) zadaj heslo podla kodu\n\r (F3 pri kode ho vysvetli) a cislo UE "
+     "06506839.",
+     54,
+     {}},
+    {" Linka vzala heslo: teraz chce meno. Vratnik\n\r hovori len so svojim sefom.", 54, {}},
+    {" Meno sefa je na vratnikovej karte z ministerstva;\n\r mas ju v zapisniku (F2).", 54, {}},
+    {" Vratnik povedal sefovi, ze si GLEN KESLER zmenil\n\r meno. Kto by mohol vediet, ako sa vola "
+     "teraz ?",
      54,
      {}},
     {" RUPERT a MILAN patraju s tebou. Daj im vediet,\n\r koho hladas: opytaj sa na zlodeja "
      "informacii.",
      54,
      {}},
-    {" Odkaz s novym menom pride az po tvojom stvrtom\n\r hovore s informaciami. Ak nepride, "
-     "zavolaj im\n\r znova a opytaj sa hoci aj na niekoho ineho.",
+    {" Ked sa na zlodeja opytas, priatelia sa to dozvedia;\n\r odkaz s novym menom pride po tvojom "
+     "stvrtom\n\r hovore s informaciami.",
      54,
      {}},
-    {" Zavolaj na informacie (111-111) a opytaj sa na\n\r GLEN KESLER. Kym odkaz nepride, volaj "
-     "znova.",
+    {" Zavolaj na informacie (111-111) a zadaj meno\n\r GLEN KESLER.", 54, {}},
+    {" Priatelia uz vedia, koho hladas. Odkaz s novym\n\r menom pride az po tvojom stvrtom "
+     "hovore\n\r s informaciami.",
      54,
      {}},
-    {" MILAN pisal o spojke z posty, ROSE NELL. Ta ma\n\r este co povedat.", 54, {}},
+    {" Zavolaj na informacie (111-111) znova; teraz uz\n\r nezalezi, na koho sa opytas.", 54, {}},
+    {" MILAN hovoril o spojke z posty, ROSE NELL. Ta ma\n\r este co povedat.", 54, {}},
     {" S tebou ROSA hovorit nebude: pozna len MILANA\n\r a RUPERTA. Jej cislo maju informacie.",
      54,
      {}},
@@ -232,18 +259,15 @@ const Miesto kMiesta[] = {
     {" ROSA robi na poste a dala MILANOVI svoju novu\n\r klapku. Posta vie, kto kam telefonuje.",
      54,
      {}},
-    {" Na poste (222-333) odpovedz a, zadaj ROSINU\n\r klapku a opytaj sa na noveho GLENA, GUS "
-     "TREMAINE.",
+    {" Na poste odpovedz na otazku ano (a) a zadaj\n\r ROSINU klapku: ROSA ta bude pokladat za "
+     "MILANA.",
      54,
      {}},
-    {" Ten, komu GUS TREMAINE telefonuje, nevie, ze si\n\r GLEN zmenil meno. Zavolaj mu v mene "
-     "GLENA.",
-     54,
-     {}},
-    {" Na poste (222-333): a, klapka 970, meno GUS\n\r TREMAINE. Na cislo, ktore ti povie, "
-     "zavolaj\n\r a predstav sa ako GLEN KESLER.",
-     54,
-     {}},
+    {" Opytaj sa jej na noveho GLENA: zadaj meno\n\r GUS TREMAINE.", 54, {}},
+    {" Na poste (222-333): ano (a), klapka 970, meno\n\r GUS TREMAINE.", 54, {}},
+    {" GUS TREMAINE, teda sam GLEN, casto vola na cislo\n\r 245-835. Kto ho tam pozna ?", 54, {}},
+    {" Tam ho poznaju ako GLENA. Zavolaj na 245-835\n\r a vydavaj sa za GLENA.", 54, {}},
+    {" Zavolaj na 245-835 a ako meno zadaj GLEN KESLER.", 54, {}},
     {" Priatelia hladaju o zlodejovi dalsie spravy.\n\r Daj im trochu casu.", 54, {}},
     {" Volaj na informacie (111-111), kym ti MILAN nieco\n\r neodkaze; na koho sa opytas, "
      "nezalezi.",
@@ -252,54 +276,61 @@ const Miesto kMiesta[] = {
     {" MILAN ti poslal zlodejovo evidencne cislo. Na\n\r ministerstve ti k nemu ukazu kartu.",
      54,
      {}},
-    {" Vstupne heslo: cisla kodu su pismena, 10 je a,\n\r 11 je b ... 35 je z. Pis ich malymi "
-     "pismenami.",
+    {" Na ministerstve (777-777) zadaj heslo podla kodu\n\r a cislo KH 89627840.", 54, {}},
+    {" Zlodejova karta menuje jeho priatela FRED BURR:\n\r pracuje vo firme Jones Electronics.",
      54,
      {}},
-    {" Na karte je zlodejov priatel a jeho cislo\n\r zamestnanca. Jeho firma ti k tomu cislu "
-     "ukaze\n\r dalsiu kartu, kolkokrat chces.",
+    {" Firma ti k cislu zamestnanca z karty ukaze\n\r dalsiu kartu, kolkokrat chces; jej cislo "
+     "maju\n\r informacie.",
      54,
      {}},
-    {" Na karte zamestnanca je priezvisko kolegu: je to\n\r KIP z FREDOVHO listu. Cislo ti daju "
-     "informacie,\n\r ked povies cele meno. KIP veri len FREDOVI.",
+    {" Zavolaj Jones Electronics (244-445) a zadaj\n\r cislo CU 9557.", 54, {}},
+    {" Na karte zamestnanca je priezvisko FREDOVHO\n\r kolegu: je to KIP, o ktorom hovoril FRED.",
      54,
      {}},
-    {" Ministerstvo (777-777): kod a KH 89627840. Jones\n\r Electronics (244-445): CU 9557. KIPOVI "
-     "sa potom\n\r predstav ako FRED BURR.",
+    {" KIPOVO cislo ti daju informacie, ked zadas cele\n\r meno, KIP DROSTOV. KIP veri len "
+     "FREDOVI.",
      54,
      {}},
+    {" Zavolaj KIPOVI (881-932) a predstav sa ako\n\r FRED BURR.", 54, {}},
     {" KIP ti ako FREDOVI prezradil heslo zlodejovho\n\r konta. Chyba este cislo konta.", 54, {}},
-    {" FRED pisal, ze GLEN zmenil konto. KIPOVI by FRED\n\r povedal, co vie.", 54, {}},
+    {" FRED povedal, ze GLEN zmenil konto. KIPOVI by\n\r FRED povedal, co vie.", 54, {}},
     {" Zavolaj FREDOVI (245-835) a predstav sa ako\n\r KIP DROSTOV.", 54, {}},
-    {" FRED pise, ze GLEN vedie konto ako cislo\n\r informacie. Ktora linka sa pyta na cislo\n\r "
-     "informacie?",
+    {" FRED povedal, ze GLEN ma konto ulozene pod cislom\n\r informacie. Ktora linka sa pyta na "
+     "cislo\n\r informacie ?",
      54,
      {}},
     {" Linka GLENOVHO noveho mena, GUS TREMAINE. Jej\n\r cislo maju informacie.", 54, {}},
-    {" V banke (244-442) zadaj zlodejovo konto a heslo\n\r z KIPOVHO listu. Peniaze potom preved "
-     "na konto\n\r priatelov s heslom z prveho RUPERTOVHO listu.",
+    {" Zadaj tam cislo informacie, ktore spomenul FRED.", 54, {}},
+    {" Zavolaj na linku GUS TREMAINE (987-789) a zadaj\n\r cislo informacie 2014.", 54, {}},
+    {" Linka GUS TREMAINE ti dala cislo zlodejovho\n\r konta. Heslo k nemu ti prezradil KIP.",
      54,
      {}},
-    {" GUS TREMAINE (987-789): 2014 da EEX 498269.\n\r Banka (244-442): konto EEX 498269, heslo "
-     "FLINT,\n\r previest na TNV 13397 s heslom LANTERNS.",
+    {" V banke (244-442) vyber zlodejovo konto s jeho\n\r heslom a peniaze preved na konto "
+     "priatelov s ich\n\r heslom: oboje ti povedal RUPERT pri prvom hovore.",
+     54,
+     {}},
+    {" Banka (244-442): konto EEX 498269, heslo FLINT,\n\r previest na TNV 13397 s heslom "
+     "LANTERNS.",
      54,
      {}},
     {" Dokazal si to: peniaze su na konte priatelov.\n\r Ziadnu dalsiu radu uz nepotrebujes.",
      54,
      {}},
-    {" Peniaze odisli inam ako na konto priatelov.\n\r Nabuduce ich preved na TNV 13397 s "
-     "heslom\n\r LANTERNS.",
+    {" Priatelia peniaze nedostali: pocita sa ich konto\n\r aj ich heslo. Nabuduce peniaze preved "
+     "na\n\r TNV 13397 s heslom LANTERNS.",
+     54,
+     {}},
+    {" Po hesle zadaj evidencne cislo vratnika,\n\r UE 06506839.", 54, {}},
+    {" Po hesle zadaj zlodejovo evidencne cislo,\n\r KH 89627840.", 54, {}},
+    {" Zatial tu nemas co hladat: evidencne cislo, ktore\n\r potrebujes, ti este niekto posle.",
      54,
      {}},
     {" Ak si to prehliadol, nevadi: co ti kto povedal,\n\r mas zapisane v zapisniku. Stlac F2.",
      54,
      {}},
-    {" Ak si to prehliadol: odkazy a prve listy sa\n\r neopakuju. Co v nich bolo, ti povie "
+    {" Ak si to prehliadol: odkaz ani prvy hovor sa\n\r neopakuje. Co v nom bolo, ti povie "
      "posledna rada.",
-     54,
-     {}},
-    {" Kartu ti ministerstvo ukaze znova, kolkokrat\n\r chces; meno sefa ti povie aj posledna "
-     "rada.",
      54,
      {}},
     // The count of the hints that remain is written after this one.
@@ -310,9 +341,9 @@ const Miesto kMiesta[] = {
     {"Napoveda", 51, {}},
     // The help's rows, each short of its 54-wide window's last column.
     {" V menu:  T - telefonovat   Z - telefonny zoznam", 53, {}},
-    {"          O - odkazy na magnetofone   Esc - koniec", 53, {}},
+    {"          O - odkazy na odkazovaci", 53, {}},
     {" Cislo vytocis siestimi cislicami, Esc hovor zrusi.", 53, {}},
-    {" Kde sa pyta otazka, napis odpoved a stlac Enter;", 53, {}},
+    {" Na otazku napis odpoved a stlac Enter;", 53, {}},
     {" Backspace zmaze posledny znak, Esc da prazdnu", 53, {}},
     {" odpoved. Texty a odkazy cakaju na hocijaky klaves.", 53, {}},
     {" Plnu odpoved ukonci kazdy klaves (aj Esc) ako Enter.", 53, {}},
@@ -324,6 +355,12 @@ const Miesto kMiesta[] = {
     {" mozes pokracovat tam, kde si skoncil.", 53, {}},
     {" Hocijaky klaves pomoc zatvori.", 53, {}},
     {"Pomoc", 50, {}},
+    // The introduction's warning, 56 wide, and what stands in its place
+    // where the story keeps itself.
+    {"   POZOR: hru treba po kazdom\n\r spusteni hrat od zaciatku.", 55, {}},
+    {"   Pribeh sa uklada sam: po kazdom spusteni\n\r mozes pokracovat tam, kde si skoncil.",
+     55,
+     {}},
     // The notebook, 70 wide; where the view stands takes the key row's end.
     {"   Zapisnik je zatial prazdny.", 69, {}},
     {" Sipky PgUp PgDn Home End: listovat   Esc F2: zavriet", 53, {}},
@@ -334,7 +371,7 @@ const Miesto kMiesta[] = {
     {"teraz ma %d %lc %d", 40, {}},
     // The saved story's pop-ups: one line of at most 74 columns, a file's
     // name and its reason together (see SavedStoryLinesFitTheirPopUp).
-    {"je symbolicka linka", 74, {}},
+    {"je symbolicky odkaz", 74, {}},
     {"je adresar", 74, {}},
     {"nie je obycajny subor", 74, {}},
     {"sa neda citat", 74, {}},
@@ -352,7 +389,7 @@ const Miesto kMiesta[] = {
     {"ma hodnoty mimo rozsahu", 74, {}},
     {"Ulozeny pribeh prave hra ina hra: tento pribeh sa nebude ukladat.", 74, {}},
     {"Nie je kam ukladat (chyba HOME): tento pribeh sa nebude ukladat.", 74, {}},
-    {"Priecinok sa neda zapisat: tento pribeh sa nebude ukladat.", 74, {}},
+    {"Do priecinka sa neda zapisovat: tento pribeh sa nebude ukladat.", 74, {}},
     {"Pribeh sa neda zapisat (plny disk?): tento pribeh sa nebude ukladat.", 74, {}},
 };
 
@@ -571,7 +608,7 @@ TEST(Translation, EveryStoryTextKeepsItsClues) {
 // the name it now has, or left where it is).
 const char* const kZlySubor = "Subor %s ";
 const char* const kPreco[] = {
-    "je symbolicka linka",
+    "je symbolicky odkaz",
     "je adresar",
     "nie je obycajny subor",
     "sa neda citat",

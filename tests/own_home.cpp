@@ -1,0 +1,77 @@
+/*
+ * A HOME and an XDG_STATE_HOME of its own for every test case: fresh empty
+ * folders, made before the case starts and removed once it has ended, so
+ * that no case reads what another one saved, nor anything of whoever runs
+ * the tests (their ~/.local/state/kalmir above all). What the case starts,
+ * the real program among it, inherits them. Linked into every test program,
+ * where a static object hands the listener to GoogleTest before main runs.
+ */
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+class OwnHome : public ::testing::EmptyTestEventListener {
+    // Gives the case that starts its own folders.
+    void OnTestStart(const ::testing::TestInfo&) override {
+        keep("HOME", home_before_, had_home_);
+        keep("XDG_STATE_HOME", state_before_, had_state_);
+        std::string t = (std::filesystem::temp_directory_path() / "kalmir-home-XXXXXX").string();
+        if (!::mkdtemp(&t[0])) {
+            ADD_FAILURE() << "no folder for the case's HOME: " << t;
+            return;
+        }
+        dir_ = t;
+        std::filesystem::create_directory(dir_ + "/state");
+        ::setenv("HOME", dir_.c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (dir_ + "/state").c_str(), 1);
+    }
+
+    // Removes the folders of the case that ended, and puts back what was set before it.
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        if (!dir_.empty()) {
+            std::error_code e;
+            if (std::filesystem::remove_all(dir_, e) == static_cast<std::uintmax_t>(-1)) {
+                // A folder that the case made unwritable: made writable again.
+                if (std::system(("chmod -R u+rwx '" + dir_ + "'").c_str()) != 0 ||
+                    std::filesystem::remove_all(dir_, e) == static_cast<std::uintmax_t>(-1))
+                    ADD_FAILURE() << "cannot remove the case's HOME " << dir_;
+            }
+            dir_.clear();
+        }
+        put_back("HOME", home_before_, had_home_);
+        put_back("XDG_STATE_HOME", state_before_, had_state_);
+    }
+
+    // Notes variable `name` as it is now.
+    static void keep(const char* name, std::string& value, bool& had) {
+        const char* v = std::getenv(name);
+        had = v != nullptr;
+        value = v ? v : "";
+    }
+
+    // Sets variable `name` back as keep() noted it.
+    static void put_back(const char* name, const std::string& value, bool had) {
+        if (had)
+            ::setenv(name, value.c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+
+    std::string dir_;
+    std::string home_before_, state_before_;
+    bool had_home_ = false, had_state_ = false;
+};
+
+// Hands the listener to GoogleTest, which owns it from then on.
+[[maybe_unused]] const bool kListening = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new OwnHome);
+    return true;
+}();
+
+}  // namespace
