@@ -92,8 +92,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
        "or leave on your answering machine, and at last move the money at the bank."
        ""
        "KALMIR is a rebuild of an old DOS game for today's terminals, with the"
-       "80 x 25 PC text screen in its colours and the tones of the PC speaker. All"
-       "its texts are Slovak, written without diacritics.")
+       "80 x 25 PC text screen in its colours and the tones of the PC speaker. It"
+       "speaks the original's Slovak, written without diacritics, and English.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

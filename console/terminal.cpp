@@ -45,6 +45,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <clocale>
@@ -600,6 +601,29 @@ void TerminalBackend::finish() {
     scr_ = nullptr;
 }
 
+// Takes the character type from the environment's locale. Where the machine
+// never generated that locale (a fresh Debian has only C, C.UTF-8 and POSIX)
+// but its name says UTF-8, the terminal speaks UTF-8 all the same: C.UTF-8.
+void take_ctype_locale() {
+    if (std::setlocale(LC_CTYPE, "") != nullptr) return;
+    std::string name;
+    for (const char* v : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* s = std::getenv(v);
+        if (s != nullptr && *s != '\0') {
+            name = s;
+            break;
+        }
+    }
+    // The codeset, between "." and "@", without case or hyphens.
+    const size_t dot = name.find('.');
+    if (dot == std::string::npos) return;
+    std::string set;
+    for (size_t i = dot + 1; i < name.size() && name[i] != '@'; ++i)
+        if (name[i] != '-')
+            set += static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    if (set == "utf8") std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
 }  // namespace
 
 // Takes over the terminal; on a host that cannot run it prints one line on
@@ -611,7 +635,7 @@ Backend* make_terminal_backend(const Options& opt) {
     if (!term || !*term) refuse("TERM is not set, so the type of the terminal is unknown");
     if (const char* why = terminal_unfit()) refuse(why);
     const std::string type = richer_terminal(term);
-    std::setlocale(LC_CTYPE, "");
+    take_ctype_locale();
     if (!note_found_modes()) refuse("cannot read the terminal's modes");
     if (!open_wake_pipe()) refuse("cannot create a pipe");
     if (!opt.mute) speaker_defer();  // a tone before the first screen opens it itself

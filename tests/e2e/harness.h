@@ -117,6 +117,16 @@ inline std::vector<Event> Run::events(const std::string& what) const {
     _exit(127);
 }
 
+// True when every run of this suite gets --classic (KALMIR_E2E_ARGS): the
+// original alone, which shows none of the additions' screens.
+inline bool under_classic() {
+    const char* more = std::getenv("KALMIR_E2E_ARGS");
+    std::istringstream words(more ? more : "");
+    for (std::string w; words >> w;)
+        if (w == "--classic") return true;
+    return false;
+}
+
 // Everything that can be read from `fd` until its end; closes it.
 inline std::string read_all(int fd) {
     std::string all;

@@ -192,8 +192,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, LanguageChoice, ::testing::Values(
     Volba{"LANG_POSIX",         {{"LANG", "POSIX"}},                                  {}, false},
     Volba{"LANG_fr",            {{"LANG", "fr_FR.UTF-8"}},                            {}, false},
     Volba{"LANGUAGE_under_C",   {{"LANG", "C"}, {"LANGUAGE", "en"}},                  {}, false},
+    Volba{"LANGUAGE_no_locale", {{"LANGUAGE", "en"}},                                 {}, false},
+    Volba{"LANGUAGE_under_POSIX", {{"LANG", "POSIX"}, {"LANGUAGE", "en"}},            {}, false},
+    Volba{"LANGUAGE_under_LC_ALL_C", {{"LANG", "en_US.UTF-8"}, {"LC_ALL", "C"}, {"LANGUAGE", "en"}}, {}, false},
+    Volba{"LANGUAGE_under_LC_MESSAGES_C", {{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "C"}, {"LANGUAGE", "en"}}, {}, false},
     Volba{"LANGUAGE_en",        {{"LANG", "C.UTF-8"}, {"LANGUAGE", "en"}},            {}, true},
     Volba{"LANGUAGE_sk_first",  {{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "sk:en"}},     {}, false},
+    Volba{"LANGUAGE_sk_SK_first", {{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "sk_SK:en"}}, {}, false},
     Volba{"LANGUAGE_fr_then_en", {{"LANG", "fr_FR.UTF-8"}, {"LANGUAGE", "fr:en_US"}}, {}, true},
     Volba{"LC_ALL_C_wins",      {{"LANG", "en_US.UTF-8"}, {"LC_ALL", "C"}},           {}, false},
     Volba{"LC_MESSAGES_en",     {{"LANG", "sk_SK.UTF-8"}, {"LC_MESSAGES", "en_US.UTF-8"}}, {}, true},
@@ -270,9 +275,10 @@ Road played(const Road& r) {
     return r;
 }
 
-// The road's end: the program ended on an empty screen.
+// The road's end: after a no to playing again (where it is asked), the
+// program ended on an empty screen.
 void expect_end(const Road& r) {
-    e2e::Run run = hraj(r.keys + "tz");
+    e2e::Run run = hraj(r.keys + "ntz");
     EXPECT_EQ(run.status, 0);
     for (int y = 1; y <= 25; ++y) EXPECT_EQ(run.row(y), "") << "row " << y;
 }
@@ -324,6 +330,7 @@ TEST(EnglishAdditions, HelpShowsEveryRowInEnglish) {
         " Na otazku napis odpoved a stlac Enter;",
         " Backspace zmaze posledny znak, Esc da prazdnu",
         " odpoved. Texty a odkazy cakaju na hocijaky klaves.",
+        " Plnu odpoved ukonci kazdy klaves (aj Esc) ako Enter.",
         "",
         " F1   tato pomoc",
         " F2   zapisnik: vsetko, co si sa dozvedel",

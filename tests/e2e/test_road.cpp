@@ -75,10 +75,11 @@ Road played(const Road& r) {
     return r;
 }
 
-// The road's end: the program ended on an empty screen, and every pause
+// The road's end: after a no to playing again (where it is asked), the
+// program ended on an empty screen, and every pause
 // made, the random ones in the order drawn.
 void expect_end(const Road& r) {
-    e2e::Run run = e2e::play(r.keys + "tz", true, true);
+    e2e::Run run = e2e::play(r.keys + "ntz", true, true);
     EXPECT_EQ(run.status, 0);
     for (int y = 1; y <= 25; ++y) EXPECT_EQ(run.row(y), "") << "row " << y;
     EXPECT_EQ(run.cursor, "1 1 shown");
