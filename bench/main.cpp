@@ -15,7 +15,9 @@
  *            key, with no sound device and with SDL's dummy driver as one
  *   timing   dial pulses, ringing, the busy signal and a " Moment !" pause as
  *            the screen shows them, against what the game asks for
- *   start    fork and exec until the introduction is complete; peak memory
+ *   start    fork and exec until the introduction is complete, with sound,
+ *            muted and the floor side by side; peak memory at the
+ *            introduction against the floor's, and after the first tone
  *   stall    a signal until the program has ended, while its terminal reads
  *            nothing and its output is blocked (the harness stops reading
  *            and sends SIGWINCH, a full redraw each, until it blocks)
@@ -25,6 +27,11 @@
  * the monotonic clock when the last byte of the answer was read. Where the
  * preloaded shim (writes.cpp) is given, presents are cut where curses'
  * refreshes end, and the timing also takes the moments the program wrote.
+ *
+ * Every program runs in a folder of its own (pty.h), the game with --no-save:
+ * nothing here measures saving (bench/save.cpp does), and no saved story of
+ * the caller's is read or written. A row that measured nothing says "no data"
+ * and counts as missed; the status is 1 when any row missed its goal.
  *
  * Usage: kalmir_bench --kalmir BIN --floor BIN [--writes LIB] [--road FILE]
  *                     [--keys N] [--idle SECONDS] [--only a,b,...]
@@ -51,6 +58,7 @@
 #include "bench/keys.h"
 #include "bench/pty.h"
 #include "bench/vt.h"
+#include "console/term_colours.h"
 
 namespace bench {
 
@@ -71,11 +79,23 @@ struct Row {
 
 std::vector<Row> table;
 
-// Adds a row; `met` says whether its goal is met (-1: none).
+const char kNoData[] = "no data";
+
+// Adds a row; `met` says whether its goal is met (-1: none). A row that
+// measured nothing (`measured` empty) says so and misses, goal or none.
 void row(const std::string& name, const std::string& measured, const std::string& goal = "",
          int met = -1) {
-    table.push_back({name, measured, goal, met});
-    std::fprintf(stderr, "  %-40s %s\n", name.c_str(), measured.c_str());
+    if (measured.empty()) {
+        table.push_back({name, kNoData, goal, 0});
+    } else {
+        table.push_back({name, measured, goal, met});
+    }
+    std::fprintf(stderr, "  %-40s %s\n", name.c_str(), table.back().measured.c_str());
+}
+
+// True when any row missed its goal.
+bool any_missed() {
+    return std::any_of(table.begin(), table.end(), [](const Row& r) { return r.met == 0; });
 }
 
 // printf into a string.
@@ -133,6 +153,24 @@ double worst(const std::vector<double>& v) {
 }
 
 double ms(int64_t ns) { return static_cast<double>(ns) / 1e6; }
+
+// "median M ms, p99 P ms" of `v` with `digits` decimals, "" when empty.
+std::string median_p99(const std::vector<double>& v, int digits = 3) {
+    if (v.empty()) return "";
+    return fmt("median %.*f ms, p99 %.*f ms", digits, pct(v, 50), digits, pct(v, 99));
+}
+
+// "median M ms, max X ms" of `v` with `digits` decimals, "" when empty.
+std::string median_max(const std::vector<double>& v, int digits) {
+    if (v.empty()) return "";
+    return fmt("median %.*f ms, max %.*f ms", digits, pct(v, 50), digits, pct(v, 100));
+}
+
+// The program's argv for the game with `extra` options: never a save.
+std::vector<std::string> game_argv(const Paths& P, std::vector<std::string> extra = {}) {
+    extra.insert(extra.begin(), {P.kalmir, "--no-save"});
+    return extra;
+}
 
 // ---------------------------------------------------------------------------
 // Driving the program.
@@ -215,17 +253,21 @@ long quit_game(Pty& p) {
     return p.reap(3000);
 }
 
-// The screen that the headless run prints after `script`.
-std::string headless_screen(const std::string& bin, const std::string& script) {
+// The screen that the headless run prints after `script`; with `attrs`, its
+// attributes too, a row of 80 hexadecimal pairs per screen row.
+std::string headless_screen(const std::string& bin, const std::string& script,
+                            std::vector<std::string>* attrs = nullptr) {
     int out[2];
     if (pipe(out) != 0) return "";
+    Scratch home;
     pid_t pid = fork();
     if (pid == 0) {
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        execl(bin.c_str(), bin.c_str(), "--headless", "--keys", script.c_str(),
-              static_cast<char*>(nullptr));
+        home.enter();
+        execl(bin.c_str(), bin.c_str(), "--no-save", "--headless", "--keys", script.c_str(),
+              attrs ? "--attrs" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -238,7 +280,35 @@ std::string headless_screen(const std::string& bin, const std::string& script) {
     std::istringstream in(text);
     std::string line, screen;
     for (int r = 0; r < Vt::kRows && std::getline(in, line); ++r) screen += line + "\n";
+    while (attrs && std::getline(in, line) && line != "-- attributes") {
+    }
+    for (int r = 0; attrs && r < Vt::kRows && std::getline(in, line); ++r) attrs->push_back(line);
     return screen;
+}
+
+// Cells where the terminal model shows other colours than the headless
+// run's attributes `attrs` ask for on a 256-colour terminal: a background
+// that differs, or a foreground that differs where the cell has ink (that of
+// a blank does not show). Counts, too, the blanks in a foreground not their own.
+int colours_differ(const Vt& vt, const std::vector<std::string>& attrs, int* borrowed) {
+    if (attrs.size() != static_cast<size_t>(Vt::kRows)) return -1;
+    int differ = 0;
+    *borrowed = 0;
+    for (int r = 0; r < Vt::kRows; ++r) {
+        for (int c = 0; c < Vt::kCols; ++c) {
+            const unsigned attr = static_cast<unsigned>(std::stoul(
+                attrs[static_cast<size_t>(r)].substr(static_cast<size_t>(2 * c), 2), nullptr, 16));
+            const con::Look l =
+                con::cell_look(static_cast<unsigned char>(attr), con::Colours::xterm256);
+            const int fg = con::colour_number(con::Colours::xterm256, l.fg);
+            const int bg = con::colour_number(con::Colours::xterm256, l.bg);
+            const VtCell& v = vt.cell(r, c);
+            const bool ink = v.ch != U' ' && v.ch != U'\u00A0';
+            if (v.bg != bg || (ink && v.fg != fg)) ++differ;
+            if (!ink && v.fg != fg) ++*borrowed;
+        }
+    }
+    return differ;
 }
 
 // ---------------------------------------------------------------------------
@@ -247,7 +317,7 @@ std::string headless_screen(const std::string& bin, const std::string& script) {
 // Key to screen and Esc, and the bytes of presents that change nothing.
 void bench_latency(const Paths& P) {
     std::fprintf(stderr, "latency...\n");
-    Pty game({P.kalmir}, {});
+    Pty game(game_argv(P), {});
     Pty floor({P.floor}, {});
     Pty boxes({P.floor, "--box"}, {});
     Screen gs(game);
@@ -274,9 +344,10 @@ void bench_latency(const Paths& P) {
         bool book = gs.shows("Telefonny zoznam");
         if (t[0] <= 0 || t[1] <= 0 || t[2] <= 0 || book != (i % 2 == 0)) ++wrong;
         if (i >= warm)
-            for (int k = 0; k < 3; ++k) lat[k].push_back(ms(t[k]));
+            for (int k = 0; k < 3; ++k)
+                if (t[k] > 0) lat[k].push_back(ms(t[k]));
     }
-    double n = static_cast<double>(lat[0].size());
+    const double n = P.keys;
     std::string per[3];
     for (int k = 0; k < 3; ++k) {
         double cpu = static_cast<double>(usage(ps[k]->pid()).since(use[k]).cpu_ns) / n / 1e3;
@@ -287,13 +358,15 @@ void bench_latency(const Paths& P) {
         m[k] = pct(lat[k], 50);
         p99[k] = pct(lat[k], 99);
     }
-    row(fmt("key to screen, phone book (%zu keys)", lat[0].size()),
-        fmt("median %.3f ms, p99 %.3f ms", m[0], p99[0]), "p99 < 0.5 ms", p99[0] < 0.5);
-    row("  floor: curses echo of one key", fmt("median %.3f ms, p99 %.3f ms", m[1], p99[1]));
-    row("  ratio to the floor", fmt("median %.2f, p99 %.2f", m[0] / m[1], p99[0] / p99[1]),
-        "< 1.2 (median)", m[0] / m[1] < 1.2);
-    row("  curses drawing a 28 x 8 box instead", fmt("median %.3f ms, p99 %.3f ms", m[2], p99[2]));
-    row("  ratio to that", fmt("median %.2f, p99 %.2f", m[0] / m[2], p99[0] / p99[2]));
+    const bool all = !lat[0].empty() && !lat[1].empty() && !lat[2].empty();
+    row(fmt("key to screen, phone book (%zu keys)", lat[0].size()), median_p99(lat[0]),
+        "p99 < 0.5 ms", p99[0] < 0.5);
+    row("  floor: curses echo of one key", median_p99(lat[1]));
+    row("  ratio to the floor",
+        all ? fmt("median %.2f, p99 %.2f", m[0] / m[1], p99[0] / p99[1]) : "", "< 1.2 (median)",
+        m[0] / m[1] < 1.2);
+    row("  curses drawing a 28 x 8 box instead", median_p99(lat[2]));
+    row("  ratio to that", all ? fmt("median %.2f, p99 %.2f", m[0] / m[2], p99[0] / p99[2]) : "");
     row("  per key: game", per[0]);
     row("  per key: floor; box", per[1] + "; " + per[2]);
     if (wrong) row("  keys without the expected answer", fmt("%d", wrong), "0", 0);
@@ -302,12 +375,13 @@ void bench_latency(const Paths& P) {
     int esc_wrong = 0;
     for (int i = 0; i < 30; ++i) {
         int64_t a = press(game, "\x1b");
-        if (a <= 0 || !gs.shows("Chces naozaj skoncit")) ++esc_wrong;
-        le.push_back(ms(a));
+        if (a <= 0 || !gs.shows("Chces naozaj skoncit"))
+            ++esc_wrong;
+        else
+            le.push_back(ms(a));
         press(game, "n");
     }
-    row(fmt("Esc to the quit question (%zu)", le.size()),
-        fmt("median %.2f ms, max %.2f ms", pct(le, 50), pct(le, 100)), "< 30 ms",
+    row(fmt("Esc to the quit question (%zu)", le.size()), median_max(le, 2), "< 30 ms",
         pct(le, 100) < 30);
     if (esc_wrong) row("  Esc without the question", fmt("%d", esc_wrong), "0", 0);
 
@@ -370,14 +444,18 @@ void bench_output(const Paths& P) {
         env.push_back("LD_PRELOAD=" + P.writes);
         env.push_back("KALMIR_BENCH_WRITES=" + log);
     }
-    Pty game({P.kalmir, "--speed", "1000", "--mute"}, env);
+    Pty game(game_argv(P, {"--speed", "1000", "--mute"}), env);
     Screen gs(game);
     if (!started(game, 5000)) throw std::runtime_error("no start");
     std::string before_last, prefix;
+    Vt before_vt;
     int lost = 0;
     for (size_t i = 0; i < keys.size(); ++i) {
         const Key& k = keys[i];
-        if (i + 1 == keys.size()) before_last = gs.vt().text();
+        if (i + 1 == keys.size()) {
+            before_last = gs.vt().text();
+            before_vt = gs.vt();
+        }
         if (k.wait_ms >= 0) {
             usleep(static_cast<useconds_t>(k.wait_ms));  // N ms at --speed 1000
             game.type(k.bytes);
@@ -429,10 +507,13 @@ void bench_output(const Paths& P) {
         }
     }
     size_t teardown = stream.size() - static_cast<size_t>(pos);
-    std::string check = headless_screen(P.kalmir, prefix);
+    std::vector<std::string> attrs;
+    std::string check = headless_screen(P.kalmir, prefix, &attrs);
     bool same = check == before_last;
+    int borrowed = 0;
+    const int differ = colours_differ(before_vt, attrs, &borrowed);
     row(fmt("output over the road (%zu keys, --speed 1000)", keys.size()),
-        fmt("%zu bytes in %d presents, %ld cells changed", bytes, presents, cells));
+        presents ? fmt("%zu bytes in %d presents, %ld cells changed", bytes, presents, cells) : "");
     if (exact)
         row("  writes per present",
             fmt("%.2f (%zu writes)", double(marks.writes.size()) / presents, marks.writes.size()));
@@ -444,6 +525,11 @@ void bench_output(const Paths& P) {
         fmt("%d, %zu bytes (cursor only); end %zu bytes", empty, empty_bytes, teardown));
     row("  terminal model = headless screen", same ? "yes (before the last key)" : "NO", "yes",
         same);
+    row("    and its colours where they show",
+        differ < 0    ? ""
+        : differ == 0 ? fmt("yes (%d blanks in a foreground not their own)", borrowed)
+                      : fmt("NO: %d cells differ", differ),
+        "yes", differ == 0);
     if (lost) row("  road keys without an answer", fmt("%d", lost), "0", 0);
     if (!same) {
         std::fprintf(stderr, "model:\n%s\nheadless:\n%s\n", before_last.c_str(), check.c_str());
@@ -454,8 +540,8 @@ void bench_output(const Paths& P) {
 // CPU time and wake-ups at the menu and in the number box.
 void bench_idle(const Paths& P, int seconds) {
     std::fprintf(stderr, "idle...\n");
-    Pty plain({P.kalmir}, {});
-    Pty card({P.kalmir}, {"SDL_AUDIODRIVER=dummy"});
+    Pty plain(game_argv(P), {});
+    Pty card(game_argv(P), {"SDL_AUDIODRIVER=dummy"});
     if (!started(plain, 5000) || !started(card, 5000)) throw std::runtime_error("no start");
     press(plain, " ");
     press(card, " ");
@@ -543,7 +629,7 @@ void bench_timing(const Paths& P) {
     std::remove(log.c_str());
     std::vector<std::string> env;
     if (!P.writes.empty()) env = {"LD_PRELOAD=" + P.writes, "KALMIR_BENCH_WRITES=" + log};
-    Pty game({P.kalmir}, env);
+    Pty game(game_argv(P), env);
     Screen gs(game);
     if (!started(game, 5000)) throw std::runtime_error("no start");
     press(game, " ");
@@ -627,8 +713,9 @@ void bench_timing(const Paths& P) {
         bool ok = !std::isnan(mean(main)) && worst(main) < 2;
         std::string read = fmt("; as read %.3f", worst(s));
         row(name,
-            fmt("mean %+.3f ms, worst %.3f ms%s", mean(main), worst(main),
-                have ? read.c_str() : ""),
+            std::isnan(mean(main)) ? ""
+                                   : fmt("mean %+.3f ms, worst %.3f ms%s", mean(main), worst(main),
+                                         have ? read.c_str() : ""),
             "worst < 2 ms", ok);
     };
     std::vector<Span> zero, one;
@@ -643,49 +730,93 @@ void bench_timing(const Paths& P) {
     std::vector<double> dw = errors(wrote, all), ds = errors(seen, all);
     double drift = wrote.empty() ? ds[0] : dw[0];
     row(fmt("  drift over 000-000 and busy (%.0f ms)", 6 * kZero + 4500),
-        fmt("%+.3f ms%s", drift, wrote.empty() ? "" : fmt("; as read %+.3f", ds[0]).c_str()),
+        std::isnan(drift)
+            ? ""
+            : fmt("%+.3f ms%s", drift, wrote.empty() ? "" : fmt("; as read %+.3f", ds[0]).c_str()),
         "|drift| < 2 ms", std::fabs(drift) < 2);
     if (wrote.empty()) row("  moments taken", "as read (no shim)");
 }
 
-// Time to the introduction and peak memory.
+// Time to the introduction and peak memory: the game with sound, muted and
+// the floor started in turn, so that the load of the machine falls on all
+// alike; then the game's peak after its first tone.
 void bench_start(const Paths& P) {
     std::fprintf(stderr, "start...\n");
     struct Kind {
-        std::string name;
         std::vector<std::string> argv;
         bool game;
-    };
-    const Kind kinds[] = {{"start to the introduction", {P.kalmir}, true},
-                          {"  with --mute", {P.kalmir, "--mute"}, true},
-                          {"  floor: curses start", {P.floor}, false}};
-    for (const Kind& k : kinds) {
         std::vector<double> t;
-        long hwm = 0, maxrss = 0, priv = 0;
-        for (int i = 0; i < 10; ++i) {
+        long hwm = -1, maxrss = -1, priv = -1;  // kB, the largest seen
+    };
+    Kind kinds[] = {
+        {game_argv(P), true, {}}, {game_argv(P, {"--mute"}), true, {}}, {{P.floor}, false, {}}};
+    for (int i = 0; i < 10; ++i) {
+        for (Kind& k : kinds) {
             Pty p(k.argv, {});
-            if (!started(p, 5000)) throw std::runtime_error("no start");
-            t.push_back(ms(p.last_at() - p.started()));
-            hwm = std::max(hwm, status_kb(p.pid(), "VmHWM"));
-            priv = std::max(priv, smaps_kb(p.pid(), "Private_Dirty"));
+            if (!started(p, 5000)) continue;
+            k.t.push_back(ms(p.last_at() - p.started()));
+            k.hwm = std::max(k.hwm, status_kb(p.pid(), "VmHWM"));
+            k.priv = std::max(k.priv, smaps_kb(p.pid(), "Private_Dirty"));
             if (k.game) {
                 press(p, " ");
                 quit_game(p);
             } else {
                 p.type("q");
             }
-            maxrss = std::max(maxrss, p.reap(3000));
+            k.maxrss = std::max(k.maxrss, p.reap(3000));
         }
-        if (k.game)
-            row(k.name, fmt("median %.1f ms, max %.1f ms", pct(t, 50), pct(t, 100)), "< 30 ms",
-                pct(t, 100) < 30);
-        else
-            row(k.name, fmt("median %.1f ms, max %.1f ms", pct(t, 50), pct(t, 100)));
-        if (k.game)
-            row("  peak memory" + std::string(k.argv.size() > 1 ? " (--mute)" : ""),
-                fmt("VmHWM %.1f MB, ru_maxrss %.1f MB; dirty %.1f MB", hwm / 1024.0,
-                    maxrss / 1024.0, priv / 1024.0),
-                "< 10 MB", maxrss < 10 * 1024 && hwm < 10 * 1024);
+    }
+    const Kind& floor = kinds[2];
+    const double floor_t = pct(floor.t, 50);
+    const long floor_hwm = floor.hwm;
+    auto memory = [](const Kind& k) {
+        return k.hwm <= 0 ? std::string()
+                          : fmt("VmHWM %.1f MB, ru_maxrss %.1f MB; dirty %.1f MB", k.hwm / 1024.0,
+                                k.maxrss / 1024.0, k.priv / 1024.0);
+    };
+    const char* names[] = {"start to the introduction", "  with --mute"};
+    for (int g = 0; g < 2; ++g) {
+        const Kind& k = kinds[g];
+        const double t = pct(k.t, 50);
+        row(names[g], median_max(k.t, 1), "< 30 ms", pct(k.t, 100) < 30);
+        row("    ratio to the floor's start",
+            k.t.empty() || floor.t.empty() ? "" : fmt("median %.2f", t / floor_t), "<= 2",
+            t <= 2 * floor_t);
+        row("    peak memory at the introduction", memory(k), "<= 1.2 x the floor's VmHWM",
+            k.hwm > 0 && floor_hwm > 0 && k.hwm <= 1.2 * floor_hwm);
+    }
+    row("  floor: curses start", median_max(floor.t, 1));
+    row("    peak memory", memory(floor));
+
+    // After the first tone: the intro, the number box, one dial pulse, and
+    // the number box waiting for the next digit; with the machine's own
+    // audio (none here: the device cannot open) and with SDL's dummy driver.
+    const struct {
+        const char* name;
+        std::vector<std::string> env;
+    } sounds[] = {{"  peak memory after the first tone", {}},
+                  {"    with a sound device (*)", {"SDL_AUDIODRIVER=dummy"}}};
+    for (const auto& k : sounds) {
+        long hwm = -1;
+        for (int i = 0; i < 3; ++i) {
+            Pty p(game_argv(P), k.env);
+            Screen gs(p);
+            if (!started(p, 5000)) continue;
+            press(p, " ");
+            press(p, "t");
+            press(p, "1");
+            auto dialled = [](const Vt& v) {
+                for (int c = 42; c < 58; ++c)
+                    if (v.at(10, c) == U'1') return true;
+                return false;
+            };
+            if (gs.wait_for(p, dialled, 3000) < 0 || !p.settle(-1, 3000)) continue;
+            hwm = std::max(hwm, status_kb(p.pid(), "VmHWM"));
+            press(p, "\x1b");
+            quit_game(p);
+        }
+        row(k.name, hwm > 0 ? fmt("VmHWM %.1f MB", hwm / 1024.0) : "", "< 10 MB",
+            hwm > 0 && hwm < 10 * 1024);
     }
 }
 
@@ -701,7 +832,7 @@ void bench_stall(const Paths& P) {
         std::vector<double> t;
         int by_signal = 0;
         for (int i = 0; i < 5; ++i) {
-            Pty p({P.kalmir, "--mute"}, {});
+            Pty p(game_argv(P, {"--mute"}), {});
             if (!started(p, 5000)) throw std::runtime_error("no start");
             press(p, " ");
             int stuck = 0;
@@ -719,8 +850,8 @@ void bench_stall(const Paths& P) {
             if (WIFSIGNALED(status) && WTERMSIG(status) == k.sig) ++by_signal;
         }
         row(fmt("%s, output blocked, to the end", k.name),
-            fmt("median %.1f ms, max %.1f ms; by the signal %d of 5", pct(t, 50), pct(t, 100),
-                by_signal),
+            t.empty() ? ""
+                      : median_max(t, 1) + fmt("; by the signal %d of %zu", by_signal, t.size()),
             "< 100 ms", pct(t, 100) < 100 && by_signal == 5);
     }
 }
@@ -771,7 +902,7 @@ int run(int argc, char** argv) {
         return 1;
     }
     print_table();
-    return 0;
+    return any_missed() ? 1 : 0;
 }
 
 }  // namespace bench

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -31,6 +32,22 @@ int64_t now_ns() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+Scratch::Scratch() {
+    char dir[] = "/tmp/kalmir-bench-XXXXXX";
+    if (!mkdtemp(dir)) throw std::runtime_error("cannot make a folder under /tmp");
+    path_ = dir;
+}
+
+Scratch::~Scratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+void Scratch::enter() const {
+    setenv("HOME", path_.c_str(), 1);
+    setenv("XDG_STATE_HOME", (path_ + "/state").c_str(), 1);
 }
 
 Pty::Pty(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
@@ -49,6 +66,7 @@ Pty::Pty(const std::vector<std::string>& argv, const std::vector<std::string>& e
         setenv("LANG", "C.UTF-8", 1);
         unsetenv("LC_ALL");
         unsetenv("LC_CTYPE");
+        home_.enter();
         for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
         execv(args[0], args.data());
         std::fprintf(stderr, "cannot run %s: %s\n", args[0], std::strerror(errno));

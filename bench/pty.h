@@ -11,6 +11,11 @@
  * count of voluntary context switches (it has slept again since the key)
  * this tells without any help from the program when its answer to a key is
  * complete.
+ *
+ * Every program started here gets a folder of its own under /tmp as its HOME
+ * and XDG_STATE_HOME, removed when it is done, so that nothing it writes
+ * (a saved story, a sound server's cookie) lands among the caller's files,
+ * and no saved story of the caller's changes what it shows.
  */
 #pragma once
 
@@ -31,11 +36,27 @@ struct Chunk {
     std::string bytes;
 };
 
+// A folder of its own for a program: made at once, removed with everything
+// in it when this ends.
+class Scratch {
+   public:
+    Scratch();
+    ~Scratch();
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    const std::string& path() const { return path_; }
+    // Sets HOME and XDG_STATE_HOME to the folder (in a child before exec).
+    void enter() const;
+
+   private:
+    std::string path_;
+};
+
 class Pty {
    public:
     // Starts argv[0] with its arguments in a fresh 80 x 25 terminal, with
-    // TERM=xterm-256color, LANG=C.UTF-8 and the extra environment `env`
-    // ("NAME=value").
+    // TERM=xterm-256color, LANG=C.UTF-8, a folder of its own (Scratch) and
+    // the extra environment `env` ("NAME=value").
     Pty(const std::vector<std::string>& argv, const std::vector<std::string>& env);
     ~Pty();
     Pty(const Pty&) = delete;
@@ -70,6 +91,7 @@ class Pty {
     bool ended() const { return ended_; }
 
    private:
+    Scratch home_;
     pid_t pid_ = -1;
     int master_ = -1;
     int64_t started_ = 0;

@@ -21,6 +21,10 @@ fi
 top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/tests/sound/dial.bash" "$build/kalmir"
 TIMEOUT=60
+# The game's home is a scratch folder too (its state folder already is):
+# nothing it or the audio system writes lands among the caller's files.
+export HOME=$TDIR/home
+mkdir -p "$HOME"
 
 plan=$(ring_plan "$number")
 [ -n "$plan" ] || fail "$number does not ring (the headless run logs no ringing)"
@@ -33,6 +37,7 @@ for ((d = 0; d < ${#number}; d++)); do
 done
 echo "dial pulses of $number: $pulses; disk driver pace $pace (recorded s per real s);" \
     "load $(cut -d' ' -f1-3 /proc/loadavg)"
+# The status is the analyser's: 1 when a tone is off by more than 5 ms
+# (a ring by more than 20), which scripts/bench.sh counts as a miss.
 "$build/tests/analyze" "$RAW" --rate 48000 --pace "$pace" --digits "$number" --ringing "$plan" \
     --tol 5 --ring-tol 20 --report
-exit 0

@@ -40,6 +40,8 @@ class Vt {
     int feed(const std::string& bytes);
     // The character in row r, column c (0-based).
     char32_t at(int r, int c) const { return cell_[r][c].ch; }
+    // The whole cell in row r, column c (0-based).
+    const VtCell& cell(int r, int c) const { return cell_[r][c]; }
     // Row r (0-based) as UTF-8 text.
     std::string row(int r) const;
     // All rows, one per line.

@@ -7,7 +7,9 @@
 # it when rsvg-convert is there to draw one), the copyright file and the
 # changelog. Everything else installed anywhere in the project (such as the
 # message catalogues) comes along by itself. The library dependencies are
-# what dpkg-shlibdeps finds in the program, never a list kept by hand.
+# what dpkg-shlibdeps finds in the program, never a list kept by hand. SDL is
+# not among them: the speaker loads it by its soname when it first sounds, and
+# without it the game plays silently, so the package recommends it instead.
 
 set(KALMIR_APP_ID org.kalmir.kalmir)
 set(KALMIR_MAINTAINER "The KALMIR developers <kalmir@example.org>"
@@ -90,13 +92,14 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
        "or leave on your answering machine, and at last move the money at the bank."
        ""
        "KALMIR is a rebuild of an old DOS game for today's terminals, with the"
-       "80 x 25 PC text screen in its colours and the tones of the PC speaker. All"
-       "its texts are Slovak, written without diacritics.")
+       "80 x 25 PC text screen in its colours and the tones of the PC speaker. It"
+       "speaks the original's Slovak, written without diacritics, and English.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

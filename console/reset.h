@@ -1,6 +1,8 @@
 /*
- * The way back to a fresh start, for tests and the fuzzer only: the game
- * itself never calls it, as a run of the game never starts over.
+ * The way back to a fresh start. A program that plays a new round calls
+ * clock_reset, so that the round draws what a new start draws; the rest is
+ * for tests and the fuzzer only, as the program never clears its screen
+ * model or its keyboard buffer behind the player's back.
  */
 #pragma once
 

@@ -11,10 +11,15 @@
 
 namespace con {
 
-// Opens the sound device; false (and silence from then on) when there is none.
+// Loads the sound library (once) and opens the sound device; false (and
+// silence from then on) when there is no library or no device.
 bool speaker_open();
-// Opens the sound device in the background and returns at once: the audio
-// system may take a while (SDL's ALSA driver up to 100 ms without a card).
+// Opens nothing yet: the first tone loads the sound library and opens the
+// device, blocking for as long as that takes. Nothing else ever opens it.
+void speaker_defer();
+// Loads the sound library and opens the device in the background and returns
+// at once: the audio system may take a while (SDL's ALSA driver up to 100 ms
+// without a card). A device that cannot open then stays silent.
 void speaker_start();
 // Closes the device in the background while the game waits for the player
 // in silence, so that an idle game costs nothing; the next tone opens it again.

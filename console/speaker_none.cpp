@@ -9,6 +9,7 @@ namespace con {
 bool speaker_open() { return false; }
 void speaker_tone(unsigned) {}
 void speaker_close() {}
+void speaker_defer() {}
 void speaker_start() {}
 void speaker_rest() {}
 

@@ -2,6 +2,13 @@
  * The speaker on a sound card, through SDL2's audio subsystem alone (no
  * window, no video, no events).
  *
+ * SDL is not linked into the program: it is loaded with dlopen by its soname
+ * when the speaker first opens, and only the few functions used here are
+ * resolved from it. A start with --mute never opens the speaker, so it never
+ * maps SDL or the fifty libraries SDL brings along (sound servers, X11,
+ * Wayland, codecs). A library that is missing, does not load or lacks one of
+ * those functions is a device that cannot open: silence.
+ *
  * Model: the game asks for one tone at a time. speaker_tone() only stores the
  * frequency, with the moment it was asked, in one atomic value; SDL's audio
  * thread calls the callback for each buffer, which reads that value once and
@@ -23,21 +30,27 @@
  * device closes (Ctrl-C during a ring) is ramped down first.
  *
  * The terminal stays the game's: SDL installs no signal handlers, its log
- * goes nowhere, and whatever the audio libraries print while the device
- * opens or closes is sent to /dev/null. When standard error is the terminal
- * it stays on /dev/null for as long as the device is open: the audio system
- * may complain at any time (an underrun, say), and on the game's screen that
- * would only be litter. Without a device everything here is silent and quiet.
+ * goes nowhere, and whatever the audio libraries print while they load or the
+ * device opens or closes is sent to /dev/null. When standard error is the
+ * terminal it stays on /dev/null for as long as the device is open: the
+ * audio system may complain at any time (an underrun, say), and on the game's
+ * screen that would only be litter. Without a device everything here is
+ * silent and quiet.
  *
  * An open device costs a wake-up every buffer even in silence, so while the
  * game waits for the player the terminal lets the speaker rest: the device is
- * closed, and the next tone opens it again (about 3 ms). Opening at the start
- * and closing for a rest run on a thread of their own, since the audio system
- * may take up to a tenth of a second for either.
+ * closed, and the next tone opens it again (a fraction of a millisecond on
+ * SDL's disk driver). Loading the library and opening the device the first
+ * time (some 10 ms, and SDL's ALSA driver waits up to 100 ms for its hot-plug
+ * thread when there is no sound card), and closing for a rest, run on a
+ * thread of their own, which the terminal starts once the player has answered
+ * the first screen (a tone asked before the device is open sounds once it is:
+ * the game's time never waits for the sound).
  */
 #include "console/speaker.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -57,6 +70,57 @@ const int kFrames = 240;           // one buffer: 5 ms at 48 kHz
 const int kAmplitude = 32767 / 5;  // a moderate volume
 const int kRampPerSecond = 2000;   // ramps last 1/2000 s
 const int kCloseWaitMs = 40;       // the longest wait for a stop ramp at close
+
+// The library, by the soname of SDL 2 (which Debian's libsdl2-2.0-0 ships).
+const char kSoname[] = "libSDL2-2.0.so.0";
+
+// The functions of SDL that the speaker calls, resolved from the library.
+struct Sdl {
+    decltype(&SDL_SetHint) SetHint;
+    decltype(&SDL_LogSetOutputFunction) LogSetOutputFunction;
+    decltype(&SDL_InitSubSystem) InitSubSystem;
+    decltype(&SDL_QuitSubSystem) QuitSubSystem;
+    decltype(&SDL_WasInit) WasInit;
+    decltype(&SDL_Quit) Quit;
+    decltype(&SDL_OpenAudioDevice) OpenAudioDevice;
+    decltype(&SDL_PauseAudioDevice) PauseAudioDevice;
+    decltype(&SDL_CloseAudioDevice) CloseAudioDevice;
+};
+Sdl sdl{};
+enum class Library { untried, loaded, missing };
+Library library = Library::untried;
+
+// Sets `fn` to the function `name` of `handle`; false when it has none.
+template <class Fn>
+bool resolve(void* handle, const char* name, Fn& fn) {
+    fn = reinterpret_cast<Fn>(dlsym(handle, name));
+    return fn != nullptr;
+}
+
+// Loads SDL and resolves its functions, once; false when the library is
+// missing, does not load, or lacks one of them (then it is let go again).
+bool load_sdl() {
+    if (library != Library::untried) return library == Library::loaded;
+    library = Library::missing;
+    void* h = dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
+    if (!h) return false;
+    Sdl s{};
+    const bool all = resolve(h, "SDL_SetHint", s.SetHint) &&
+                     resolve(h, "SDL_LogSetOutputFunction", s.LogSetOutputFunction) &&
+                     resolve(h, "SDL_InitSubSystem", s.InitSubSystem) &&
+                     resolve(h, "SDL_QuitSubSystem", s.QuitSubSystem) &&
+                     resolve(h, "SDL_WasInit", s.WasInit) && resolve(h, "SDL_Quit", s.Quit) &&
+                     resolve(h, "SDL_OpenAudioDevice", s.OpenAudioDevice) &&
+                     resolve(h, "SDL_PauseAudioDevice", s.PauseAudioDevice) &&
+                     resolve(h, "SDL_CloseAudioDevice", s.CloseAudioDevice);
+    if (!all) {
+        dlclose(h);
+        return false;
+    }
+    sdl = s;
+    library = Library::loaded;
+    return true;
+}
 
 // The tone asked last: its frequency (0 for silence) in the top 16 bits, the
 // moment it was asked (speaker clock, microseconds) in the low 48.
@@ -127,7 +191,7 @@ SDL_AudioDeviceID open_device() {
     SDL_AudioSpec got{};
     device_rate = kRate;
     SDL_AudioDeviceID id =
-        SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        sdl.OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (id != 0 && got.freq > 0) device_rate = got.freq;
     return id;
 }
@@ -160,8 +224,8 @@ void no_log(void*, int, SDL_LogPriority, const char*) {}
 
 // Ends SDL's audio subsystem, and SDL itself when nothing else of it is used.
 void quit_audio() {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    if (SDL_WasInit(0) == 0) SDL_Quit();
+    sdl.QuitSubSystem(SDL_INIT_AUDIO);
+    if (sdl.WasInit(0) == 0) sdl.Quit();
 }
 
 // Waits, for a short while at most, until the audio thread has filled a
@@ -169,7 +233,7 @@ void quit_audio() {
 void let_tone_fade() {
     const unsigned seen = fills.load();
     for (int ms = 0; ms < kCloseWaitMs && (audible.load() || fills.load() == seen); ++ms)
-        SDL_Delay(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 }  // namespace
@@ -187,14 +251,18 @@ void speaker_fill(int16_t* out, int n, int rate, int64_t now_us) {
 
 bool speaker_open() {
     if (device != 0) return true;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-#ifdef SDL_HINT_AUDIO_DEVICE_APP_NAME  // the names a mixer shows (SDL 2.0.18 on)
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "KALMIR");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "telephone");
-#endif
-    SDL_LogSetOutputFunction(no_log, nullptr);
     quiet_stderr();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!load_sdl()) {
+        restore_stderr();
+        return false;
+    }
+    sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+#ifdef SDL_HINT_AUDIO_DEVICE_APP_NAME  // the names a mixer shows (SDL 2.0.18 on)
+    sdl.SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "KALMIR");
+    sdl.SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "telephone");
+#endif
+    sdl.LogSetOutputFunction(no_log, nullptr);
+    if (sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) {
         restore_stderr();
         return false;
     }
@@ -208,19 +276,19 @@ bool speaker_open() {
         restore_stderr();
         return false;
     }
-    SDL_PauseAudioDevice(device, 0);
+    sdl.PauseAudioDevice(device, 0);
     if (!isatty(saved_stderr)) restore_stderr();
     return true;
 }
 
 namespace {
 
-// The device is opened at the start, and closed for a rest, on a thread of
-// its own: the audio system may take its time (SDL's ALSA driver waits up to
-// 100 ms for its hot-plug thread when there is no sound card). Whatever else
-// needs the device waits for that thread first.
+// The library is loaded and the device first opened, and closed for a rest,
+// on a thread of its own: the audio system may take its time (SDL's ALSA
+// driver waits up to 100 ms for its hot-plug thread when there is no sound
+// card). Whatever else needs the device waits for that thread first.
 std::thread worker;
-bool resting = false;  // closed by speaker_rest; the next tone opens it again
+bool resting = false;  // closed (or not opened yet): the next tone opens it
 
 // Waits for the worker's open or close to be done.
 void settle() {
@@ -237,7 +305,7 @@ void close_device() {
     if (device == 0) return;
     if (was_sounding) let_tone_fade();
     quiet_stderr();
-    SDL_CloseAudioDevice(device);
+    sdl.CloseAudioDevice(device);
     device = 0;
     quit_audio();
     restore_stderr();
@@ -259,8 +327,14 @@ void speaker_tone_at(unsigned hz, int64_t at_us) {
     wanted.store(f << kStampBits | (static_cast<uint64_t>(at_us) & kStampMask));
 }
 
+void speaker_defer() {
+    settle();
+    if (device == 0) resting = true;
+}
+
 void speaker_start() {
     settle();
+    resting = false;  // the thread's open decides: a device that cannot open stays silent
     if (device == 0) worker = std::thread([] { speaker_open(); });
 }
 

@@ -14,6 +14,13 @@
  * sends nothing at all. Terminal rows and columns below are 0-based curses
  * coordinates; the model's are 1-based as everywhere in the console.
  *
+ * A careful drawer sends no colour that does not show: the foreground of a
+ * blank (a space or a no-break space, not reversed) is never seen, so a
+ * blank whose only change is its foreground is not sent at all, and a blank
+ * that is sent takes the foreground curses has in force (or that of the
+ * next cell it sends), so that no colour change is sent for it; only the
+ * cell under the cursor keeps its own, as the cursor shows in it.
+ *
  * Colour pairs are made as the screen first needs them, so a terminal with
  * few pairs (xterm's 64, one of them taken) still has one for every
  * combination the game shows (term_colours.cpp says which colours). Where
@@ -38,6 +45,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <clocale>
@@ -101,7 +109,10 @@ class TerminalBackend : public Backend {
     void set_modes();
     void setup_colours();
     short pair_of(int fg, int bg);
-    void put_cell(int row, int col, Cell c);
+    Look look_of(Cell c) const;
+    void put_cell(int row, int col, wchar_t wc, const Look& l);
+    bool shows_same(int row, int col, bool at_cursor) const;
+    bool cursor_cell(int* row, int* col) const;
     bool place_cursor();
     void send_style();
     void give_style_back();
@@ -127,12 +138,14 @@ class TerminalBackend : public Backend {
     int next_pair_ = 1;
     bool finished_ = false;
     unsigned tone_hz_ = 0;
-    bool rested_ = false;  // the speaker rests until the next tone
-    bool mute_ = false;    // --mute: there is no speaker to rest
+    bool rested_ = false;   // the speaker rests until the next tone
+    bool mute_ = false;     // --mute: there is no speaker to rest
+    bool unloaded_ = true;  // the speaker's library is not loaded yet
 
     Screen model_{};  // the model as last presented
     bool has_model_ = false;
-    Cell shown_[kRows][kCols]{};  // the cells as drawn on the terminal
+    Cell shown_[kRows][kCols]{};     // the cells as drawn on the terminal
+    bool borrowed_[kRows][kCols]{};  // drawn as a blank in a foreground not its own
     bool shown_valid_ = false;
     int cursor_vis_ = -1;  // curs_set value in force, -1 unknown
     int cursor_row_ = -1, cursor_col_ = -1;
@@ -207,17 +220,45 @@ short TerminalBackend::pair_of(int fg, int bg) {
     return pair;
 }
 
-// Writes one model cell (0-based row and column of the model) to curses.
-void TerminalBackend::put_cell(int row, int col, Cell c) {
-    Look l = cell_look(c.attr, colours_);
+// The colours and renditions of a model cell.
+Look TerminalBackend::look_of(Cell c) const { return cell_look(c.attr, colours_); }
+
+// True when a cell showing `wc` in look `l` has no ink: its foreground does
+// not show.
+bool inkless(wchar_t wc, const Look& l) {
+    return !l.reverse && (wc == L' ' || wc == L'\u00A0' || wc == L'\0');
+}
+
+// True when the terminal shows model cell (row, col) as the model has it:
+// drawn so, or (not under the cursor) a blank drawn on the same background.
+bool TerminalBackend::shows_same(int row, int col, bool at_cursor) const {
+    const Cell was = shown_[row][col], now = model_.cell[row][col];
+    if (at_cursor) return was == now && !borrowed_[row][col];
+    if (was == now) return true;
+    const Look a = look_of(was), b = look_of(now);
+    return a.bg == b.bg && a.mono == b.mono && inkless(glyph_of(was.ch, utf8_, ascii_lines_), a) &&
+           inkless(glyph_of(now.ch, utf8_, ascii_lines_), b);
+}
+
+// Writes `wc` in look `l` at a model cell (0-based row and column) to curses.
+void TerminalBackend::put_cell(int row, int col, wchar_t wc, const Look& l) {
     attr_t a = A_NORMAL;
     if (l.bold) a |= A_BOLD;
     if (l.reverse) a |= A_REVERSE;
     short pair = l.mono ? 0 : pair_of(l.fg, l.bg);
-    wchar_t wc[2] = {glyph_of(c.ch, utf8_, ascii_lines_), L'\0'};
+    wchar_t s[2] = {wc, L'\0'};
     cchar_t cc;
-    setcchar(&cc, wc, a, pair, nullptr);
+    setcchar(&cc, s, a, pair, nullptr);
     mvwadd_wch(stdscr, org_row_ + row, org_col_ + col, &cc);
+}
+
+// The model cell (0-based) under the terminal's cursor; false when the
+// cursor is hidden or off the screen.
+bool TerminalBackend::cursor_cell(int* row, int* col) const {
+    *row = model_.top + model_.y - 2;
+    *col = model_.left + model_.x - 2;
+    return !cursor_hidden() && !too_small_ && *row >= 0 && *row < rows_shown_ && *col >= 0 &&
+           *col < kCols;
 }
 
 // Shows or hides the terminal's cursor and puts it where the model has it;
@@ -264,11 +305,43 @@ void TerminalBackend::give_style_back() {
 void TerminalBackend::draw() {
     if (too_small_ || !has_model_) return;
     bool dirty = false;
+    int cur_r, cur_c;
+    if (!cursor_cell(&cur_r, &cur_c)) cur_r = cur_c = -1;
+    // The cells to send, row by row as curses sends them, with the look
+    // curses has in force after each (a blank takes it, or the next's).
+    Look pen{};
+    bool have_pen = false;
     for (int r = 0; r < rows_shown_; ++r) {
         for (int c = 0; c < kCols; ++c) {
-            if (shown_valid_ && shown_[r][c] == model_.cell[r][c]) continue;
-            put_cell(r, c, model_.cell[r][c]);
-            shown_[r][c] = model_.cell[r][c];
+            const bool at_cursor = r == cur_r && c == cur_c;
+            if (shown_valid_ && shows_same(r, c, at_cursor)) continue;
+            const Cell cell = model_.cell[r][c];
+            const wchar_t wc = glyph_of(cell.ch, utf8_, ascii_lines_);
+            Look l = look_of(cell);
+            bool borrowed = false;
+            if (!at_cursor && !l.mono && inkless(wc, l)) {
+                Look from = l;
+                bool found = have_pen && pen.bg == l.bg && !pen.mono;
+                if (found) from = pen;
+                // Else the next cell sent in this row, across blanks of the background.
+                for (int k = c + 1; !found && k < kCols; ++k) {
+                    if (shown_valid_ && shows_same(r, k, r == cur_r && k == cur_c)) break;
+                    const Look n = look_of(model_.cell[r][k]);
+                    if (n.bg != l.bg || n.mono || n.reverse) break;
+                    if (!inkless(glyph_of(model_.cell[r][k].ch, utf8_, ascii_lines_), n)) {
+                        from = n;
+                        found = true;
+                    }
+                }
+                borrowed = from.fg != l.fg || from.bold != l.bold;
+                l.fg = from.fg;
+                l.bold = from.bold;
+            }
+            put_cell(r, c, wc, l);
+            pen = l;
+            have_pen = true;
+            shown_[r][c] = cell;
+            borrowed_[r][c] = borrowed;
             dirty = true;
         }
     }
@@ -466,7 +539,17 @@ void TerminalBackend::wait(Wait how, int64_t deadline) {
         if (eof_) throw NoMoreKeys{};
         int64_t t = now();
         decode(t);
-        if (how == Wait::key && key_waiting()) return;
+        if (how == Wait::key && key_waiting()) {
+            // The player has answered the first screen: the speaker's library
+            // loads now, on a thread, not before (so that a start stays light)
+            // and not in the first tone (which would then sound late).
+            if (unloaded_ && !mute_) {
+                unloaded_ = false;
+                rested_ = false;  // the device opens: the next long wait lets it rest
+                speaker_start();
+            }
+            return;
+        }
         if (how == Wait::pause && t >= deadline) return;
         int64_t timeout = how == Wait::pause ? deadline - t : how == Wait::poll ? 0 : -1;
         // The kernel lets a poll's timeout run late by a thousandth of its
@@ -518,6 +601,29 @@ void TerminalBackend::finish() {
     scr_ = nullptr;
 }
 
+// Takes the character type from the environment's locale. Where the machine
+// never generated that locale (a fresh Debian has only C, C.UTF-8 and POSIX)
+// but its name says UTF-8, the terminal speaks UTF-8 all the same: C.UTF-8.
+void take_ctype_locale() {
+    if (std::setlocale(LC_CTYPE, "") != nullptr) return;
+    std::string name;
+    for (const char* v : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* s = std::getenv(v);
+        if (s != nullptr && *s != '\0') {
+            name = s;
+            break;
+        }
+    }
+    // The codeset, between "." and "@", without case or hyphens.
+    const size_t dot = name.find('.');
+    if (dot == std::string::npos) return;
+    std::string set;
+    for (size_t i = dot + 1; i < name.size() && name[i] != '@'; ++i)
+        if (name[i] != '-')
+            set += static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    if (set == "utf8") std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
 }  // namespace
 
 // Takes over the terminal; on a host that cannot run it prints one line on
@@ -529,10 +635,10 @@ Backend* make_terminal_backend(const Options& opt) {
     if (!term || !*term) refuse("TERM is not set, so the type of the terminal is unknown");
     if (const char* why = terminal_unfit()) refuse(why);
     const std::string type = richer_terminal(term);
-    std::setlocale(LC_CTYPE, "");
+    take_ctype_locale();
     if (!note_found_modes()) refuse("cannot read the terminal's modes");
     if (!open_wake_pipe()) refuse("cannot create a pipe");
-    if (!opt.mute) speaker_start();  // before curses: a sound library may talk on stderr
+    if (!opt.mute) speaker_defer();  // a tone before the first screen opens it itself
     SCREEN* scr = newterm(type.c_str(), stdout, stdin);
     if (!scr) {
         speaker_close();

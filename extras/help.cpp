@@ -36,6 +36,7 @@ constexpr const char* kHelpRows[] = {
     N_(" Na otazku napis odpoved a stlac Enter;"),
     N_(" Backspace zmaze posledny znak, Esc da prazdnu"),
     N_(" odpoved. Texty a odkazy cakaju na hocijaky klaves."),
+    N_(" Plnu odpoved ukonci kazdy klaves (aj Esc) ako Enter."),
     "",
     N_(" F1   tato pomoc"),
     N_(" F2   zapisnik: vsetko, co si sa dozvedel"),

@@ -19,13 +19,20 @@
 #include "extras/language.h"
 #include "extras/notebook.h"
 #include "extras/options.h"
+#include "extras/reset.h"
 #include "extras/save.h"
 #include "extras/transcript.h"
 #include "game/kalmir.h"
+#include "winlib/winlib.h"
 
 namespace kalmir {
 
 bool classic() { return game_options().classic; }
+
+int clear_for_reply() {
+    if (!classic()) con::clrscr();
+    return 0;
+}
 
 bool extra_key(int scan) {
     if (scan == 59) {
@@ -63,6 +70,25 @@ void set_size_notice() {
     con::set_size_notice(_("terminal musi mat aspon %d %lc %d;"), _("teraz ma %d %lc %d"));
 }
 
+// After an ending: asks whether to play again, where the quit question
+// stands and in its colours, with the cursor hidden; true for the yes key,
+// false for n or Esc. Other keys ask on, as the saved story's question does,
+// so that no stray key ends the program.
+bool wants_to_play_again() {
+    win::cursoroff();
+    win::wopens(30, 6, 61, 6, 78, 78, 2, "");
+    con::cprintf("  %s", _("Hrat znova ? (a/n)"));
+    int a = 0;
+    do {
+        a = con::getch();
+        if (a == 0) con::getch();  // an extended key: its second code too
+    } while (!is_yes(a) && a != 'n' && a != 27);
+    win::wclose();
+    if (is_yes(a)) return true;
+    win::cursoron();  // as the game's end left it
+    return false;
+}
+
 }  // namespace
 
 // Checks what the additions need before the screen starts: a bad value of
@@ -79,16 +105,21 @@ int prepare() {
     return 0;
 }
 
-// Sets up the additions, then plays the original game.
+// Sets up the additions, then plays the original game; after an ending,
+// again as a new start of the program would, for as long as the player wants.
 int play() {
     if (classic()) return main();
     con::set_key_hook(extra_key);
-    // The save is read only by a game that plays: a program that refuses its
-    // terminal leaves no trace in the state folder.
-    load_save();
-    main();
-    save_ending();
-    return 0;
+    for (;;) {
+        // The save is read only by a game that plays: a program that refuses
+        // its terminal leaves no trace in the state folder. A new round reads
+        // it again, the ending's mark included.
+        load_save();
+        main();
+        save_ending();
+        if (koniec == 0 || !wants_to_play_again()) return 0;
+        reset_story();
+    }
 }
 
 }  // namespace kalmir

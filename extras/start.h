@@ -13,7 +13,8 @@ namespace kalmir {
 int prepare();
 
 // Sets up the additions (none under --classic), plays the original game,
-// and saves its ending.
+// and saves its ending; after an ending the player may play again, which
+// starts as a new start of the program does (--classic ends the program).
 int play();
 
 // The hook of getch: F1, F2 and F3 open their windows (true); every other

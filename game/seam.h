@@ -40,6 +40,11 @@ int note_reply(const char* place);
 // The notebook: every row of the console's window, as it stands.
 int note_window(const char* place);
 
+// Before a reply that must stand alone: clears the console's window, and
+// with it the question the window still shows. Under --classic it does
+// nothing: the original writes the reply over the question.
+int clear_for_reply();
+
 // After the introduction: offers the saved story, and puts it in place when
 // the player goes on with it.
 int offer_saved_story();

@@ -82,11 +82,7 @@ int posta() {
     }
     otazka(kl, 4, _("Vlozte klapku"), 30, 10, 20, 3, 68, 15);
     if (std::strcmp(kl, "970") != 0) {
-        // The reply's row still ends in the question's "(a/n)": clear it first,
-        // so that the reply stands alone and asks nothing.
-        window(20, 5, 68, 5);
-        clrscr();
-        window(20, 3, 68, 15);
+        clear_for_reply();
         cprintf(_("\n\n\r Tato klapka sa neozyva !"));
         getch();
         wclose();

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds the page, serves it on a free port of this machine, and plays it end
-# to end in headless Chromium (web/test, Playwright). Exits non-zero when the
-# test fails. Needs no terminal and no standard input, so CI can run it.
-# Installs Chromium (and npm, when there is none) the way setup.sh installs
-# packages; the test's own npm packages come from web/test/package-lock.json.
+# to end in headless Chromium (web/test, Playwright), then the same page tests
+# in headless Firefox (Debian's firefox-esr through WebDriver BiDi,
+# puppeteer-core); the app's own test (its service worker offline, the full
+# screen) runs in Chromium only. Exits non-zero when a test fails. Needs no
+# terminal and no standard input, so CI can run it. Installs Chromium and
+# Firefox (and npm, when there is none) the way setup.sh installs packages;
+# the tests' own npm packages come from web/test/package-lock.json.
 # Screenshots are kept in build/web-artifacts, out of the site.
 set -euo pipefail
 exec </dev/null
@@ -12,12 +15,13 @@ out=$top/build/web
 artifacts=$top/build/web-artifacts
 "$top/scripts/web-build.sh" "$out"
 
-packages=(chromium)
+packages=(chromium firefox-esr)
 command -v npm >/dev/null || packages+=(npm)
 "$top/scripts/setup.sh" "${packages[@]}"
 
 testdir=$top/web/test
 if [ ! -f "$testdir/node_modules/playwright-core/package.json" ] ||
+    [ ! -f "$testdir/node_modules/puppeteer-core/package.json" ] ||
     [ "$testdir/package-lock.json" -nt "$testdir/node_modules/.package-lock.json" ]; then
     (cd "$testdir" && npm ci --no-audit --no-fund --loglevel=error)
 fi
@@ -53,8 +57,14 @@ fi
 rm -rf "$artifacts" "$out/artifacts"
 mkdir -p "$artifacts"
 status=0
-(cd "$testdir" && KALMIR_WEB_URL="http://127.0.0.1:$port/" KALMIR_ARTIFACTS="$artifacts" \
-    CHROMIUM=${CHROMIUM:-/usr/bin/chromium} timeout 300 node --test e2e.test.js app.test.js) || status=$?
+for browser in chromium firefox; do
+    tests=(e2e.test.js page.test.js)
+    [ "$browser" = chromium ] && tests+=(app.test.js)
+    echo "web-test: $browser"
+    (cd "$testdir" && KALMIR_WEB_URL="http://127.0.0.1:$port/" KALMIR_ARTIFACTS="$artifacts" \
+        KALMIR_BROWSER=$browser CHROMIUM=${CHROMIUM:-/usr/bin/chromium} FIREFOX=${FIREFOX:-/usr/bin/firefox-esr} \
+        timeout 300 node --test "${tests[@]}") || status=$?
+done
 rm -f "$serverlog"
 if [ "$status" -ne 0 ]; then
     echo "web-test: FAILED (status $status); screenshots in $artifacts" >&2

@@ -41,3 +41,11 @@ endif()
 add_test(NAME sound.no_driver
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sound/no_driver.sh $<TARGET_FILE:kalmir>)
 set_tests_properties(sound.no_driver PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)
+
+# The sound library loaded only to sound: never linked, never mapped under
+# --mute, and a missing or broken one is silence.
+if(SDL2_FOUND)
+  add_test(NAME sound.library
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sound/library.sh $<TARGET_FILE:kalmir>)
+  set_tests_properties(sound.library PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)
+endif()

@@ -20,12 +20,14 @@
  * otherwise the cells keep the 4:3 grid above and each dot takes the whole
  * device pixels whose left or top edges fall within it, as nearest-neighbour
  * scaling does. Bytes the font lacks, and cells smaller than 8 x 16 pixels,
- * are drawn as above.
+ * are drawn as above. The screen shows once font.bin has come (or failed
+ * to), so that it keeps one size from the start.
  *
  * Keys. Keyboard events become the PC's codes (an extended key as 0 and its
  * scan code) and wait in a queue until the game takes them; a key wakes a
  * game that waits for one. Phones type into a hidden text field, whose
- * changes we turn into keys; the key bar gives the keys a phone lacks.
+ * changes we turn into keys; the key bar gives the keys a phone lacks, and a
+ * tap on the screen is Enter wherever the game shows no cursor.
  *
  * Sound. One square-wave oscillator of Web Audio, switched on and off by
  * the game's tones. Browsers allow sound only after a key or a click, so the
@@ -186,10 +188,13 @@
     let font = null; // font.bin: 256 glyphs of 16 rows, then 256 flags "has a glyph"
     let dot = 0; // device pixels per dot when the dots are equal squares, else 0
     let dotted = false; // whether the cells are drawn from the font
+    let fontSettled = false; // font.bin has come, or will not
 
     // Sizes the screen to the space the page leaves it, in whole device
-    // pixels per cell, and draws it all again.
+    // pixels per cell, and draws it all again. Until the font has come (or
+    // failed to) the screen stays out of sight: its size depends on it.
     function layout() {
+        if (!fontSettled) return;
         dpr = window.devicePixelRatio || 1;
         const area = $('stage').getBoundingClientRect();
         const w = Math.max(1, area.width * dpr);
@@ -220,6 +225,7 @@
         glyphs = new Map();
         drawn.fill(-1);
         draw();
+        $('monitor').style.visibility = 'visible';
     }
 
     // Draws the cells that changed since the last frame, and the cursor.
@@ -247,10 +253,13 @@
         requestAnimationFrame(draw);
     }
 
+    // Whether the game shows its cursor.
+    const cursorShown = () => cursor.start >= 0 && cursor.end >= cursor.start;
+
     // Shows the cursor where the game has it, in its shape (scan lines 0-7
-    // from the top), or hides it.
+    // from the top), or hides it; never through the overlay.
     function placeCursor() {
-        if (cursor.start < 0 || cursor.end < cursor.start) {
+        if (!cursorShown() || !overlay.hidden) {
             cursorBox.hidden = true;
             return;
         }
@@ -305,16 +314,25 @@
         }
     }
 
-    // Loads the PC's glyphs, when the site has them, and draws with them.
+    // Loads the PC's glyphs, when the site has them, and draws with them;
+    // the screen shows once they are here (they are small), or after a few
+    // seconds without them.
     function loadFont() {
+        const settle = () => {
+            fontSettled = true;
+            layout();
+        };
+        const late = setTimeout(settle, 3000);
         fetch('font.bin')
             .then((r) => (r.ok ? r.arrayBuffer() : null))
             .then((b) => {
-                if (!b || b.byteLength !== 256 * (FONT_H + 1)) return;
-                font = new Uint8Array(b);
-                layout();
+                if (b && b.byteLength === 256 * (FONT_H + 1)) font = new Uint8Array(b);
             })
-            .catch(() => {}); // no font: the cells keep their own drawing
+            .catch(() => {}) // no font: the cells keep their own drawing
+            .finally(() => {
+                clearTimeout(late);
+                settle();
+            });
     }
 
     // A character of the font, centred, squeezed or stretched to the cell.
@@ -521,7 +539,10 @@
             return;
         }
         if (state === 'ended') {
-            if (e.key === 'Enter') location.reload();
+            if (e.key === 'Enter') {
+                e.preventDefault(); // a focused "Play again" is not clicked as well
+                playAgain();
+            }
             return;
         }
         const codes = codesOf(e);
@@ -568,6 +589,7 @@
     // Shows the overlay with a message, or hides it for null.
     function showMessage(text, again) {
         overlay.hidden = text === null;
+        placeCursor();
         if (text === null) return;
         $('message').textContent = text;
         $('output').textContent = printed.join('\n');
@@ -599,6 +621,14 @@
         state = 'ready';
         showMessage('KALMIR \u2014 press a key or tap to start');
         if (startWhenReady) begin();
+    }
+
+    // Starts the page anew, once however many ways ask for it.
+    let reloading = false;
+    function playAgain() {
+        if (reloading) return;
+        reloading = true;
+        location.reload();
     }
 
     // The game has ended, by the player's choice or by an error.
@@ -740,12 +770,18 @@
     });
     resetTyping();
 
+    // A tap or a click on the screen brings up the phone's keyboard and
+    // starts the game; once it runs, a tap (not a mouse's click) is Enter
+    // where the game waits for a key, so that a phone goes on from the
+    // introduction and the texts. Where the cursor shows, the game waits for
+    // typing, and a tap only brings up the keyboard.
     $('monitor').addEventListener('pointerdown', (e) => {
         e.preventDefault();
         typing.focus({ preventScroll: true });
-        begin();
+        if (state === 'loading' || state === 'ready') begin();
+        else if (e.pointerType !== 'mouse' && !cursorShown()) pushKeys([13]);
     });
-    $('again').addEventListener('click', () => location.reload());
+    $('again').addEventListener('click', playAgain);
     for (const b of document.querySelectorAll('#keys button')) {
         b.addEventListener('pointerdown', (e) => e.preventDefault()); // keeps the focus where it is
         b.addEventListener('mousedown', (e) => e.preventDefault());

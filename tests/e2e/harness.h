@@ -6,7 +6,8 @@
  * printed: 25 screen rows as text (UTF-8, 80 glyphs each), on request the
  * attributes (25 rows of 80 two-digit hex values), the cursor, and the log of
  * pauses and tones. Screen positions in the helpers are 1-based, as on the
- * game's screen.
+ * game's screen. The random source's model, the dial pulses and the text
+ * areas are the roads' (tests/support/road.h), which every suite shares.
  */
 #pragma once
 
@@ -21,6 +22,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/road.h"
 
 namespace e2e {
 
@@ -112,6 +115,16 @@ inline std::vector<Event> Run::events(const std::string& what) const {
     argv.push_back(nullptr);
     execv(bin.c_str(), argv.data());
     _exit(127);
+}
+
+// True when every run of this suite gets --classic (KALMIR_E2E_ARGS): the
+// original alone, which shows none of the additions' screens.
+inline bool under_classic() {
+    const char* more = std::getenv("KALMIR_E2E_ARGS");
+    std::istringstream words(more ? more : "");
+    for (std::string w; words >> w;)
+        if (w == "--classic") return true;
+    return false;
 }
 
 // Everything that can be read from `fd` until its end; closes it.
@@ -267,29 +280,8 @@ inline std::string ministry_code(const Run& run) {
     return "";
 }
 
-// The game's random source, never seeded: every run draws the same numbers.
-struct Draws {
-    unsigned state = 1;
-    // The next number, 0 to 32767.
-    int next() {
-        state = state * 22695477u + 1u;
-        return static_cast<int>((state >> 16) & 0x7FFF);
-    }
-    // r * m / 32767 + base with the next number r, as the game forms it.
-    int value(int m, int base) { return next() * m / 32767 + base; }
-    // Takes the draws of one ringing and returns its pauses in the order the
-    // log shows them: the silence first, then per ring its tone and the
-    // pause after it.
-    std::vector<int> ring() {
-        int n = value(5, 2);
-        std::vector<int> p = {value(1500, 1000)};
-        for (int i = 0; i < n; ++i) {
-            p.push_back(value(1500, 1000));
-            p.push_back(value(1000, 600));
-        }
-        return p;
-    }
-};
+// The game's random source, as the roads draw from it (tests/support/road.h).
+using test::Draws;
 
 // The pauses of the log from the first one at or after virtual time `from`.
 inline std::vector<int> pauses(const Run& run, double from = 0) {
@@ -349,8 +341,10 @@ namespace e2e {
 
 // `text` written over the rows `a` from their top-left corner, as the
 // console writes it: LF down in the same column, CR to column 1, wrapping.
+// A text taller than the rows fails the test and leaves the rows as far as
+// they were written.
 inline std::vector<std::string> over(std::vector<std::string> a, const std::string& text) {
-    const size_t w = a[0].size();
+    const size_t w = a.empty() ? 0 : a[0].size();
     size_t x = 0, y = 0;
     for (char c : text) {
         if (c == '\n') {
@@ -358,6 +352,10 @@ inline std::vector<std::string> over(std::vector<std::string> a, const std::stri
         } else if (c == '\r') {
             x = 0;
         } else {
+            if (y >= a.size() || w == 0) {
+                ADD_FAILURE() << "a text taller than its " << a.size() << " rows: " << text;
+                return a;
+            }
             a[y][x] = c;
             if (++x == w) x = 0, ++y;
         }
@@ -365,20 +363,11 @@ inline std::vector<std::string> over(std::vector<std::string> a, const std::stri
     return a;
 }
 
-// The pauses of dialling six digits: 1 ms, then 70 and 60 ms per pulse.
-inline std::vector<int> dial(const std::string& digits) {
-    std::vector<int> p;
-    for (char c : digits) {
-        p.push_back(1);
-        for (int i = 0; i < (c == '0' ? 10 : c - '0'); ++i) p.insert(p.end(), {70, 60});
-    }
-    return p;
-}
+// The pauses of dialling the digits (tests/support/road.h).
+using test::dial;
 
 // A window's text area on the screen (1-based, both corners included).
-struct Box {
-    int x0, y0, x1, y1;
-};
+using Box = test::Area;
 
 // The inner size of a text area (a Box, or a table row with the same fields).
 template <class Area>

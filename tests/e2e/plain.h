@@ -3,7 +3,8 @@
  * --plain, its narration checked against what the road shows. A road notes
  * as it is built every clue that it shows (the rows of a story text, a
  * message, a line's reply) and every place where the game waits for typing
- * (the number box, a question); expect_told() then plays it once in lines.
+ * (the number box, a question); told_of() gathers them, and expect_told()
+ * then plays the road once in lines.
  */
 #pragma once
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/support/road.h"
 
 namespace e2e {
 
@@ -33,6 +35,22 @@ struct Told {
         if (!c.empty()) clues.push_back(c);
     }
 };
+
+// What a road (tests/support/road.h) shows and asks: its stories, messages
+// and rows in the order of its stops, a story text or a message as the rows
+// that `text(n, area)` gives.
+template <class Text>
+Told told_of(const test::Road& r, Text text) {
+    Told t;
+    t.asks = r.asks;
+    for (const test::Stop& s : r.stops) {
+        if (s.kind == test::Stop::story) t.clue(text(s.texts[0], s.area));
+        if (s.kind == test::Stop::messages)
+            for (int n : s.texts) t.clue(text(n, test::kMessageW));
+        if (s.kind == test::Stop::row) t.clue({s.text});
+    }
+    return t;
+}
 
 // The narration's lines and the log of a headless run with --plain.
 struct Heard {

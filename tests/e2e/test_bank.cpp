@@ -240,7 +240,8 @@ TEST_P(BankTransfer, EndsTheGameWithTheMatchingText) {
 
 TEST_P(BankTransfer, EndsTheProgramAfterTheEndingsKey) {
     const Transfer& t = GetParam();
-    e2e::Run run = e2e::play(transfer_keys(t) + "  tz", true);
+    // Outside --classic, no to playing again; then the keys find no game.
+    e2e::Run run = e2e::play(transfer_keys(t) + "  ntz", true);
     EXPECT_EQ(run.status, 0);
     for (int y = 1; y <= 25; ++y) EXPECT_EQ(run.row(y), "") << "row " << y;
     EXPECT_EQ(run.cursor, "1 1 shown") << "the cursor is given back";

@@ -102,27 +102,27 @@ TEST(PostOffice, YesAsksForTheExtension) {
 struct Typed {
     const char* label;
     std::string keys;
-    std::vector<std::string> rows;  // the desk's text area afterwards
 };
 
 void PrintTo(const Typed& t, std::ostream* os) { *os << t.label; }
 
-// The question, its last row then holding the reply alone: what is left of
-// the question there is cleared before the reply is written.
-std::vector<std::string> not_answered() {
-    std::vector<std::string> a = on(kPost, {kPostHeader});
-    a[2] = e2e::written(" Tato klapka sa neozyva !", width(kPost), 1)[0];
-    return a;
+const std::string kNoExtension = "\n\n\r Tato klapka sa neozyva !";
+
+// The window after a wrong extension: the original writes the reply over the
+// question, so that its last row reads " Tato klapka sa neozyva ! (a/n)";
+// outside --classic the question is cleared first and the reply stands alone.
+std::vector<std::string> not_answered(bool classic) {
+    return classic ? on(kPost, {kPostHeader, kNoExtension}) : on(kPost, {kNoExtension});
 }
 
 // clang-format off
 const Typed kExtensions[] = {
-    {"leading_zero",  "0970<Enter>", not_answered()},
-    {"trailing_blank","970 <Enter>", not_answered()},
-    {"short",         "97<Enter>",   not_answered()},
-    {"other",         "971<Enter>",  not_answered()},
-    {"esc",           "970<Esc>",    not_answered()},
-    {"empty",         "<Enter>",     not_answered()},
+    {"leading_zero",  "0970<Enter>"},
+    {"trailing_blank","970 <Enter>"},
+    {"short",         "97<Enter>"},
+    {"other",         "971<Enter>"},
+    {"esc",           "970<Esc>"},
+    {"empty",         "<Enter>"},
 };
 // clang-format on
 
@@ -131,17 +131,23 @@ class PostOfficeExtension : public ::testing::TestWithParam<Typed> {};
 TEST_P(PostOfficeExtension, OtherThan970IsNotAnswered) {
     const Typed& t = GetParam();
     e2e::Run run = e2e::play(" t" + kPosta + "a" + t.keys, false, true);
-    EXPECT_EQ(window_of(run, kPost), t.rows);
+    EXPECT_EQ(window_of(run, kPost), not_answered(e2e::under_classic()));
     e2e::Draws d;
     EXPECT_EQ(e2e::pauses(run), rung(kPosta, d)) << "no pause and no draw of its own";
 }
 
-TEST(PostOffice, WrongExtensionReplyHoldsItsRowAlone) {
-    e2e::Run run = e2e::play(" t" + kPosta + "a971<Enter>", true);
-    EXPECT_EQ(run.at(kPost.x0, 5, width(kPost)), " Tato klapka sa neozyva !" + std::string(24, ' '))
-        << "nothing of the question's \"(a/n)\" is left";
-    EXPECT_EQ(e2e::misses(run, kPost.x0, 5, kPost.x1, 5, kPost.textatr), "")
-        << "the row cleared in the desk's colours";
+// Outside --classic the reply to a wrong extension stands alone in its
+// window, every row in the desk's colours; --classic shows the original's
+// reply written over the question.
+TEST(PostOffice, WrongExtensionReplyStandsAloneButUnderClassic) {
+    const std::string keys = " t" + kPosta + "a971<Enter>";
+    const e2e::Run run = e2e::play(keys, true);
+    EXPECT_EQ(window_of(run, kPost), not_answered(e2e::under_classic()));
+    EXPECT_EQ(e2e::misses(run, kPost.x0, kPost.y0, kPost.x1, kPost.y1, kPost.textatr), "")
+        << "the window cleared in the desk's colours";
+    const e2e::Run classic = e2e::play(keys, true, false, {"--classic"});
+    EXPECT_EQ(window_of(classic, kPost), not_answered(true));
+    EXPECT_EQ(classic.at(kPost.x0, 5, 31), " Tato klapka sa neozyva ! (a/n)");
 }
 
 TEST(PostOffice, Extension970PutsTheClerkThrough) {

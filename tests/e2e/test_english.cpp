@@ -16,10 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <iterator>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +25,7 @@
 #include "tests/e2e/harness.h"
 #include "tests/e2e/plain.h"
 #include "tests/po.h"
+#include "tests/support/road.h"
 
 namespace {
 
@@ -37,29 +36,28 @@ std::string anglicky(int n) {
     return s;
 }
 
-// The rows (and, asked to, the log) of a headless run with extra arguments.
+// The rows (and, asked to, the pauses of the log) of a headless run with
+// extra arguments.
 e2e::Run hraj(const std::string& keys, std::vector<std::string> args = {"--lang", "en"},
               bool log = false) {
-    args.insert(args.end(), {"--headless", "--keys", keys});
-    if (log) args.push_back("--log");
-    e2e::Run run = e2e::exec_kalmir(args);
-    std::istringstream in(run.out);
-    std::string line;
-    while (std::getline(in, line) && run.rows.size() < 25) run.rows.push_back(line);
-    for (std::size_t at = run.out.find(" pause "); at != std::string::npos;
-         at = run.out.find(" pause ", at + 1))
-        run.log.push_back({0, "pause", std::atof(run.out.c_str() + at + 7)});
+    e2e::Run run = e2e::play(keys, false, log, args);
+    run.log = run.events("pause");
     return run;
 }
 
-struct Area {
-    int x0, y0, x1, y1;
-};
-
-constexpr Area kMilanW = {10, 8, 50, 19}, kRupertW = {25, 6, 65, 20}, kRosaW = {39, 5, 79, 19},
-               kFredW = {39, 5, 79, 15}, kKipW = {10, 8, 50, 19}, kLucasW = {10, 8, 52, 19},
-               kMinistryW = {20, 3, 60, 15}, kJonesW = {10, 10, 50, 20}, kEndingW = {20, 4, 65, 16},
-               kOdkazW = {6, 6, 51, 14};
+using test::Area;
+using test::kEndingW;
+using test::kFredW;
+using test::kJonesW;
+using test::kKipW;
+using test::kLucasW;
+using test::kMessageW;
+using test::kMilanW;
+using test::kMinistryW;
+using test::kRosaW;
+using test::kRupertW;
+using test::Road;
+using test::Stop;
 
 // The rows of `a` on the screen, one string of glyphs per row.
 std::vector<std::string> plocha(const e2e::Run& r, const Area& a) {
@@ -194,8 +192,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, LanguageChoice, ::testing::Values(
     Volba{"LANG_POSIX",         {{"LANG", "POSIX"}},                                  {}, false},
     Volba{"LANG_fr",            {{"LANG", "fr_FR.UTF-8"}},                            {}, false},
     Volba{"LANGUAGE_under_C",   {{"LANG", "C"}, {"LANGUAGE", "en"}},                  {}, false},
+    Volba{"LANGUAGE_no_locale", {{"LANGUAGE", "en"}},                                 {}, false},
+    Volba{"LANGUAGE_under_POSIX", {{"LANG", "POSIX"}, {"LANGUAGE", "en"}},            {}, false},
+    Volba{"LANGUAGE_under_LC_ALL_C", {{"LANG", "en_US.UTF-8"}, {"LC_ALL", "C"}, {"LANGUAGE", "en"}}, {}, false},
+    Volba{"LANGUAGE_under_LC_MESSAGES_C", {{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "C"}, {"LANGUAGE", "en"}}, {}, false},
     Volba{"LANGUAGE_en",        {{"LANG", "C.UTF-8"}, {"LANGUAGE", "en"}},            {}, true},
     Volba{"LANGUAGE_sk_first",  {{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "sk:en"}},     {}, false},
+    Volba{"LANGUAGE_sk_SK_first", {{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "sk_SK:en"}}, {}, false},
     Volba{"LANGUAGE_fr_then_en", {{"LANG", "fr_FR.UTF-8"}, {"LANGUAGE", "fr:en_US"}}, {}, true},
     Volba{"LC_ALL_C_wins",      {{"LANG", "en_US.UTF-8"}, {"LC_ALL", "C"}},           {}, false},
     Volba{"LC_MESSAGES_en",     {{"LANG", "sk_SK.UTF-8"}, {"LC_MESSAGES", "en_US.UTF-8"}}, {}, true},
@@ -236,179 +239,63 @@ TEST(English, ALanguageWithoutCatalogueIsRefused) {
     }
 }
 
-// A game in English played call by call, the random numbers drawn as the
-// game draws them, so that the ministry's code can be typed as read.
-struct Road {
-    std::string keys = " ";
-    e2e::Draws draws;
-    e2e::Told told;  // the clues shown and the waits for typing, for the line mode
-    void call(const std::string& number) {
-        keys += "t";
-        told.asks.push_back(keys.size());
-        keys += number;
-        draws.ring();
+// What must stand on the English screen at a stop of the road; the
+// messages are played there with the English key m, one by one.
+void expect_stop(const Stop& s) {
+    switch (s.kind) {
+        case Stop::story:
+            EXPECT_EQ(plocha(hraj(s.keys), s.area), text(s.texts[0], s.area))
+                << "text " << s.texts[0] << " after " << s.keys;
+            break;
+        case Stop::messages: {
+            std::string keys = s.keys + "m";
+            for (int n : s.texts) {
+                EXPECT_EQ(plocha(hraj(keys), kMessageW), text(n, kMessageW)) << "message " << n;
+                keys += " ";
+            }
+            break;
+        }
+        case Stop::row:
+            EXPECT_EQ(hraj(s.keys).at(s.x, s.y, static_cast<int>(s.text.size())), s.text)
+                << "after " << s.keys;
+            break;
+        case Stop::all_heard:
+            EXPECT_NE(hraj(s.keys).at(25, 14, 24), "       Message waiting !")
+                << "every message heard";
+            break;
+        case Stop::code:
+            ADD_FAILURE() << "no English road mistypes the ministry's code";
+            break;
     }
-    void type(const std::string& k) {
-        if (k.find("<Enter>") != std::string::npos) told.asks.push_back(keys.size());
-        keys += k;
-    }
-    void moment() { draws.value(1000, 2000); }
-};
-
-void inform(Road& r, const std::string& query) {
-    r.call("111111");
-    r.type(query + "<Enter> ");
 }
 
-void line(Road& r, const std::string& number, const std::string& answer) {
-    r.call(number);
-    r.type(answer + "<Enter>");
-    r.moment();
-}
-
-void ministry(Road& r, const std::string& record) {
-    r.call("777777");
-    std::string code;
-    for (int i = 0; i < 5; ++i) code += static_cast<char>('a' + r.draws.value(26, 0));
-    r.type(code + "<Enter>");
-    r.moment();
-    r.type(record + "<Enter>");
-    r.moment();
-}
-
-void expect_story(Road& r, const Area& a, int n) {
-    r.told.clue(text(n, a));
-    EXPECT_EQ(plocha(hraj(r.keys), a), text(n, a)) << "text " << n << " after " << r.keys;
-}
-
-// The messages waiting, newest first, played with the English key m.
-void expect_messages(Road& r, std::initializer_list<int> ns) {
-    std::string keys = r.keys + "m";
-    for (int n : ns) {
-        r.told.clue(text(n, kOdkazW));
-        EXPECT_EQ(plocha(hraj(keys), kOdkazW), text(n, kOdkazW)) << "message " << n;
-        keys += " ";
-    }
-    r.keys = keys;
-}
-
-void expect_row(Road& r, int x, int y, const std::string& t) {
-    r.told.clue({t});
-    EXPECT_EQ(hraj(r.keys).at(x, y, static_cast<int>(t.size())), t) << "after " << r.keys;
-}
-
-// The road to the bank in English, with the English hint to the doorman's
-// password: RUPERT names it by the Spanish word, the note from America says
-// to use English.
-Road to_the_bank() {
-    Road r;
-    inform(r, "rupert slade");
-    expect_messages(r, {0});
-    line(r, "812224", "gallop");
-    expect_story(r, kRupertW, 1);
-    r.type(" ");
-    line(r, "243815", "heslo");
-    expect_row(r, 10, 12, " Wrong password !");
-    r.type(" ");
-    expect_messages(r, {3});
-    line(r, "243815", "plover");
-    expect_story(r, kMilanW, 4);
-    r.type(" ");
-    r.call("233482");
-    expect_row(r, 15, 6, " Doorman Rkmed Rmaxml");
-    expect_row(r, 15, 7, " Which extension do you want ?");
-    r.type("1<Enter> ");
-    inform(r, "rkmed rmaxml");
-    expect_messages(r, {26});
-    ministry(r, "ue 06506839");
-    expect_story(r, kMinistryW, 27);
-    r.type(" ");
-    line(r, "824335", "heslo");
-    r.type(" ");
-    expect_messages(r, {29});
-    line(r, "824335", "rio");
-    r.type(" ");
-    // Three more calls to directory assistance, English names among them;
-    // then a third wrong password brings the note from America.
-    inform(r, "rosa nell");
-    inform(r, "post office");
-    inform(r, "bank");
-    line(r, "824335", "rio");
-    r.type(" ");
-    expect_messages(r, {30, 24});
-    line(r, "824335", "river");
-    r.type("glen dexter<Enter>");
-    expect_story(r, kLucasW, 28);
-    r.type(" ");
-    inform(r, "glen kesler");
-    expect_messages(r, {13});
-    line(r, "215825", "milan orr");
-    expect_story(r, kRosaW, 6);
-    r.type(" ");
-    r.call("222333");
-    expect_row(r, 20, 5, " to a post office clerk ? (y/n)");
-    r.type("y970<Enter>");
-    r.type("gus tremaine<Enter>");
-    r.moment();
-    expect_row(r, 20, 11, " GUS TREMAINE often calls number 245-835.");
-    r.type(" ");
-    line(r, "245835", "glen kesler");
-    expect_story(r, kFredW, 10);
-    r.type(" ");
-    expect_messages(r, {12});
-    ministry(r, "kh 89627840");
-    expect_story(r, kMinistryW, 15);
-    r.type(" ");
-    r.call("244445");
-    r.type("cu 9557<Enter>");
-    r.moment();
-    expect_story(r, kJonesW, 16);
-    r.type(" ");
-    line(r, "881932", "fred burr");
-    expect_story(r, kKipW, 17);
-    r.type(" ");
-    line(r, "245835", "kip drostov");
-    expect_story(r, kFredW, 19);
-    r.type(" ");
-    r.call("987789");
-    r.type("2014<Enter>");
-    r.moment();
-    expect_row(r, 39, 9, " 2014 : EEX 498269");
-    r.type(" ");
+// The road, every stop on it checked.
+Road played(const Road& r) {
+    for (const Stop& s : r.stops) expect_stop(s);
     return r;
 }
 
-void transfer(Road& r, const std::string& target, const std::string& password) {
-    r.call("244442");
-    expect_row(r, 20, 5, " Enter the account you will draw from");
-    r.type("eex 498269<Enter>");
-    expect_row(r, 20, 6, " Enter its password");
-    r.type("flint<Enter>");
-    expect_row(r, 20, 4, " To which account do you want the money moved ?");
-    r.type(target + "<Enter>" + password + "<Enter>");
-    expect_row(r, 20, 10, " O.K.");
-    r.type(" ");
-}
-
-void expect_end(Road& r, int ending) {
-    expect_story(r, kEndingW, ending);
-    e2e::Run run = hraj(r.keys + " tz");
+// The road's end: after a no to playing again (where it is asked), the
+// program ended on an empty screen.
+void expect_end(const Road& r) {
+    e2e::Run run = hraj(r.keys + "ntz");
     EXPECT_EQ(run.status, 0);
     for (int y = 1; y <= 25; ++y) EXPECT_EQ(run.row(y), "") << "row " << y;
 }
 
+// What the road shows and asks, in English.
+e2e::Told told(const Road& r) { return e2e::told_of(r, text); }
+
 TEST(EnglishRoad, WinningRoadEndsWithTheFriendsThanks) {
-    Road r = to_the_bank();
-    transfer(r, "tnv 13397", "lanterns");
-    expect_end(r, 21);
-    e2e::expect_told(r.keys + " ", r.told, {"--lang", "en"});
+    const Road r = played(test::winning_road(test::Language::english));
+    expect_end(r);
+    e2e::expect_told(r.keys, told(r), {"--lang", "en"});
 }
 
 TEST(EnglishRoad, LosingRoadEndsWithTheFriendsReproach) {
-    Road r = to_the_bank();
-    transfer(r, "roy 1", "lanterns");
-    expect_end(r, 22);
-    e2e::expect_told(r.keys + " ", r.told, {"--lang", "en"});
+    const Road r = played(test::losing_road(test::Language::english));
+    expect_end(r);
+    e2e::expect_told(r.keys, told(r), {"--lang", "en"});
 }
 
 // The English of a text of the game's own (not a story text), as en.po holds it.
@@ -443,6 +330,7 @@ TEST(EnglishAdditions, HelpShowsEveryRowInEnglish) {
         " Na otazku napis odpoved a stlac Enter;",
         " Backspace zmaze posledny znak, Esc da prazdnu",
         " odpoved. Texty a odkazy cakaju na hocijaky klaves.",
+        " Plnu odpoved ukonci kazdy klaves (aj Esc) ako Enter.",
         "",
         " F1   tato pomoc",
         " F2   zapisnik: vsetko, co si sa dozvedel",
@@ -521,13 +409,12 @@ TEST(EnglishAdditions, TheSavedStoryAsksInEnglishAndTakesY) {
 // y takes the player back there.
 TEST(EnglishAdditions, AfterTheEndingTheQuestionOffersTheLastMenu) {
     vlastny_stav();
-    Road r = to_the_bank();
-    transfer(r, "roy 1", "lanterns");
+    const Road r = played(test::losing_road(test::Language::english));
     char dir[] = "/tmp/kalmir-english-end-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     const std::string save = std::string(dir) + "/save";
     const std::vector<std::string> en = {"--lang", "en", "--save", save};
-    ASSERT_EQ(hraj(r.keys + " ", en).status, 0);
+    ASSERT_EQ(hraj(r.keys, en).status, 0);
     const e2e::Run q = hraj(" ", en);
     EXPECT_NE(q.row(6).find("║  Return to just before the ending ? (y/n)  ║"), std::string::npos)
         << q.row(6);
@@ -576,13 +463,13 @@ TEST(EnglishAdditions, TheNotebookNamesItsPlacesInEnglish) {
     ASSERT_GE(fd, 0);
     close(fd);
     Road r;
-    inform(r, "rupert slade");
+    test::inform(r, "rupert slade", 2);
     r.type("m ");
     r.call("222333");
     r.type("y970<Enter>gus tremaine<Enter>");
     r.moment();
     r.type(" ");
-    ministry(r, "xx");
+    test::ministry(r, "xx");
     r.type(" ");
     r.call("244442");
     r.type("tnv 13397<Enter> ");

@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,12 +30,16 @@
 #include "extras/start.h"
 #include "game/kalmir.h"
 #include "extras/hints.h"
+#include "tests/support/in_process.h"
 #include "tests/support/reset.h"
+#include "tests/support/road.h"
+#include "tests/support/story_state.h"
 #include "extras/notebook.h"
 #include "extras/options.h"
 #include "extras/save.h"
 #include "extras/save_format.h"
 #include "tests/e2e/harness.h"
+#include "tests/unit/cells.h"
 #include "tests/unit/recorder.h"
 
 namespace {
@@ -62,9 +65,7 @@ void svoj_stav() {
 
 // Columns x0..x1 of row y of a screen.
 std::string text(const con::Screen& s, int y, int x0, int x1) {
-    std::string r;
-    for (int x = x0; x <= x1; ++x) r += static_cast<char>(s.cell[y - 1][x - 1].ch);
-    return r;
+    return test::row_text(s, y, x0, x1);
 }
 
 // Rows of the hints' window whose last column holds text: a line that did not
@@ -93,25 +94,7 @@ std::string rada(const con::Screen& s) {
 }
 
 // The story's state, to see that the hints leave it alone.
-struct State {
-    short sprava[std::size(kalmir::sprava)];
-    short odkaz;
-    char textodk[std::size(kalmir::textodk)][std::size(kalmir::textodk[0])];
-    short koniec;
-    char cislo[std::size(kalmir::cislo)];
-    bool operator==(const State& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
-};
-
-State stav() {
-    State s;
-    std::memset(&s, 0, sizeof s);
-    std::memcpy(s.sprava, kalmir::sprava, sizeof s.sprava);
-    s.odkaz = kalmir::odkaz;
-    std::memcpy(s.textodk, kalmir::textodk, sizeof s.textodk);
-    s.koniec = kalmir::koniec;
-    std::memcpy(s.cislo, kalmir::cislo, sizeof s.cislo);
-    return s;
-}
+using State = test::StoryState;
 
 // One game in this process from a fresh start, with the keys of `script`
 // in the headless run's notation, until they are used up or the game ends.
@@ -123,30 +106,22 @@ struct Hra {
     State koniec{};
     explicit Hra(const std::string& script, const std::string& bez_zapisnika = "") {
         svoj_stav();
-        kalmir::reset_game();
         kalmir::GameOptions o;
         o.no_save = true;
         kalmir::set_game_options(o);
-        std::string err;
-        EXPECT_TRUE(con::parse_keys(script, vb, &err)) << err;
-        con::set_backend(&vb);
-        try {
-            kalmir::play();
-        } catch (const con::NoMoreKeys&) {
-        }
-        if (!bez_zapisnika.empty()) {
-            kalmir::notebook.clear();
-            EXPECT_TRUE(con::parse_keys(bez_zapisnika, vb, &err)) << err;
-            try {
-                kalmir::show_hints();
-            } catch (const con::NoMoreKeys&) {
+        {
+            test::InProcess game(vb);
+            std::string err;
+            EXPECT_TRUE(game.keys(script, &err)) << err;
+            game.play(kalmir::play);
+            if (!bez_zapisnika.empty()) {
+                kalmir::notebook.clear();
+                EXPECT_TRUE(game.keys(bez_zapisnika, &err)) << err;
+                game.play(kalmir::show_hints);
             }
+            koniec = test::take_state();
         }
-        koniec = stav();
         kalmir::set_game_options(kalmir::GameOptions{});
-        con::set_backend(nullptr);
-        kalmir::reset_game();
-        kalmir::notebook.clear();
     }
     // The lines that did not fit, over every screen of the hints' window.
     std::string presahy() const {
@@ -173,8 +148,8 @@ struct Hra {
     }
 };
 
-// The ministry's entry code as a player reads it after the keys of `pred`
-// and a call to the ministry.
+// The ministry's entry code that the game shows after the keys `pred` and a
+// call to the ministry, as a player reads it off the screen.
 std::string kod(const std::string& pred) {
     Hra h(pred + "t777777");
     e2e::Run run;
@@ -187,59 +162,47 @@ std::string kod(const std::string& pred) {
 // menu, what the last hint before it must name, and the clues it hands out.
 struct Usek {
     const char* co;
-    std::string keys;
     const char* meno;
     std::vector<const char*> stopy;
+    std::string keys = "";  // the road's
 };
 
-// The winning road, up to the ending shown.
+// The winning road, up to the ending shown, step by step (tests/support/road.h).
 std::vector<Usek> cesta() {
     std::vector<Usek> c = {
-        {"the introduction", " ", "", {}},
-        {"directory assistance", "t111111rupert slade<Enter> ", "111-111", {}},
-        {"RUPERT's message", "o ", "stlac O", {"GALLOP"}},
-        {"RUPERT", "t812224gallop<Enter> ", "GALLOP", {"TNV 13397", "LANTERNS"}},
-        {"MILAN, a wrong password", "t243815heslo<Enter> ", "243-815", {}},
-        {"MILAN's password", "o ", "stlac O", {"PLOVER"}},
-        {"MILAN", "t243815plover<Enter> ", "PLOVER", {"ROSA NELL"}},
-        {"IBM", "t2334821<Enter> ", "233-482", {"RKMED RMAXML"}},
-        {"the doorman's number", "t111111rkmed rmaxml<Enter> ", "RKMED RMAXML", {"824-335"}},
-        {"the doorman's record number", "o ", "stlac O", {"UE 06506839"}},
-        {"the ministry: the doorman", "", "UE 06506839", {"GLEN DEXTER"}},
-        {"the doorman, a wrong password", "t824335heslo<Enter> ", "824-335", {}},
-        {"the doorman's password", "o ", "stlac O", {"rieka"}},
-        {"the doorman, rieka", "t824335rieka<Enter> ", "RIVER", {}},
-        {"the doorman's letter", "t824335river<Enter>glen dexter<Enter> ", "RIVER", {}},
-        {"directory assistance: ROSA", "t111111rosa nell<Enter> ", "GLEN KESLER", {}},
-        {"directory assistance: the thief", "t111111glen kesler<Enter> ", "GLEN KESLER", {}},
-        {"the alias", "o  ", "stlac O", {"GUS TREMAINE", "YD 5411620"}},
-        {"ROSA", "t215825milan orr<Enter> ", "MILAN ORR", {"970"}},
-        {"the post office", "t222333a970<Enter>gus tremaine<Enter> ", "970", {"245-835"}},
-        {"FRED as the thief", "t245835glen kesler<Enter> ", "GLEN KESLER", {"KIP", "PEMBROKE"}},
-        {"directory assistance again", "t111111waldo pembroke<Enter> ", "111-111", {}},
-        {"the thief's record number", "o ", "stlac O", {"KH 89627840"}},
-        {"the ministry: the thief",
-         "",
-         "KH 89627840",
-         {"CU 9557", "FRED BURR", "Jones Electronics"}},
-        {"Jones Electronics", "t244445cu 9557<Enter> ", "CU 9557", {"DROSTOV"}},
-        {"KIP", "t881932fred burr<Enter> ", "FRED BURR", {"FLINT"}},
-        {"FRED as KIP", "t245835kip drostov<Enter> ", "KIP DROSTOV", {"2014"}},
-        {"GUS TREMAINE", "t9877892014<Enter> ", "2014", {"EEX 498269"}},
-        {"the bank",
-         "t244442eex 498269<Enter>flint<Enter>tnv 13397<Enter>lanterns<Enter>",
-         "EEX 498269",
-         {}},
+        {"the introduction", "", {}},
+        {"directory assistance", "111-111", {}},
+        {"RUPERT's message", "stlac O", {"GALLOP"}},
+        {"RUPERT", "GALLOP", {"TNV 13397", "LANTERNS"}},
+        {"MILAN, a wrong password", "243-815", {}},
+        {"MILAN's password", "stlac O", {"PLOVER"}},
+        {"MILAN", "PLOVER", {"ROSA NELL"}},
+        {"IBM", "233-482", {"RKMED RMAXML"}},
+        {"the doorman's number", "RKMED RMAXML", {"824-335"}},
+        {"the doorman's record number", "stlac O", {"UE 06506839"}},
+        {"the ministry: the doorman", "UE 06506839", {"GLEN DEXTER"}},
+        {"the doorman, a wrong password", "824-335", {}},
+        {"the doorman's password", "stlac O", {"rieka"}},
+        {"the doorman, rieka", "RIVER", {}},
+        {"the doorman's letter", "RIVER", {}},
+        {"directory assistance: ROSA", "GLEN KESLER", {}},
+        {"directory assistance: the thief", "GLEN KESLER", {}},
+        {"the alias", "stlac O", {"GUS TREMAINE", "YD 5411620"}},
+        {"ROSA", "MILAN ORR", {"970"}},
+        {"the post office", "970", {"245-835"}},
+        {"FRED as the thief", "GLEN KESLER", {"KIP", "PEMBROKE"}},
+        {"directory assistance again", "111-111", {}},
+        {"the thief's record number", "stlac O", {"KH 89627840"}},
+        {"the ministry: the thief", "KH 89627840", {"CU 9557", "FRED BURR", "Jones Electronics"}},
+        {"Jones Electronics", "CU 9557", {"DROSTOV"}},
+        {"KIP", "FRED BURR", {"FLINT"}},
+        {"FRED as KIP", "KIP DROSTOV", {"2014"}},
+        {"GUS TREMAINE", "2014", {"EEX 498269"}},
+        {"the bank", "EEX 498269", {}},
     };
-    // The ministry's codes are read off the screen, as the player reads them.
-    std::string pred;
-    for (Usek& u : c) {
-        if (u.keys.empty()) {
-            const char* record = u.meno[0] == 'U' ? "ue 06506839" : "kh 89627840";
-            u.keys = "t777777" + kod(pred) + "<Enter>" + record + "<Enter> ";
-        }
-        pred += u.keys;
-    }
+    const test::Road r = test::winning_road(test::Language::slovak);
+    EXPECT_EQ(r.steps.size(), c.size()) << "one stage per step of the road";
+    for (size_t i = 0; i < c.size() && i < r.steps.size(); ++i) c[i].keys = r.step_keys(i);
     return c;
 }
 

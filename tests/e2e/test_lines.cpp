@@ -34,6 +34,7 @@
 #include "console/virtual.h"
 #include "game/kalmir.h"
 #include "tests/e2e/harness.h"
+#include "tests/support/story_state.h"
 
 namespace {
 
@@ -497,9 +498,7 @@ class Watcher : public con::VirtualBackend {
 class InProcess : public ::testing::Test {
    protected:
     void SetUp() override {
-        std::memcpy(sprava_, kalmir::sprava, sizeof sprava_);
-        std::memcpy(textodk_, kalmir::textodk, sizeof textodk_);
-        odkaz_ = kalmir::odkaz;
+        before_ = test::take_state();
         std::memset(kalmir::sprava, 0, sizeof kalmir::sprava);
         kalmir::sprava[2] = kalmir::sprava[4] = 1;
         kalmir::odkaz = 0;
@@ -509,9 +508,7 @@ class InProcess : public ::testing::Test {
     void TearDown() override {
         con::set_backend(nullptr);
         con::console_reset();
-        std::memcpy(kalmir::sprava, sprava_, sizeof sprava_);
-        std::memcpy(kalmir::textodk, textodk_, sizeof textodk_);
-        kalmir::odkaz = odkaz_;
+        test::put_state(before_);
     }
     // Queues the keys of the headless run's notation.
     void keys(const std::string& script) {
@@ -521,9 +518,7 @@ class InProcess : public ::testing::Test {
     Watcher vb_;
 
    private:
-    short sprava_[20];
-    char textodk_[10][501];
-    short odkaz_;
+    test::StoryState before_;
 };
 
 // One recording line called in-process: whether its message already waits

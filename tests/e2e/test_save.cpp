@@ -8,11 +8,11 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -111,11 +111,7 @@ TEST(SaveScreens, QuestionBadSaveAndNewStoryAsThePlayerSeesThem) {
 std::string what_stands(const std::string& p) {
     struct stat st;
     if (::lstat(p.c_str(), &st) != 0) return "nothing";
-    std::string bytes;
-    if (S_ISREG(st.st_mode)) {
-        std::ifstream in(p, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    const std::string bytes = S_ISREG(st.st_mode) ? test::read_file(p) : "";
     return std::to_string(st.st_mode) + " " + std::to_string(st.st_ino) + " " + bytes;
 }
 

@@ -346,7 +346,8 @@ TEST(Spine, EndingsShowTheirTextAlone) {
         EXPECT_EQ(misses(r, 19, 3, 66, 17, 0x2E), "") << "yellow on green (46), frame and text";
         EXPECT_EQ(outside_misses(r, 19, 3, 66, 17), "");
 
-        e2e::Run end = e2e::play(keys + " z", true);
+        // A key ends the game (outside --classic, once no to playing again).
+        e2e::Run end = e2e::play(keys + " nz", true);
         EXPECT_EQ(rows(end), std::vector<std::string>(25, "")) << "a key ends the game";
         EXPECT_EQ(misses(end, 1, 1, 80, 25, 0x0F), "");
         EXPECT_EQ(end.cursor, "1 1 shown");

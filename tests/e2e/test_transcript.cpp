@@ -13,8 +13,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,18 +20,13 @@
 #include "extras/save_format.h"
 #include "game/kalmir.h"
 #include "tests/e2e/harness.h"
+#include "tests/support/files.h"
 #include "tests/po.h"
 
 namespace {
 
 // A call that changes the story (RUPERT's message recorded), then quitting.
 const std::string kCall = " t111111rupert slade<Enter> <Esc>a";
-
-// The whole file at `p` ("" when there is none).
-std::string file_at(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A folder of its own for a case, its state folder under it; removed at the end.
 class Folder {
@@ -64,19 +57,20 @@ TEST_P(TranscriptOfTheSave, IsRefusedAndTheSaveStaysWhole) {
     const std::string save = f.dir + "/save", t = f.dir + "/t";
     kalmir::SavedStory fresh;  // a story at its start, saved as the game saves it
     fresh.sprava[2] = fresh.sprava[4] = 1;
-    std::ofstream(save, std::ios::binary) << kalmir::pack_save(fresh);
-    const std::string before = file_at(save);
+    ASSERT_TRUE(test::write_file(save, kalmir::pack_save(fresh)));
+    const std::string before = test::read_file(save);
     ::setenv("S", save.c_str(), 1);
     ::setenv("T", t.c_str(), 1);
     ASSERT_EQ(std::system(GetParam().make), 0);
-    const std::string path = file_at(t + ".path").empty() ? t : file_at(t + ".path");
+    const std::string path =
+        test::read_file(t + ".path").empty() ? t : test::read_file(t + ".path");
     const e2e::Run run = e2e::exec_kalmir(
         {"--headless", "--save", save, "--transcript", path, "--keys", " a" + kCall});
     ::unsetenv("S");
     ::unsetenv("T");
     EXPECT_EQ(run.status, 2) << path;
     EXPECT_EQ(run.out, "") << "refused before the screen starts";
-    EXPECT_EQ(file_at(save), before) << "nothing appended to the save";
+    EXPECT_EQ(test::read_file(save), before) << "nothing appended to the save";
 }
 
 // clang-format off
@@ -126,7 +120,8 @@ TEST(Transcript, NoFileIsMadeWhenTheProgramRefusesToStart) {
     EXPECT_NE(::lstat(t.c_str(), &st), 0) << "a transcript made by a program that never played";
     // A game that plays makes it with its first entry.
     EXPECT_EQ(e2e::exec_kalmir({"--headless", "--transcript", t, "--keys", kCall}).status, 0);
-    EXPECT_NE(file_at(t).find("] Informacie\n RUPERT SLADE\n"), std::string::npos) << file_at(t);
+    EXPECT_NE(test::read_file(t).find("] Informacie\n RUPERT SLADE\n"), std::string::npos)
+        << test::read_file(t);
 }
 
 TEST(Transcript, UnderClassicAWriteErrorChangesNothingOnTheScreen) {
@@ -145,7 +140,7 @@ TEST(Transcript, AnEnglishGameNotesItsTextsInEnglish) {
     const e2e::Run run = e2e::exec_kalmir(
         {"--headless", "--lang", "en", "--transcript", t, "--keys", " t244445cu 9557<Enter> "});
     EXPECT_EQ(run.status, 0);
-    const std::string got = file_at(t);
+    const std::string got = test::read_file(t);
     // The card's rows as the transcript writes them: one a line, no \r.
     std::string rows;
     for (char c : en)

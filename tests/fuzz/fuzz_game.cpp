@@ -59,7 +59,9 @@
 #include "extras/start.h"
 #include "game/kalmir.h"
 #include "extras/hints.h"
+#include "tests/support/in_process.h"
 #include "tests/support/reset.h"
+#include "tests/support/story_state.h"
 #include "winlib/winlib.h"
 
 namespace {
@@ -290,62 +292,34 @@ bool extras_hook(int scan) {
 // Plays one game with the queued keys, from a fresh start to the end of the
 // keys or of the game.
 void play(Fuzzer& vb) {
-    kalmir::reset_game();
-    std::memcpy(seen, sprava, sizeof seen);
-    menu_waits = 0;
-    con::set_backend(&vb);
-    con::set_key_hook(extras_hook);
-    con::narration_on(true);  // the line mode's narration, which must change nothing
-    vb.clear_told();
     const char* end = "keys used up";  // the game would go on waiting
-    try {
-        kalmir::main();
-        check_end();
-        end = kalmir::koniec == 1 ? "won" : kalmir::koniec == 2 ? "lost" : "quit";
-    } catch (const con::NoMoreKeys&) {
-    } catch (const con::Exited& e) {
-        std::fprintf(stderr, "exit status %d\n", e.status);
-        fail("the game stopped itself");
-    }
-    if (vb.told_end().find('\x1b') != std::string::npos) fail("the narration told an escape byte");
-    con::narration_on(false);
-    tell(end, vb);
-    con::set_backend(nullptr);
-    kalmir::reset_game();  // frees what the game left open
-}
-
-// The state the game starts with, to hold reset_game() to it.
-struct Start {
-    short sprava[std::size(kalmir::sprava)];
-    short odkaz;
-    char textodk[std::size(kalmir::textodk)][std::size(kalmir::textodk[0])];
-    short koniec;
-    char cislo[std::size(kalmir::cislo)];
-};
-
-// Takes the state as it stands.
-void take(Start& s) {
-    std::memcpy(s.sprava, kalmir::sprava, sizeof s.sprava);
-    s.odkaz = kalmir::odkaz;
-    std::memcpy(s.textodk, kalmir::textodk, sizeof s.textodk);
-    s.koniec = kalmir::koniec;
-    std::memcpy(s.cislo, kalmir::cislo, sizeof s.cislo);
-}
-
-// True when both states are equal.
-bool same(const Start& a, const Start& b) {
-    return std::memcmp(a.sprava, b.sprava, sizeof a.sprava) == 0 && a.odkaz == b.odkaz &&
-           std::memcmp(a.textodk, b.textodk, sizeof a.textodk) == 0 && a.koniec == b.koniec &&
-           std::memcmp(a.cislo, b.cislo, sizeof a.cislo) == 0;
+    {
+        test::InProcess game(vb, extras_hook);
+        std::memcpy(seen, sprava, sizeof seen);
+        menu_waits = 0;
+        con::narration_on(true);  // the line mode's narration, which must change nothing
+        vb.clear_told();
+        try {
+            if (game.play()) {
+                check_end();
+                end = kalmir::koniec == 1 ? "won" : kalmir::koniec == 2 ? "lost" : "quit";
+            }
+        } catch (const con::Exited& e) {
+            std::fprintf(stderr, "exit status %d\n", e.status);
+            fail("the game stopped itself");
+        }
+        if (vb.told_end().find('\x1b') != std::string::npos)
+            fail("the narration told an escape byte");
+        con::narration_on(false);
+        tell(end, vb);
+    }  // frees what the game left open
 }
 
 // The hints' window, which must leave the story as it found it; true.
 bool hints_checked() {
-    Start before, after;
-    take(before);
+    const test::StoryState before = test::take_state();
     const bool taken = kalmir::extra_key(61);
-    take(after);
-    if (!same(before, after)) fail("the hints changed the story");
+    if (test::take_state() != before) fail("the hints changed the story");
     for (int k = 0; k < kalmir::kSteps; ++k)
         if (kalmir::hints_seen[k] > kalmir::hint_count(k)) fail("more hints seen than a step has");
     return taken;
@@ -358,16 +332,14 @@ bool hints_checked() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     con::exit_by_throwing(true);
     verbose = std::getenv("KALMIR_FUZZ_VERBOSE") != nullptr;
-    Start initial, restored;
-    take(initial);  // nothing has run yet: the values the program starts with
+    const test::StoryState initial = test::take_state();  // the values the program starts with
     kalmir::sprava[7] = 3;
     kalmir::odkaz = 2;
     kalmir::textodk[4][17] = 'x';
     kalmir::koniec = 1;
     kalmir::cislo[2] = '5';
     kalmir::reset_game();
-    take(restored);
-    if (!same(initial, restored)) fail("obnov() does not give the initial state");
+    if (test::take_state() != initial) fail("reset_game() does not give the initial state");
     Fuzzer vb;
     const uint8_t leave_intro[] = {' '};
     queue_keys(leave_intro, std::size(leave_intro), vb);

@@ -13,9 +13,10 @@
  * body of a save (header and checksum made right), so that the fuzzer gets
  * past the checksum to every field.
  *
- * In-process, as the game's target: kalmir::reset_game() puts the state back
- * before every input. The largest save that the game writes (a megabyte,
- * beyond the inputs' length) is tried once at the start.
+ * In-process, as the game's target (tests/support/in_process.h): the state
+ * is put back to a fresh start before every input and after it. The largest
+ * save that the game writes (a megabyte, beyond the inputs' length) is tried
+ * once at the start.
  */
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,8 @@
 #include "game/kalmir.h"
 #include "extras/hints.h"
 #include "tests/support/largest_save.h"
+#include "tests/support/checksum.h"
+#include "tests/support/in_process.h"
 #include "tests/support/reset.h"
 #include "extras/save.h"
 #include "winlib/winlib.h"
@@ -75,8 +78,8 @@ void check(const kalmir::SavedStory& u) {
 
 // Loads one save and plays to the menu with it.
 void one(const std::string& b) {
-    kalmir::reset_game();
-    kalmir::notebook.clear();
+    Menu vb;
+    test::InProcess game(vb, nullptr);
     kalmir::SavedStory u;
     if (const char* why = kalmir::unpack_save(b, &u)) {
         if (!*why) fail("a refusal without a reason");
@@ -90,28 +93,13 @@ void one(const std::string& b) {
     back.ending = u.ending;
     if (kalmir::pack_save(back) != b) fail("the state does not pack to the bytes it came from");
     if (kalmir::odkaz != u.odkaz) fail("the machine lost a message on the way in");
-    Menu vb;
-    con::set_backend(&vb);
     at_menu = false;
     try {
-        kalmir::menu();
-    } catch (const con::NoMoreKeys&) {
+        game.play(kalmir::menu);
     } catch (const con::Exited&) {
         fail("the game stopped itself");
     }
-    con::set_backend(nullptr);
     if (!at_menu) fail("the game never reached its menu");
-    kalmir::reset_game();
-}
-
-// The CRC-32 of zip and PNG.
-uint32_t crc32(const std::string& b) {
-    uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char ch : b) {
-        c ^= ch;
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    }
-    return c ^ 0xFFFFFFFFu;
 }
 
 }  // namespace
@@ -129,12 +117,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-// Appends the checksum of the bytes before it.
-void sum(std::string* b) {
-    const uint32_t c = crc32(*b);
-    for (int i = 0; i < 4; ++i) b->push_back(static_cast<char>((c >> (8 * i)) & 0xFF));
-}
-
 // One input three ways: as it is; with its last four bytes made the checksum
 // of the rest; and as the body of a save of this version, header and
 // checksum made right, so that the fuzzer reaches every field behind them.
@@ -142,14 +124,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string in(reinterpret_cast<const char*>(data), size);
     one(in);
     if (in.size() >= 4) {
-        std::string b = in.substr(0, in.size() - 4);
-        sum(&b);
-        one(b);
+        one(test::with_checksum(in.substr(0, in.size() - 4)));
     }
     std::string w("KALMIR\x1a\n\x01\x00", 10);
     for (int i = 0; i < 4; ++i) w.push_back(static_cast<char>((size >> (8 * i)) & 0xFF));
     w += in;
-    sum(&w);
-    one(w);
+    one(test::with_checksum(w));
     return 0;
 }

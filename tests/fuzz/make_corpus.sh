@@ -2,16 +2,16 @@
 # Writes the seed corpus of the fuzz target (tests/fuzz/corpus/) from key
 # scripts in the headless run's notation: the winning and the losing road,
 # and edge cases (Esc everywhere, full prompt lines, extended keys, digits,
-# keys typed at once). The ministry's entry code depends on the draws before
-# it, so the roads ask the real program for it: pass the path of a built
-# kalmir binary.
+# keys typed at once). The roads are the tests' own (tests/support/road.h),
+# ministry's entry codes and all: pass the path of a built road_keys, which
+# prints them (build/dev/tests/road_keys).
 #
 # A seed is the fuzz target's input: one byte per key code, and 0xFF, b for
 # "the next key arrives b * 25 ms after the one before" (<wait N> here).
 #
-# usage: tests/fuzz/make_corpus.sh path/to/kalmir
+# usage: tests/fuzz/make_corpus.sh path/to/road_keys
 set -euo pipefail
-kalmir=${1:?usage: make_corpus.sh path/to/kalmir}
+road_keys=${1:?usage: make_corpus.sh path/to/road_keys}
 out=$(cd "$(dirname "$0")" && pwd)/corpus
 mkdir -p "$out"
 
@@ -35,28 +35,15 @@ bytes() {
     ' -- "$1"
 }
 
-# The ministry's entry code shown after the keys of $1, as its letters.
-code() {
-    "$kalmir" --headless --keys "$1" | grep -o 'kodu [0-9,]*' | head -1 | sed 's/kodu //' |
-        tr ',' '\n' | while read -r v; do printf "\\x$(printf %x $((v + 87)))"; done
-}
-
 seed() { bytes "$2" >"$out/$1"; }
 
-# The road to the end, up to the bank: every clue in the order the story
-# hands them out, a playback of the answering machine on the way.
-road=" t111111rkmed rmaxml<Enter> t812224gallop<Enter> t243815x<Enter> t243815plover<Enter> o    "
-road+="t777777$(code "${road}t777777")<Enter>ue 06506839<Enter> "
-road+="t824335x<Enter> t824335river<Enter>glen dexter<Enter> "
-road+="t111111x<Enter> t111111x<Enter> t111111glen kesler<Enter> "
-road+="t215825milan orr<Enter> t222333a970<Enter>gus tremaine<Enter> t245835glen kesler<Enter> "
-road+="t111111x<Enter> "
-road+="t777777$(code "${road}t777777")<Enter>kh 89627840<Enter> "
-road+="t244445cu 9557<Enter> t881932fred burr<Enter> t245835kip drostov<Enter> t9877892014<Enter> "
-bank="t244442eex 498269<Enter>flint<Enter>tnv 13397<Enter>"
-seed road_win "${road}${bank}lanterns<Enter>  "
-seed road_lose "${road}${bank}lantern<Enter>  "
-seed road_lose_target "${road}t244442EEX 498269<Enter>FLINT<Enter>eex 498269<Enter>LANTERNS<Enter>  "
+# The two roads to the end; and the winning road up to the bank, where the
+# money goes to the thief's own account, or the password is one letter short.
+seed road_win "$("$road_keys" winning)"
+seed road_lose "$("$road_keys" losing)"
+bank="$("$road_keys" to-the-bank)t244442"
+seed road_lose_target "${bank}EEX 498269<Enter>FLINT<Enter>eex 498269<Enter>LANTERNS<Enter>  "
+seed road_wrong_password "${bank}eex 498269<Enter>flint<Enter>tnv 13397<Enter>lantern<Enter>  "
 
 # Esc at every place that reads keys.
 seed esc_everywhere " <Esc>n<Esc><Esc>tt<Esc>t12<Esc>t111111<Esc> t812224<Esc> t215825<Esc> \

@@ -2,9 +2,9 @@
 # The Debian package, built as a player builds it (scripts/package.sh), then
 # checked as Debian would: its file list (program, manual page, desktop entry,
 # metadata, icon, copyright, changelog, and the message catalogues when the
-# project has any), its dependencies from dpkg-shlibdeps, lintian (an error
-# fails; the rest is shown), desktop-file-validate and appstreamcli on the
-# files inside it. Last it is unpacked with dpkg-deb -x and the unpacked
+# project has any), its dependencies from dpkg-shlibdeps and SDL recommended
+# rather than depended on, lintian (an error fails; the rest is shown),
+# desktop-file-validate and appstreamcli on the files inside it. Last it is unpacked with dpkg-deb -x and the unpacked
 # program plays a headless run to the menu, in a state folder of its own.
 # Usage: deb.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
@@ -51,13 +51,17 @@ $(cat "$work/files")"
     done
 fi
 
-# Control fields: a game, and the libraries dpkg-shlibdeps found.
+# Control fields: a game, the libraries dpkg-shlibdeps found, and SDL only
+# recommended (the speaker loads it to sound; the game plays silently without).
 depends=$(dpkg-deb -f "$deb" Depends)
+recommends=$(dpkg-deb -f "$deb" Recommends)
 section=$(dpkg-deb -f "$deb" Section)
 [ "$section" = games ] || fail "section '$section'"
 for lib in libc6 libncursesw6; do
     [[ "$depends" == *"$lib "* ]] || fail "Depends lacks $lib: $depends"
 done
+[[ "$depends" != *libsdl2* ]] || fail "Depends names SDL, which is only recommended: $depends"
+[[ ", $recommends," == *", libsdl2-2.0-0,"* ]] || fail "Recommends lacks libsdl2-2.0-0: '$recommends'"
 
 # lintian: errors fail, warnings and the rest are shown.
 status=0

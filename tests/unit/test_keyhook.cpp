@@ -18,6 +18,7 @@
 #include "console/console.h"
 #include "console/reset.h"
 #include "console/virtual.h"
+#include "tests/support/in_process.h"
 
 namespace {
 
@@ -70,10 +71,9 @@ class KeyHook : public ::testing::Test {
     // Every code getch returns until the keys are used up.
     std::vector<int> codes() {
         std::vector<int> got;
-        try {
+        test::returns([&] {
             for (;;) got.push_back(con::getch());
-        } catch (const con::NoMoreKeys&) {
-        }
+        });
         return got;
     }
     con::VirtualBackend vb;

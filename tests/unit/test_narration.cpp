@@ -13,6 +13,7 @@
 #include "console/narration.h"
 #include "console/reset.h"
 #include "console/virtual.h"
+#include "tests/support/in_process.h"
 #include "winlib/winlib.h"
 
 namespace {
@@ -166,10 +167,7 @@ TEST_P(Narration, TellsTheseLines) {
     ASSERT_TRUE(parse_keys(c.keys, vb, &err)) << err;
     set_backend(&vb);
     narration_on(true);
-    try {
-        c.scene();
-    } catch (const NoMoreKeys&) {
-    }
+    test::returns(c.scene);
     EXPECT_EQ(vb.told_end(), c.told);
     EXPECT_EQ(vb.keys_left(), 0u) << "the scene took every key";
     narration_on(false);

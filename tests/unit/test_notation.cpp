@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "console/reset.h"
 #include "console/virtual.h"
+#include "tests/support/in_process.h"
 
 namespace {
 
@@ -63,10 +64,9 @@ TEST_P(KeyNotation, GivesThePcsCodes) {
     std::string err;
     ASSERT_TRUE(con::parse_keys(n.script, vb_, &err)) << err;
     std::vector<int> got;
-    try {
+    test::returns([&] {
         for (;;) got.push_back(con::getch());
-    } catch (const con::NoMoreKeys&) {
-    }
+    });
     EXPECT_EQ(got, n.codes);
 }
 

@@ -2,13 +2,13 @@
  * The notebook, the help and the transcript, with the game played in this
  * process on the virtual backend (as the fuzzer plays it): the game from a
  * fresh start with scripted keys, F1 and F2 handed to the help and the
- * notebook by a hook like the program's. When the keys are used up the game
+ * notebook by the program's own hook. When the keys are used up the game
  * waits for one more; the console's whole state at that moment (every cell,
  * the console window, the attribute, the cursor and its shape, the windows
  * open) is what a test compares.
  *
- * The winning road's keys are those of the road test and of the benchmarks
- * (bench/road.keys): the ministry's entry codes are the generator's.
+ * The winning road is the shared one (tests/support/road.h), which the road
+ * test and the benchmarks play too.
  */
 #include <gtest/gtest.h>
 
@@ -34,24 +34,23 @@
 #include "console/virtual.h"
 #include "extras/start.h"
 #include "game/kalmir.h"
-#include "tests/support/reset.h"
 #include "extras/notebook.h"
 #include "extras/save_format.h"
 #include "extras/transcript.h"
+#include "tests/support/files.h"
+#include "tests/support/in_process.h"
+#include "tests/support/road.h"
+#include "tests/unit/cells.h"
 #include "winlib/winlib.h"
 
 namespace {
 
-// The road to the winning ending, every call ended by its key.
-const std::string kRoad =
-    " t111111rupert slade<Enter> o t812224gallop<Enter> t243815heslo<Enter> o "
-    "t243815plover<Enter> t2334821<Enter> t111111rkmed rmaxml<Enter> o "
-    "t777777bmzak<Enter>ue 06506839<Enter> t824335heslo<Enter> o t824335rieka<Enter> "
-    "t824335river<Enter>glen dexter<Enter> t111111rosa nell<Enter> t111111glen kesler<Enter> o  "
-    "t215825milan orr<Enter> t222333a970<Enter>gus tremaine<Enter> t245835glen kesler<Enter> "
-    "t111111waldo pembroke<Enter> o t777777rymhr<Enter>kh 89627840<Enter> t244445cu 9557<Enter> "
-    "t881932fred burr<Enter> t245835kip drostov<Enter> t9877892014<Enter> "
-    "t244442eex 498269<Enter>flint<Enter>tnv 13397<Enter>lanterns<Enter> ";
+// The road to the winning ending, up to the ending's wait for its key.
+const std::string kRoad = [] {
+    std::string k = test::winning_road(test::Language::slovak).keys;
+    k.pop_back();
+    return k;
+}();
 
 // The console as the player finds it at a wait.
 struct State {
@@ -62,29 +61,16 @@ struct State {
 
 // Plays from a fresh start until the keys are used up (or the game ends).
 State hraj(const std::string& keys) {
-    kalmir::reset_game();
     con::VirtualBackend vb;
+    test::InProcess game(vb);
     std::string err;
-    EXPECT_TRUE(con::parse_keys(keys, vb, &err)) << err;
-    con::set_backend(&vb);
-    con::set_key_hook(kalmir::extra_key);
-    try {
-        kalmir::main();
-    } catch (const con::NoMoreKeys&) {
-    }
-    State st{con::screen(), win::wlast(), kalmir::notebook};
-    con::set_key_hook(nullptr);
-    con::set_backend(nullptr);
-    kalmir::reset_game();
-    return st;
+    EXPECT_TRUE(game.keys(keys, &err)) << err;
+    game.play();
+    return State{con::screen(), win::wlast(), kalmir::notebook};
 }
 
 // Row y (1-based) of a screen as text.
-std::string riadok(const con::Screen& s, int y) {
-    std::string r;
-    for (const con::Cell& c : s.cell[y - 1]) r += static_cast<char>(c.ch);
-    return r;
-}
+std::string riadok(const con::Screen& s, int y) { return test::row_text(s, y, 1, con::kCols); }
 
 // Where two states differ, in words; "" when they are the same.
 std::string rozdiel(const State& a, const State& b) {
@@ -404,19 +390,13 @@ class ScreenReader : public con::VirtualBackend {
 };
 
 TEST(Notebook, EachNewEntryIsToldAndTheOpenNotebookOfferedAsText) {
-    kalmir::reset_game();
     ScreenReader vb;
-    std::string err;
-    ASSERT_TRUE(con::parse_keys(" t111111rupert slade<Enter> o <F2><Esc>", vb, &err));
-    con::set_backend(&vb);
-    con::set_key_hook(kalmir::extra_key);
-    try {
-        kalmir::main();
-    } catch (const con::NoMoreKeys&) {
+    {
+        test::InProcess game(vb);
+        std::string err;
+        ASSERT_TRUE(game.keys(" t111111rupert slade<Enter> o <F2><Esc>", &err));
+        game.play();
     }
-    con::set_key_hook(nullptr);
-    con::set_backend(nullptr);
-    kalmir::reset_game();
     ASSERT_EQ(vb.told.size(), 2u);
     EXPECT_EQ(vb.told[0], "Informacie: RUPERT SLADE - telefon 812-224");
     EXPECT_EQ(vb.told[1].rfind("Odkaz: Ahoj Roy, mam pre teba novinky.", 0), 0u) << vb.told[1];
@@ -429,19 +409,13 @@ TEST(Notebook, EachNewEntryIsToldAndTheOpenNotebookOfferedAsText) {
 }
 
 TEST(Help, ItsTextIsOfferedToTheReaderWhileItIsOpen) {
-    kalmir::reset_game();
     ScreenReader vb;
-    std::string err;
-    ASSERT_TRUE(con::parse_keys(" <F1> ", vb, &err));
-    con::set_backend(&vb);
-    con::set_key_hook(kalmir::extra_key);
-    try {
-        kalmir::main();
-    } catch (const con::NoMoreKeys&) {
+    {
+        test::InProcess game(vb);
+        std::string err;
+        ASSERT_TRUE(game.keys(" <F1> ", &err));
+        game.play();
     }
-    con::set_key_hook(nullptr);
-    con::set_backend(nullptr);
-    kalmir::reset_game();
     ASSERT_EQ(vb.offered.size(), 2u);
     EXPECT_NE(vb.offered[0].find(" V menu:  T - telefonovat   Z - telefonny zoznam\n"),
               std::string::npos)
@@ -456,14 +430,10 @@ TEST(Help, ItsTextIsOfferedToTheReaderWhileItIsOpen) {
 
 // The notebook as `note` leaves it after `fill` from a fresh start.
 std::vector<kalmir::Entry> noted(const std::function<void()>& fill) {
-    kalmir::reset_game();
     con::VirtualBackend vb;
-    con::set_backend(&vb);
+    test::InProcess game(vb);
     fill();
-    std::vector<kalmir::Entry> z = kalmir::notebook;
-    con::set_backend(nullptr);
-    kalmir::reset_game();
-    return z;
+    return kalmir::notebook;
 }
 
 TEST(Notebook, AFullNotebookKeepsTheNewestAndSaysSoOnce) {
@@ -491,18 +461,12 @@ TEST(Notebook, AFullNotebookKeepsTheNewestAndSaysSoOnce) {
 }
 
 TEST(Notebook, PositionPastTenThousandRowsLeavesTheKeysAlone) {
-    kalmir::reset_game();
-    for (int i = 0; i < 3400; ++i) kalmir::notebook.push_back({"Odkaz", std::to_string(i)});
     con::VirtualBackend vb;
-    con::set_backend(&vb);
-    try {
-        kalmir::show_notebook();  // open until the keys run out
-    } catch (const con::NoMoreKeys&) {
-    }
+    test::InProcess game(vb);
+    for (int i = 0; i < 3400; ++i) kalmir::notebook.push_back({"Odkaz", std::to_string(i)});
+    game.play(kalmir::show_notebook);  // open until the keys run out
     const std::string keys = " Sipky PgUp PgDn Home End: listovat   Esc F2: zavriet";
     std::string row = riadok(con::screen(), 21).substr(4, 69);
-    con::set_backend(nullptr);
-    kalmir::reset_game();
     EXPECT_EQ(row.substr(0, keys.size() + 1), keys + " ") << row;
     row.erase(row.find_last_not_of(' ') + 1);
     EXPECT_EQ(row.substr(row.rfind(' ') + 1), "10199/10199") << "the last row in view, of all";
@@ -519,14 +483,6 @@ TEST(Notebook, TheSameTextFromAnotherPlaceIsNoRepeat) {
     EXPECT_EQ(z[1].place, "Odkaz");
 }
 
-// The whole file at `p`.
-std::string whole_file(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(Transcript, EachEntryIsInTheFileWhileTheGameGoesOn) {
     char dir[] = "/tmp/kalmir-transcript-XXXXXX";
     ASSERT_NE(::mkdtemp(dir), nullptr);
@@ -535,9 +491,10 @@ TEST(Transcript, EachEntryIsInTheFileWhileTheGameGoesOn) {
     std::ofstream(there) << "before\n";
     for (const std::string& f : {there, later}) {
         ASSERT_EQ(kalmir::open_transcript(f.c_str()), 0) << f;
-        EXPECT_EQ(whole_file(f), f == there ? "before\n" : "") << "nothing made before an entry";
+        EXPECT_EQ(test::read_file(f), f == there ? "before\n" : "")
+            << "nothing made before an entry";
         noted([] { kalmir::note("Informacie", " RUPERT SLADE\n\r   - telefon 812-224"); });
-        const std::string t = whole_file(f);  // the transcript still open
+        const std::string t = test::read_file(f);  // the transcript still open
         EXPECT_NE(t.find("] Informacie\n RUPERT SLADE\n   - telefon 812-224\n\n"),
                   std::string::npos)
             << f << ": " << t;
@@ -555,15 +512,15 @@ TEST(Transcript, AReaderThatGoesAwayEndsTheTranscriptNotTheGame) {
     ASSERT_GE(reader, 0);
     ASSERT_EQ(kalmir::open_transcript(fifo.c_str()), 0);
     ::close(reader);  // the reader goes away: a write now raises SIGPIPE
-    kalmir::reset_game();
     con::VirtualBackend vb;
-    vb.add_key(' ');  // closes the one line that tells it
-    con::set_backend(&vb);
-    kalmir::note("Informacie", " RUPERT SLADE");
-    const bool still = kalmir::transcribing();
-    kalmir::note("Informacie", " MILAN ORR");  // would wait for a key if it told again
-    con::set_backend(nullptr);
-    kalmir::reset_game();
+    bool still = true;
+    {
+        test::InProcess game(vb);
+        vb.add_key(' ');  // closes the one line that tells it
+        kalmir::note("Informacie", " RUPERT SLADE");
+        still = kalmir::transcribing();
+        kalmir::note("Informacie", " MILAN ORR");  // would wait for a key if it told again
+    }
     kalmir::open_transcript("");
     sigset_t waiting;
     sigpending(&waiting);

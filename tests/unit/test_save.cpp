@@ -25,11 +25,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,25 +38,25 @@
 #include "game/kalmir.h"
 #include "extras/start.h"
 #include "tests/support/largest_save.h"
+#include "tests/support/checksum.h"
+#include "tests/support/files.h"
+#include "tests/support/in_process.h"
 #include "tests/support/reset.h"
 #include "extras/hints.h"
 #include "extras/notebook.h"
 #include "extras/options.h"
 #include "extras/save.h"
+#include "tests/unit/cells.h"
 #include "tests/unit/recorder.h"
 
 namespace {
 
 // The whole file at `p`, or "" when there is none.
-std::string obsah(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string obsah(const std::string& p) { return test::read_file(p); }
 
+// Writes `b` as the whole file at `p`.
 void zapis_subor(const std::string& p, const std::string& b) {
-    std::ofstream(p, std::ios::binary) << b;
+    if (!test::write_file(p, b)) ADD_FAILURE() << "cannot write " << p;
 }
 
 bool je(const std::string& p) {
@@ -67,11 +65,7 @@ bool je(const std::string& p) {
 }
 
 // The text of screen row y (1-based).
-std::string riadok(const con::Screen& s, int y) {
-    std::string r;
-    for (const con::Cell& c : s.cell[y - 1]) r += static_cast<char>(c.ch);
-    return r;
-}
+std::string riadok(const con::Screen& s, int y) { return test::row_text(s, y, 1, con::kCols); }
 
 // A story in the middle: RUPERT heard, two messages waiting, a number
 // dialled, the random source moved on, two notebook entries.
@@ -129,6 +123,7 @@ class Save : public ::testing::Test {
     }
     void TearDown() override {
         kalmir::forget_save();
+        game_.reset();
         con::set_backend(nullptr);
         kalmir::set_game_options(kalmir::GameOptions{});
         kalmir::reset_game();
@@ -147,17 +142,13 @@ class Save : public ::testing::Test {
     // A new start of the program with the keys after the introduction:
     // load_save, then offer_saved_story; every screen it showed is kept.
     void start(const std::string& keys) {
-        kalmir::reset_game();
-        kalmir::notebook.clear();
-        kalmir::load_save();
+        game_.reset();
         rec_ = std::make_unique<test::Recorder>();
+        game_ = std::make_unique<test::InProcess>(*rec_, nullptr);
+        kalmir::load_save();
         for (char k : keys) rec_->add_key(static_cast<unsigned char>(k));
-        con::set_backend(rec_.get());
-        try {
-            kalmir::offer_saved_story();
-        } catch (const con::NoMoreKeys&) {
+        if (!game_->play(kalmir::offer_saved_story))
             ADD_FAILURE() << "the start waited for more keys than " << keys;
-        }
     }
 
     // The lines of the pop-ups on row 6 of the screens shown, in order.
@@ -177,6 +168,7 @@ class Save : public ::testing::Test {
 
     std::string dir_, subor_;
     std::unique_ptr<test::Recorder> rec_;
+    std::unique_ptr<test::InProcess> game_;  // the last start's, which rec_ presents
 };
 
 // ---------------------------------------------------------------------------
@@ -303,14 +295,7 @@ std::string so_suctom(const std::function<void(std::string*)>& zmen) {
     std::string b = s_chybou([](kalmir::SavedStory*) {});
     b.resize(b.size() - 4);
     zmen(&b);
-    uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char ch : b) {
-        c ^= ch;
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    }
-    c ^= 0xFFFFFFFFu;
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((c >> (8 * i)) & 0xFF));
-    return b;
+    return test::with_checksum(b);
 }
 
 struct Zly {

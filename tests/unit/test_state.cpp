@@ -27,6 +27,7 @@
 #include "console/screen.h"
 #include "console/virtual.h"
 #include "game/kalmir.h"
+#include "tests/support/in_process.h"
 #include "tests/support/reset.h"
 #include "winlib/winlib.h"
 #include "tests/unit/cells.h"
@@ -89,16 +90,7 @@ class State : public ::testing::Test {
         kalmir::reset_game();
     }
     // Scripts keys typed when the game asks; codes from 256 are extended keys.
-    void keys(const std::vector<int>& ks) {
-        for (int k : ks) {
-            if (k >= 256) {
-                vb_->add_key(0);
-                vb_->add_key(k - 256);
-            } else {
-                vb_->add_key(k);
-            }
-        }
-    }
+    void keys(const std::vector<int>& ks) { test::add_codes(*vb_, ks); }
     void keys(const std::string& s) {
         for (unsigned char c : s) vb_->add_key(c);
     }
@@ -106,12 +98,7 @@ class State : public ::testing::Test {
     // that the script no longer has.
     template <class F>
     bool run(F f) {
-        try {
-            f();
-            return true;
-        } catch (const con::NoMoreKeys&) {
-            return false;
-        }
+        return test::returns(f);
     }
     // The frequencies of the tones in the log, 0 for silence.
     std::vector<int> tones() const {

@@ -87,6 +87,9 @@ const Miesto kMiesta[] = {
     {"Odkaz", 42, {}},
     {"\n\n\n\n                ZIADEN ODKAZ !", 45, {}},
     {"  Chces naozaj skoncit ? (a/n) ", 31, {}},
+    // The question after an ending stands in the quit question's 32-wide
+    // window, after two blanks.
+    {"Hrat znova ? (a/n)", 29, {}},
     // The dead ends: Tervona 46 wide, Du-Rerere and IBM 46 with room left
     // for the number typed after the prompt, WALDO PEMBROKE 51.
     {"Firma Tervona", 42, {}},
@@ -343,6 +346,7 @@ const Miesto kMiesta[] = {
     {" Na otazku napis odpoved a stlac Enter;", 53, {}},
     {" Backspace zmaze posledny znak, Esc da prazdnu", 53, {}},
     {" odpoved. Texty a odkazy cakaju na hocijaky klaves.", 53, {}},
+    {" Plnu odpoved ukonci kazdy klaves (aj Esc) ako Enter.", 53, {}},
     {" F1   tato pomoc", 53, {}},
     {" F2   zapisnik: vsetko, co si sa dozvedel", 53, {}},
     {" F3   napoveda, ked nevies ako dalej", 53, {}},

@@ -18,8 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +28,8 @@
 #include "console/screen.h"
 #include "console/virtual.h"
 #include "winlib/winlib.h"
+#include "tests/support/files.h"
+#include "tests/support/in_process.h"
 #include "tests/unit/cells.h"
 #include "tests/unit/recorder.h"
 
@@ -90,16 +90,7 @@ class Wgets : public ::testing::Test {
         while (win::wlast() > 0) win::wclose();
         con::set_backend(nullptr);
     }
-    void keys(const std::vector<int>& ks) {
-        for (int k : ks) {
-            if (k >= 256) {
-                vb_->add_key(0);
-                vb_->add_key(k - 256);
-            } else {
-                vb_->add_key(k);
-            }
-        }
-    }
+    void keys(const std::vector<int>& ks) { test::add_codes(*vb_, ks); }
     // The screen shown while the last key was awaited.
     const con::Screen& last_shown() const { return vb_->shown.back(); }
     std::unique_ptr<Recorder> vb_;
@@ -375,8 +366,7 @@ TEST(WgetsDeathTest, BoxOffTheScreenStops) {
             win::wgets(buf, 6, "");
         },
         ::testing::ExitedWithCode(1), "");
-    std::ifstream f(path, std::ios::binary);
-    const std::string out((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const std::string out = test::read_file(path);
     std::remove(path.c_str());
     EXPECT_EQ(out, "Chybne suradnice okna x0=0 x1=18 y0=8 y1=12");
     con::set_backend(nullptr);

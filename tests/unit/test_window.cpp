@@ -16,8 +16,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -28,6 +26,7 @@
 #include "console/reset.h"
 #include "console/screen.h"
 #include "console/virtual.h"
+#include "tests/support/files.h"
 #include "winlib/winlib.h"
 
 namespace {
@@ -444,8 +443,7 @@ void redirect_stdout(const std::string& path) {
 }
 
 std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const std::string s = test::read_file(path);
     std::remove(path.c_str());
     return s;
 }

@@ -114,6 +114,7 @@ test('the manifest names the app, its colours and its icons', async () => {
     assert.equal(m.body.name, 'KALMIR');
     assert.equal(m.body.short_name, 'KALMIR');
     assert.equal(m.body.display, 'standalone');
+    assert.match(m.body.description, /Slovak.* English/, 'the description names both languages');
     assert.equal(new globalThis.URL(m.body.start_url, m.href).href, new globalThis.URL('./', m.href).href);
     for (const field of ['theme_color', 'background_color']) assert.match(m.body[field], /^#[0-9a-f]{6}$/i, field);
     // Each icon loads, and a PNG is as large as it says (its IHDR).

@@ -1,5 +1,6 @@
 /*
- * The page end to end, in headless Chromium: one player's short game.
+ * The page end to end, in headless Chromium or Firefox (browser.js): one
+ * player's short game.
  *
  * The page loads and offers its start screen; a key starts the game and the
  * introduction appears; a key reaches the menu; "t" and 1-1-1-1-1-1 dial
@@ -21,16 +22,16 @@
  * directory assistance are kept in the artefacts folder.
  *
  * Environment: KALMIR_WEB_URL (the served page), KALMIR_ARTIFACTS (folder
- * for screenshots), CHROMIUM (the browser, /usr/bin/chromium by default).
+ * for screenshots), KALMIR_BROWSER and the browser's path (see browser.js).
  */
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { chromium } from 'playwright-core';
+import { ENGINE, launch } from './browser.js';
 
 const URL = process.env.KALMIR_WEB_URL || 'http://127.0.0.1:8000/';
-const ARTIFACTS = process.env.KALMIR_ARTIFACTS || 'artifacts';
+const ARTIFACTS = join(process.env.KALMIR_ARTIFACTS || 'artifacts', ENGINE);
 const WAIT = 15000; // ms any one step may take
 const SPEED = 20;
 
@@ -139,10 +140,7 @@ const strokes = (p) => (p.match(/1+/g) || []).length;
 
 before(async () => {
     mkdirSync(ARTIFACTS, { recursive: true });
-    browser = await chromium.launch({
-        executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-        args: ['--no-sandbox', '--autoplay-policy=user-gesture-required'],
-    });
+    browser = await launch();
     // The page follows the browser's language: this one asks for Slovak,
     // the original's, which the screens below are.
     page = await browser.newPage({ viewport: { width: 1024, height: 800 }, locale: 'sk-SK' });
@@ -177,7 +175,11 @@ test('a key starts the game with its introduction', async () => {
     // The key that started the game is not the key that leaves the introduction.
     const rows = await screen();
     assert.equal(rows[3], '        ║   Mily uzivatel,                                       ║              ');
-    assert.deepEqual(await page.evaluate(() => window.kalmirSound().state), 'running');
+    // The key opened the sound. Chromium runs it; Firefox keeps it suspended
+    // on a machine without a sound device.
+    const sound = await page.evaluate(() => window.kalmirSound().state);
+    if (ENGINE === 'firefox') assert.ok(['running', 'suspended'].includes(sound), sound);
+    else assert.equal(sound, 'running');
 });
 
 test('a key reaches the menu, drawn in the PC colours', async () => {

@@ -1,0 +1,40 @@
+/*
+ * The harness's own model of the console's writing (over(), which on() and
+ * the cases that build a window's expected rows rest on): what a text leaves
+ * in an area as the console writes it, and a text taller than its area,
+ * which fails the case that asks for it instead of writing past the rows.
+ */
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+TEST(Harness, OverWritesAsTheConsoleDoes) {
+    const Rows blank(3, "    ");
+    EXPECT_EQ(e2e::over(blank, "ab\ncd"), (Rows{"ab  ", "  cd", "    "})) << "LF keeps the column";
+    EXPECT_EQ(e2e::over(blank, "ab\n\rcd"), (Rows{"ab  ", "cd  ", "    "})) << "CR to column 1";
+    EXPECT_EQ(e2e::over(blank, "abcdef"), (Rows{"abcd", "ef  ", "    "})) << "a full row wraps";
+    EXPECT_EQ(e2e::over(blank, "a\n\n\n"), (Rows{"a   ", "    ", "    "}))
+        << "line feeds below the last row write nothing";
+}
+
+// Each text has more rows than the three of the area: it fails, and what
+// fits is written.
+TEST(Harness, OverFailsOnATextTallerThanItsArea) {
+    const Rows blank(3, "    ");
+    Rows got;
+    EXPECT_NONFATAL_FAILURE(got = e2e::over(blank, "a\n\rb\n\rc\n\rd"), "taller than its 3 rows");
+    EXPECT_EQ(got, (Rows{"a   ", "b   ", "c   "}));
+    // Wrapped past the last row.
+    EXPECT_NONFATAL_FAILURE(e2e::over(blank, "abcdefghijklm"), "taller than its 3 rows");
+    EXPECT_NONFATAL_FAILURE(e2e::over(Rows{}, "x"), "taller than its 0 rows");
+}
+
+}  // namespace
