@@ -244,7 +244,7 @@ int load_save() {
             return 0;
         case con::StoreOpen::lock_link:
             to_tell.push_back(fill_in(_("Subor %s "), file_name() + ".lock") +
-                              _("je symbolicka linka") + _(": tento pribeh sa nebude ukladat."));
+                              _("je symbolicky odkaz") + _(": tento pribeh sa nebude ukladat."));
             return 0;
         case con::StoreOpen::ready:
             break;

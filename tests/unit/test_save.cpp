@@ -774,7 +774,7 @@ TEST_F(Save, ALockThatIsALinkIsToldAsSuch) {
     start(" ");
     EXPECT_EQ(riadky(),
               std::vector<std::string>{
-                  "Subor save.lock je symbolicka linka: tento pribeh sa nebude ukladat."});
+                  "Subor save.lock je symbolicky odkaz: tento pribeh sa nebude ukladat."});
     EXPECT_FALSE(je(dir_ + "/elsewhere")) << "never followed";
 }
 
