@@ -35,6 +35,7 @@
 #include "console/cp437.h"
 #include "console/narration.h"
 #include "console/speaker.h"
+#include "console/term_info.h"
 #include "console/term_keys.h"
 #include "console/term_signals.h"
 
@@ -205,7 +206,7 @@ void PlainBackend::finish() {
 Backend* make_plain_backend(const Options& opt) {
     if (!isatty(STDIN_FILENO))
         refuse("standard input is not a terminal (the line mode reads its keys from one)");
-    std::setlocale(LC_CTYPE, "");
+    take_ctype_locale();
     if (!note_found_modes(STDIN_FILENO)) refuse("cannot read the terminal's modes");
     if (!open_wake_pipe()) refuse("cannot create a pipe");
     if (!opt.mute) speaker_start();

@@ -21,9 +21,12 @@
 
 #include <unistd.h>
 
+#include <cctype>
+#include <clocale>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #define NCURSES_NOMACROS
 #include <curses.h>
@@ -119,6 +122,29 @@ std::string cursor_style(int n) {
     if (!ss) return "";
     const char* s = tiparm(ss, n);
     return s ? s : "";
+}
+
+// Takes the character type from the environment's locale. Where the machine
+// never generated that locale (a fresh Debian has only C, C.UTF-8 and POSIX)
+// but its name says UTF-8, the terminal speaks UTF-8 all the same: C.UTF-8.
+void take_ctype_locale() {
+    if (std::setlocale(LC_CTYPE, "") != nullptr) return;
+    std::string name;
+    for (const char* v : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* s = std::getenv(v);
+        if (s != nullptr && *s != '\0') {
+            name = s;
+            break;
+        }
+    }
+    // The codeset, between "." and "@", without case or hyphens.
+    const size_t dot = name.find('.');
+    if (dot == std::string::npos) return;
+    std::string set;
+    for (size_t i = dot + 1; i < name.size() && name[i] != '@'; ++i)
+        if (name[i] != '-')
+            set += static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    if (set == "utf8") std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 }  // namespace con

@@ -30,4 +30,8 @@ std::string without_padding(const char* s);
 // cannot set the style.
 std::string cursor_style(int n);
 
+// Takes the character type from the environment's locale; where the machine
+// never generated it but its name says UTF-8, takes C.UTF-8.
+void take_ctype_locale();
+
 }  // namespace con

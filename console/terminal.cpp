@@ -601,29 +601,6 @@ void TerminalBackend::finish() {
     scr_ = nullptr;
 }
 
-// Takes the character type from the environment's locale. Where the machine
-// never generated that locale (a fresh Debian has only C, C.UTF-8 and POSIX)
-// but its name says UTF-8, the terminal speaks UTF-8 all the same: C.UTF-8.
-void take_ctype_locale() {
-    if (std::setlocale(LC_CTYPE, "") != nullptr) return;
-    std::string name;
-    for (const char* v : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* s = std::getenv(v);
-        if (s != nullptr && *s != '\0') {
-            name = s;
-            break;
-        }
-    }
-    // The codeset, between "." and "@", without case or hyphens.
-    const size_t dot = name.find('.');
-    if (dot == std::string::npos) return;
-    std::string set;
-    for (size_t i = dot + 1; i < name.size() && name[i] != '@'; ++i)
-        if (name[i] != '-')
-            set += static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
-    if (set == "utf8") std::setlocale(LC_CTYPE, "C.UTF-8");
-}
-
 }  // namespace
 
 // Takes over the terminal; on a host that cannot run it prints one line on
