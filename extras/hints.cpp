@@ -506,8 +506,8 @@ const char* record_hint() {
     return kZaznamZiadny;
 }
 
-// The step the story stands at: the first of the road not yet done, and of
-// it the part not yet done.
+// The step the story stands at: the first of the road not yet done, and
+// of it the piece not yet done.
 int step() {
     const short* s = sprava;
     if (koniec == 1) return kVyhra;

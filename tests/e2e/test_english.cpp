@@ -14,7 +14,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -305,14 +304,6 @@ std::string po_en(const char* id) {
     return s;
 }
 
-// Gives the program a state folder of its own, made once for these cases.
-void vlastny_stav() {
-    static char dir[] = "/tmp/kalmir-english-XXXXXX";
-    static const bool made =
-        mkdtemp(dir) != nullptr && std::atexit([] { std::filesystem::remove_all(dir); }) == 0;
-    if (made) setenv("XDG_STATE_HOME", dir, 1);
-}
-
 // `t` padded with blanks to `w` columns.
 std::string do_sirky(const std::string& t, std::size_t w) {
     return t.size() < w ? t + std::string(w - t.size(), ' ') : t;
@@ -321,7 +312,6 @@ std::string do_sirky(const std::string& t, std::size_t w) {
 // F1's help in English: its title and every row where the original's stands,
 // the menu's English keys among them.
 TEST(EnglishAdditions, HelpShowsEveryRowInEnglish) {
-    vlastny_stav();
     const char* const riadky[] = {
         " V menu:  T - telefonovat   Z - telefonny zoznam",
         "          O - odkazy na odkazovaci",
@@ -355,7 +345,6 @@ TEST(EnglishAdditions, HelpShowsEveryRowInEnglish) {
 // F2's empty notebook and F3's first hint at the start, in English; the
 // menu as it was after the hint's window closes.
 TEST(EnglishAdditions, EmptyNotebookAndTheFirstHint) {
-    vlastny_stav();
     const e2e::Run z = hraj(" <F2>");
     EXPECT_NE(z.row(2).find("  Notebook "), std::string::npos) << z.row(2);
     EXPECT_EQ(z.at(5, 11, 70), do_sirky(po_en("   Zapisnik je zatial prazdny."), 70));
@@ -378,7 +367,6 @@ TEST(EnglishAdditions, EmptyNotebookAndTheFirstHint) {
 // The question about a saved story in English: y goes on with it (and so
 // does the original's a), n begins a new one; a bad save is told in English.
 TEST(EnglishAdditions, TheSavedStoryAsksInEnglishAndTakesY) {
-    vlastny_stav();
     char dir[] = "/tmp/kalmir-english-save-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     const std::string save = std::string(dir) + "/save";
@@ -408,7 +396,6 @@ TEST(EnglishAdditions, TheSavedStoryAsksInEnglishAndTakesY) {
 // After an ending the question offers the last menu before it, in English;
 // y takes the player back there.
 TEST(EnglishAdditions, AfterTheEndingTheQuestionOffersTheLastMenu) {
-    vlastny_stav();
     const Road r = played(test::losing_road(test::Language::english));
     char dir[] = "/tmp/kalmir-english-end-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
@@ -428,7 +415,6 @@ TEST(EnglishAdditions, AfterTheEndingTheQuestionOffersTheLastMenu) {
 // the place of the original's warning that every start begins afresh, in
 // both languages and in the same rows; under --classic the warning stands.
 TEST(EnglishAdditions, TheIntroductionSaysWhetherTheStoryKeepsItself) {
-    vlastny_stav();
     const std::string afresh = "   POZOR: hru treba po kazdom\n\r spusteni hrat od zaciatku.";
     const std::string kept =
         "   Pribeh sa uklada sam: po kazdom spusteni\n\r mozes pokracovat tam, kde si skoncil.";
@@ -457,7 +443,6 @@ TEST(EnglishAdditions, TheIntroductionSaysWhetherTheStoryKeepsItself) {
 // assistance is Information, as in the phone book and the hints; names of
 // people and firms stay.
 TEST(EnglishAdditions, TheNotebookNamesItsPlacesInEnglish) {
-    vlastny_stav();
     char name[] = "/tmp/kalmir-english-transcript-XXXXXX";
     const int fd = mkstemp(name);
     ASSERT_GE(fd, 0);

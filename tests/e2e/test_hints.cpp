@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,18 +49,6 @@ constexpr int kX0 = 13, kY0 = 13, kX1 = 67, kY1 = 21;
 constexpr int kZostava = kY1 - 1;
 // Enough Enters to read every hint of a step, then Esc closes.
 const std::string kCitaj = "<F3>" + e2e::rep("<Enter>", 12) + "<Esc>";
-
-// Gives the program (and the game in this process) a state folder of its
-// own, so that nothing it keeps lands in the player's.
-void svoj_stav() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    static char dir[] = "/tmp/kalmir-hints-XXXXXX";
-    if (mkdtemp(dir) == nullptr) return;
-    setenv("XDG_STATE_HOME", dir, 1);
-    std::atexit([] { std::filesystem::remove_all(dir); });
-}
 
 // Columns x0..x1 of row y of a screen.
 std::string text(const con::Screen& s, int y, int x0, int x1) {
@@ -105,7 +92,6 @@ struct Hra {
     test::Recorder vb;
     State koniec{};
     explicit Hra(const std::string& script, const std::string& bez_zapisnika = "") {
-        svoj_stav();
         kalmir::GameOptions o;
         o.no_save = true;
         kalmir::set_game_options(o);
@@ -432,7 +418,6 @@ OknoEn okno_en(const e2e::Run& r) {
 // names a clue not yet shown, the count of what remains reads in English,
 // and every line fits the window.
 TEST(Hints, EnglishHintsNameWhatAnEnglishPlayerTypes) {
-    svoj_stav();
     const std::vector<Usek>& c = road();
     std::string pred;
     for (size_t n = 0; n + 1 < c.size(); ++n) {
@@ -501,7 +486,6 @@ TEST(Hints, TheRoadPlaysTheSameWithEveryHintRead) {
 // The same through the headless run: the same screen, attributes, cursor
 // and log of pauses and tones, byte for byte.
 TEST(Hints, HeadlessRoadWithHintsEndsAsWithout) {
-    svoj_stav();
     std::string bez, s;
     for (const Usek& u : road()) {
         bez += u.keys;
@@ -578,7 +562,6 @@ TEST(Hints, TheDoormanAnsweredRightAtOnceMovesTheHintsOn) {
 // the save: the next start, going on with the story, opens the window at
 // the hint last read, as it stood when the player left.
 TEST(Hints, HintsReadAtTheLastMenuWaitAreSaved) {
-    svoj_stav();
     char dir[] = "/tmp/kalmir-hints-save-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     const std::vector<std::string> save = {"--save", std::string(dir) + "/save"};
@@ -593,7 +576,6 @@ TEST(Hints, HintsReadAtTheLastMenuWaitAreSaved) {
 // thief's account from GUS TREMAINE's line, and the hints open at the
 // transfer, as they did at that menu before the bank was called.
 TEST(Hints, BackBeforeTheEndingTheHintsAreAboutTheTransfer) {
-    svoj_stav();
     char dir[] = "/tmp/kalmir-hints-end-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     const std::vector<std::string> save = {"--save", std::string(dir) + "/save"};
@@ -647,7 +629,6 @@ TEST(Hints, TheEndingsAndTheClassicGame) {
         EXPECT_NE(h.rady().back().find(c.says), std::string::npos) << h.rady().back();
         EXPECT_EQ(h.presahy(), "");
     }
-    svoj_stav();
     e2e::Run classic = e2e::exec_kalmir({"--headless", "--classic", "--keys", " <F3>"});
     EXPECT_FALSE(classic.shows("Napoveda"));
 }

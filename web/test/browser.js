@@ -21,7 +21,7 @@ export const ENGINE = process.env.KALMIR_BROWSER || 'chromium';
 
 let front = null; // the Firefox page that input goes to
 
-// Puppeteer's page with the part of Playwright's page that the tests use.
+// Puppeteer's page with those of Playwright's calls that the tests use.
 // Firefox sends keys and clicks to the tab in front: a page is brought there
 // before its input.
 function asPlaywright(p) {
