@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game for the browser into build/web: kalmir.js and kalmir.wasm
-# (emscripten, Asyncify, -O2) beside the page (web/index.html, *.js, *.css),
+# (emscripten, Asyncify, built for size: -Oz and link-time optimisation, and
+# binaryen's wasm-opt, which em++ runs on the module at -Oz) beside the page (web/index.html, *.js, *.css),
 # its web app manifest and icons, the bitmap font (scripts/web-font.py), and
 # the service worker that keeps all of it for playing offline. The folder then
 # holds everything a static host needs, and nothing else. Installs Debian's
@@ -8,12 +9,13 @@
 # icons) when they are missing, the way setup.sh installs the native tools;
 # the list of sources comes from cmake/sources.cmake (through cmake -P).
 # Objects are kept in build/web-obj and compiled again only when a source or
-# one of its headers changed.
+# one of its headers changed, as many at once as the machine has cores. The
+# module's size, raw and gzipped, is printed with the site's.
 # Usage: scripts/web-build.sh [OUTDIR]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$top/build/web}
-jobs=2
+jobs=$(nproc)
 
 packages=(emscripten node-acorn console-setup-linux librsvg2-bin gettext cmake)
 "$top/scripts/setup.sh" "${packages[@]}"
@@ -24,9 +26,17 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 [ -x /usr/bin/python3 ] && export EMSDK_PYTHON=/usr/bin/python3
 
 version=$(sed -n 's/^project(kalmir VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
-cxxflags=(-std=c++17 -O2 -Wall -Wextra -Wshadow -Wformat=2 -Werror
+# The warnings of every build, errors here.
+if [ -f "$top/cmake/flags.cmake" ]; then
+    mapfile -t warnings < <(cmake -DKALMIR_PRINT=KALMIR_WARNING_FLAGS -P "$top/cmake/flags.cmake")
+else
+    warnings=(-Wall -Wextra -Wshadow -Wformat=2)
+fi
+# Built for size: the module is most of what the first visit downloads, and
+# the game is never short of speed.
+cxxflags=(-std=c++17 -Oz -flto "${warnings[@]}" -Werror
           -I"$top" "-DKALMIR_VERSION=\"$version\"")
-ldflags=(-O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 -sENVIRONMENT=web -sFILESYSTEM=0
+ldflags=(-Oz -flto -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 -sENVIRONMENT=web -sFILESYSTEM=0
          -sEXPORTED_RUNTIME_METHODS=callMain,HEAPU8 -sINITIAL_MEMORY=16MB)
 
 # The browser's sources, as cmake/sources.cmake lists them for every build:
@@ -148,3 +158,4 @@ for f in "${site[@]}" sw.js; do
     gz=$((gz + $(gzip -9 -c "$out/$f" | wc -c)))
 done
 echo "web-build: $out (${#site[@]} files and sw.js, $total bytes, $gz gzipped)"
+echo "web-build: kalmir.wasm $(wc -c <"$out/kalmir.wasm") bytes, $(gzip -9 -c "$out/kalmir.wasm" | wc -c) gzipped"
