@@ -136,7 +136,7 @@ done
 python3 "$top/scripts/web-font.py" "$top" "$out"
 
 # The service worker: its own logic, after the list of every file of the site
-# and a version that changes with any of them, so that a new build replaces
+# with its hash and a version that changes with any of them, so that a new build replaces
 # what browsers keep.
 site=()
 while IFS= read -r f; do
@@ -146,7 +146,15 @@ version=$(cd "$out" && cat "${site[@]}" "$top/web/sw.js" | sha256sum | cut -c1-1
 {
     echo "// Made by scripts/web-build.sh: the files of the site and their version."
     echo "const VERSION = '$version';"
-    printf 'const FILES = [\n    %s\n];\n' "$(printf "'./', "; printf "'%s', " "${site[@]}")"
+    # Each file with the SHA-256 of its bytes, as subresource integrity writes
+    # it; the page's address is index.html.
+    (cd "$out" && python3 -c '
+import base64, hashlib, sys
+print("const FILES = {")
+for name, f in [("./", "index.html")] + [(f, f) for f in sys.argv[1:]]:
+    digest = base64.b64encode(hashlib.sha256(open(f, "rb").read()).digest()).decode()
+    print(f"    \x27{name}\x27: \x27sha256-{digest}\x27,")
+print("};")' "${site[@]}")
     cat "$top/web/sw.js"
 } >"$out/sw.js"
 

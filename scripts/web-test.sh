@@ -58,10 +58,10 @@ rm -rf "$artifacts" "$out/artifacts"
 mkdir -p "$artifacts"
 status=0
 for browser in chromium firefox; do
-    tests=(e2e.test.js page.test.js)
+    tests=(e2e.test.js page.test.js view-*.test.js)
     [ "$browser" = chromium ] && tests+=(app.test.js)
     echo "web-test: $browser"
-    (cd "$testdir" && KALMIR_WEB_URL="http://127.0.0.1:$port/" KALMIR_ARTIFACTS="$artifacts" \
+    (cd "$testdir" && KALMIR_WEB_URL="http://127.0.0.1:$port/" KALMIR_WEB_DIR="$out" KALMIR_ARTIFACTS="$artifacts" \
         KALMIR_BROWSER=$browser CHROMIUM=${CHROMIUM:-/usr/bin/chromium} FIREFOX=${FIREFOX:-/usr/bin/firefox-esr} \
         timeout 300 node --test "${tests[@]}") || status=$?
 done
