@@ -37,6 +37,7 @@
 
 #include "console/backend.h"
 #include "console/console.h"
+#include "console/contrast.h"
 #include "console/cp437.h"
 #include "console/narration.h"
 #include "console/run.h"
@@ -211,4 +212,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE unsigned con_unicode(int c) {
 }
 extern "C" EMSCRIPTEN_KEEPALIVE int con_from_unicode(unsigned u) {
     return con::cp437_from_unicode(static_cast<char32_t>(u));
+}
+
+// The page's colours: the RGB value of PC colour c, and the attribute that a
+// cell of attribute a shows in with the page's high contrast on.
+extern "C" EMSCRIPTEN_KEEPALIVE int con_rgb(int c) { return con::pc_rgb(c); }
+extern "C" EMSCRIPTEN_KEEPALIVE int con_contrast(int a) {
+    return con::contrast_attr(static_cast<unsigned char>(a));
 }

@@ -1,7 +1,8 @@
 /*
  * Colours and glyphs of the terminal backend.
  *
- * Colours: the PC's sixteen by their exact RGB values on a terminal of
+ * Colours: the PC's sixteen (contrast.h: with high contrast on, mapped so
+ * that text stands out) by their exact RGB values on a terminal of
  * direct colour, or as the nearest xterm-256 entries, or as ANSI colours
  * (whose numbers swap blue and red, cyan and yellow), or with eight colours
  * the bright foregrounds as bold; without colours a background shows as
@@ -19,19 +20,13 @@
 
 #include <iterator>
 
+#include "console/contrast.h"
 #include "console/cp437.h"
 
 namespace con {
 
 namespace {
 
-// The nearest xterm-256 entries of the PC's sixteen colours.
-const short kXterm256[] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
-static_assert(std::size(kXterm256) == 16, "one entry per PC colour");
-// The PC's sixteen colours as RGB.
-const int kRgb[] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-                    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-static_assert(std::size(kRgb) == 16, "one value per PC colour");
 constexpr int kDirectBlack = 0x010101;  // numbers below 8 are the terminal's palette
 // The ANSI numbers of the PC's eight dark colours.
 const short kAnsi[] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -56,14 +51,16 @@ Colours colour_scheme(int colours, int pairs) {
 
 // The terminal's colour number for PC colour `pc` (0-15) in scheme `k`.
 int colour_number(Colours k, int pc) {
-    if (k == Colours::direct) return kRgb[pc] < 8 ? kDirectBlack : kRgb[pc];
-    if (k == Colours::xterm256) return kXterm256[pc];
+    if (k == Colours::direct) return pc_rgb(pc) < 8 ? kDirectBlack : pc_rgb(pc);
+    if (k == Colours::xterm256) return xterm_entry(pc);
     if (k == Colours::sixteen) return kAnsi[pc & 7] + (pc & 8);
     return kAnsi[pc & 7];
 }
 
-// How a cell with attribute `attr` shows in scheme `k`.
+// How a cell with attribute `attr` shows in scheme `k`, in high contrast
+// when that is on.
 Look cell_look(unsigned char attr, Colours k) {
+    attr = shown_attr(attr);
     Look l{};
     l.fg = attr & 15;
     l.bg = (attr >> 4) & 7;  // bit 7 (blink) is not shown

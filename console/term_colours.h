@@ -19,7 +19,8 @@ Colours colour_scheme(int colours, int pairs);
 // The terminal's colour number for PC colour `pc` (0-15) in scheme `k`.
 int colour_number(Colours k, int pc);
 
-// How a cell with attribute `attr` shows in scheme `k`: the PC colours of
+// How a cell with attribute `attr` shows in scheme `k` (in high contrast,
+// contrast.h, while that is on): the PC colours of
 // its pair (fg 0-15, bg 0-7; with eight colours fg 0-7), unless `mono`, and
 // whether it is drawn bold or reversed.
 struct Look {

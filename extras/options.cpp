@@ -49,8 +49,10 @@ const con::Option<GameOptions> kOptions[] = {
     {"--transcript", "FILE", set_file<&GameOptions::transcript>,
      "append everything the notebook takes down to FILE"},
     {"--lang", "LL", set_lang, "play in language LL (sk, en; en_GB as en)"},
+    {"--contrast", nullptr, set_switch<&GameOptions::contrast>,
+     "colours in which every text stands out (not with --classic)"},
 };
-static_assert(std::size(kOptions) == 7, "classic, the save's four, transcript and language");
+static_assert(std::size(kOptions) == 8, "classic, the save's four, transcript, language, contrast");
 
 }  // namespace
 

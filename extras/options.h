@@ -19,6 +19,7 @@ struct GameOptions {
     bool no_save = false;    // --no-save: read and write no save
     std::string transcript;  // --transcript FILE: every notebook entry appended there
     std::string lang;        // --lang LL: the language, instead of the locale's
+    bool contrast = false;   // --contrast: colours that make text stand out (not with --classic)
 };
 
 // The game's options in force, and setting them (the command line does).

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/contrast.h"
 #include "console/run.h"
 #include "extras/help.h"
 #include "extras/hints.h"
@@ -100,6 +101,7 @@ int prepare() {
     if (!choose_language())
         con::refuse("--lang " + o.lang + ": there is no catalogue for that language");
     set_size_notice();
+    con::set_high_contrast(o.contrast && !o.classic);  // the original keeps its colours
     if (!o.transcript.empty()) open_transcript_or_exit(o.transcript);
     check_save_target();
     return 0;
