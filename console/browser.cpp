@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "console/backend.h"
 #include "console/console.h"
@@ -52,6 +53,11 @@ namespace {
 EM_JS(void, host_present,
       (const unsigned char* cells, int size, int col, int row, int start, int end),
       { Module.kalmirHost.present(HEAPU8.subarray(cells, cells + size), col, row, start, end); });
+
+// The windows open, bottom first, six numbers each: the text area's left,
+// top, right and bottom, the level, and 1 for a prompt box (else 0).
+EM_JS(void, host_windows, (const int* w, int count),
+      { Module.kalmirHost.windows(Array.from(HEAP32.subarray(w >> 2, (w >> 2) + count * 6))); });
 
 EM_JS(int, host_key, (), { return Module.kalmirHost.key(); });
 
@@ -109,6 +115,7 @@ class BrowserBackend : public Backend {
 
     // Hands the page the narration (narration.h), which its live region
     // tells while the page's screen-reader switch is on.
+    void tell_windows();
     void tell(const std::string& cp437) {
         if (!cp437.empty()) host_narrate(cp437_text(cp437, true).c_str());
     }
@@ -118,13 +125,28 @@ class BrowserBackend : public Backend {
     unsigned char sent_[kRows * kCols * 2] = {};
     int sent_cursor_[4] = {0, 0, 0, 0};
     bool sent_valid_ = false;
+    std::vector<int> sent_windows_;
+    bool sent_windows_valid_ = false;
     int64_t last_yield_ = 0;
 };
 
+// Sends the page the windows open, when they changed since the last present:
+// on a small screen the page shows the part of it that they cover.
+void BrowserBackend::tell_windows() {
+    std::vector<int> w;
+    for (const OpenWindow& o : open_windows())
+        w.insert(w.end(), {o.left, o.top, o.right, o.bottom, o.level, o.prompt ? 1 : 0});
+    if (sent_windows_valid_ && w == sent_windows_) return;
+    sent_windows_ = w;
+    sent_windows_valid_ = true;
+    host_windows(w.data(), static_cast<int>(w.size() / 6));
+}
+
 // Sends the page the cells and the cursor, when anything changed since the
-// last present. With --ascii the line graphics go as + - | =.
+// last present, and the windows. With --ascii the line graphics go as + - | =.
 void BrowserBackend::present(const Screen& s) {
     tell(narrate(s));  // at every present, as the line mode tells it
+    tell_windows();
     unsigned char cells[sizeof sent_];
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kCols; ++c) {

@@ -341,4 +341,13 @@ void tell_prompt() {
     stack.back().prompt = stack.back().typed_into = true;
 }
 
+std::vector<OpenWindow> open_windows() {
+    std::vector<OpenWindow> windows;
+    for (size_t i = 1; i < stack.size(); ++i) {
+        const Win& w = stack[i];
+        windows.push_back({w.left, w.top, w.right, w.bottom, w.level, w.prompt});
+    }
+    return windows;
+}
+
 }  // namespace con

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "console/screen.h"
 
@@ -39,5 +40,18 @@ void narration_cleared(int left, int top, int right, int bottom);
 
 // Back to the state of a fresh start, on or off as it was.
 void narration_reset();
+
+// A window open now, as the window library told it: its text area (screen
+// coordinates), its level (0: drawn without saving, as the menu) and whether
+// it is a prompt box.
+struct OpenWindow {
+    int left, top, right, bottom;
+    int level;
+    bool prompt;
+};
+
+// The windows open now, from the bottom up, the bare screen left out; none
+// while the narration is off.
+std::vector<OpenWindow> open_windows();
 
 }  // namespace con

@@ -12,6 +12,20 @@
  * per colour and size and then copied. The cursor is a blinking element over
  * the canvas, in the colour of the character under it, as on the PC.
  *
+ * A small screen. Where the whole screen would show its letters narrower
+ * than LEGIBLE CSS pixels (a phone), the page shows the part of it that the
+ * windows in use cover, as large as it fits: the window on top, with the
+ * windows beneath it as long as the letters stay LEGIBLE, and with the
+ * window that a pop-up or a prompt box stands in (never the menu under
+ * everything) as long as they stay READABLE. The game tells the page its
+ * open windows (console/browser.cpp). The key bar's "Whole screen" shows
+ * all of it again, and back.
+ *
+ * Colours. The PC's sixteen, or with the high-contrast switch on (remembered,
+ * not with ?classic) each cell in the attribute that console/contrast.cpp
+ * maps it to, in which every text stands out at 4.5:1 or more. Both come
+ * from the game once it is loaded (con_rgb, con_contrast).
+ *
  * The PC's own glyphs. When the site has font.bin (the 8 x 16 dots of each
  * byte's glyph, made by scripts/web-font.py), the cells are drawn from it
  * instead, every dot on whole device pixels, so nothing is blurred. Where the
@@ -56,11 +70,15 @@
 (function () {
     const COLS = 80;
     const ROWS = 25;
-    // The PC's sixteen text colours.
+    // The PC's sixteen text colours, until the game gives them (con_rgb).
     const PALETTE = [
         '#000000', '#0000AA', '#00AA00', '#00AAAA', '#AA0000', '#AA00AA', '#AA5500', '#AAAAAA',
         '#555555', '#5555FF', '#55FF55', '#55FFFF', '#FF5555', '#FF55FF', '#FFFF55', '#FFFFFF',
     ];
+    // Letters at least this wide (CSS pixels) in the windows in use, and at
+    // least this wide in the window that a pop-up stands in.
+    const LEGIBLE = 9;
+    const READABLE = 6.4;
     // A cell's height over its width: 80 columns and 25 rows on a 4:3 monitor.
     const CELL_ASPECT = (3 / 25) / (4 / 80);
     const FONT = '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, "Courier New", monospace';
@@ -97,6 +115,7 @@
     // needs something to delete before the browser tells us about it.
     const SENTINEL = '  ';
     const MUTE_KEY = 'kalmir-mute';
+    const CONTRAST_KEY = 'kalmir-contrast';
 
     const $ = (id) => document.getElementById(id);
     const canvas = $('screen');
@@ -190,23 +209,82 @@
     let dotted = false; // whether the cells are drawn from the font
     let fontSettled = false; // font.bin has come, or will not
 
+    // The whole screen, and the part of it shown: 0-based first column and
+    // row, and how many.
+    const WHOLE = { col: 0, row: 0, cols: COLS, rows: ROWS };
+    let view = WHOLE;
+    let windows = []; // the open windows, bottom first: [left, top, right, bottom, level, prompt]
+    let wholeAsked = false; // the player asked for the whole screen
+
+    // The width of a cell, in device pixels, when `part` fills w x h device pixels.
+    const cellFor = (part, w, h) => Math.max(1, Math.floor(Math.min(w / part.cols, h / part.rows / CELL_ASPECT)));
+
+    // The part of the screen that open window `win` covers with its frame.
+    function framed(win) {
+        const col = Math.max(0, win[0] - 2);
+        const row = Math.max(0, win[1] - 2);
+        return { col, row, cols: Math.min(COLS, win[2] + 1) - col, rows: Math.min(ROWS, win[3] + 1) - row };
+    }
+
+    // The smallest part that holds parts a and b.
+    function joined(a, b) {
+        const col = Math.min(a.col, b.col);
+        const row = Math.min(a.row, b.row);
+        const cols = Math.max(a.col + a.cols, b.col + b.cols) - col;
+        return { col, row, cols, rows: Math.max(a.row + a.rows, b.row + b.rows) - row };
+    }
+
+    // Whether the middle of part a lies within part b.
+    const within = (a, b) =>
+        Math.abs(2 * a.col + a.cols - (2 * b.col + b.cols)) <= b.cols && Math.abs(2 * a.row + a.rows - (2 * b.row + b.rows)) <= b.rows;
+
+    // The part of the screen to show in w x h device pixels: the whole
+    // screen where its letters are LEGIBLE (or the player asked for it),
+    // else the windows in use, as the comment at the top says.
+    function chooseView(w, h) {
+        const legible = (part, least) => cellFor(part, w, h) / dpr >= least;
+        if (wholeAsked || windows.length === 0 || legible(WHOLE, LEGIBLE)) return WHOLE;
+        let part = framed(windows[windows.length - 1]);
+        for (let i = windows.length - 2; i >= 0; i--) {
+            const beneath = framed(windows[i]);
+            const more = joined(part, beneath);
+            const standsIn = windows[i][4] > 0 && within(framed(windows[i + 1]), beneath);
+            if (!legible(more, LEGIBLE) && !(standsIn && legible(more, READABLE))) break;
+            part = more;
+        }
+        return part;
+    }
+
+    // Whether the whole screen would be too small here, so that the key
+    // bar offers it as a choice.
+    function smallScreen() {
+        const area = $('stage').getBoundingClientRect();
+        const d = window.devicePixelRatio || 1;
+        return cellFor(WHOLE, area.width * d, area.height * d) / d < LEGIBLE;
+    }
+
     // Sizes the screen to the space the page leaves it, in whole device
     // pixels per cell, and draws it all again. Until the font has come (or
-    // failed to) the screen stays out of sight: its size depends on it.
+    // failed to) the screen stays out of sight: its size depends on it. The
+    // canvas always holds the whole screen; the monitor shows the part of it
+    // in view.
     function layout() {
         if (!fontSettled) return;
         dpr = window.devicePixelRatio || 1;
+        $('whole').hidden = !smallScreen();
         const area = $('stage').getBoundingClientRect();
         const w = Math.max(1, area.width * dpr);
         const h = Math.max(1, area.height * dpr);
-        cw = Math.max(1, Math.floor(Math.min(w / COLS, h / ROWS / CELL_ASPECT)));
+        view = chooseView(w, h);
+        cw = cellFor(view, w, h);
         chh = Math.max(1, Math.round(cw * CELL_ASPECT));
-        while (chh * ROWS > h && cw > 1) {
+        while (chh * view.rows > h && cw > 1) {
             cw -= 1;
             chh = Math.max(1, Math.round(cw * CELL_ASPECT));
         }
-        // Square dots, unless that leaves the screen much narrower than the 4:3 grid.
-        dot = font ? Math.floor(Math.min(w / (COLS * FONT_W), h / (ROWS * FONT_H))) : 0;
+        // Square dots, unless that leaves the screen much narrower than the
+        // 4:3 grid, or a part of it in view (whose letters must stay as large).
+        dot = font && view === WHOLE ? Math.floor(Math.min(w / (COLS * FONT_W), h / (ROWS * FONT_H))) : 0;
         if (dot >= 1 && FONT_W * dot >= SQUARE_DOTS_AT_LEAST * cw) {
             cw = FONT_W * dot;
             chh = FONT_H * dot;
@@ -218,6 +296,11 @@
         canvas.height = chh * ROWS;
         canvas.style.width = canvas.width / dpr + 'px';
         canvas.style.height = canvas.height / dpr + 'px';
+        canvas.style.marginLeft = (-view.col * cw) / dpr + 'px';
+        canvas.style.marginTop = (-view.row * chh) / dpr + 'px';
+        const monitor = $('monitor');
+        monitor.style.width = (view.cols * cw) / dpr + 'px';
+        monitor.style.height = (view.rows * chh) / dpr + 'px';
         fontPx = Math.max(1, Math.round(chh * 0.72));
         const probe = document.createElement('canvas').getContext('2d');
         probe.font = fontPx + 'px ' + FONT;
@@ -225,8 +308,37 @@
         glyphs = new Map();
         drawn.fill(-1);
         draw();
-        $('monitor').style.visibility = 'visible';
+        monitor.style.visibility = 'visible';
     }
+
+    // The game's windows changed: the part in view follows them.
+    function windowsChanged(list) {
+        const next = [];
+        for (let i = 0; i + 5 < list.length; i += 6) next.push(list.slice(i, i + 6));
+        windows = next;
+        if (!fontSettled) return;
+        const area = $('stage').getBoundingClientRect();
+        const d = window.devicePixelRatio || 1;
+        const part = chooseView(Math.max(1, area.width * d), Math.max(1, area.height * d));
+        if (part.col !== view.col || part.row !== view.row || part.cols !== view.cols || part.rows !== view.rows) layout();
+    }
+
+    // The high-contrast switch: on, every cell shows in its contrast_attr.
+    const contrastSwitch = $('contrast');
+    let contrastTable = null; // attribute -> the attribute it shows in, once the game is loaded
+    let palette = PALETTE;
+    const contrastOffered = !params.has('classic');
+    contrastSwitch.checked = contrastOffered && remembered(CONTRAST_KEY) === 'on';
+    $('contrast-switch').hidden = !contrastOffered;
+    contrastSwitch.addEventListener('change', () => {
+        remember(CONTRAST_KEY, contrastSwitch.checked ? 'on' : 'off');
+        glyphs = new Map();
+        drawn.fill(-1);
+        draw();
+    });
+
+    // The attribute that cell attribute `attr` shows in.
+    const shownAttr = (attr) => (contrastTable && contrastSwitch.checked ? contrastTable[attr] : attr);
 
     // Draws the cells that changed since the last frame, and the cursor.
     function draw() {
@@ -238,8 +350,8 @@
             const x = (i % COLS) * cw;
             const y = Math.floor(i / COLS) * chh;
             const ch = cells[2 * i];
-            const attr = cells[2 * i + 1];
-            ctx.fillStyle = PALETTE[(attr >> 4) & 7]; // bit 7, blink, is not shown
+            const attr = shownAttr(cells[2 * i + 1]);
+            ctx.fillStyle = palette[(attr >> 4) & 7]; // bit 7, blink, is not shown
             ctx.fillRect(x, y, cw, chh);
             if (ch !== 0 && ch !== 32 && ch !== 255) ctx.drawImage(glyph(ch, attr & 15), x, y);
         }
@@ -268,12 +380,12 @@
         const line = (n) => (n * chh) / 16;
         const top = (cursor.row - 1) * chh + Math.floor(line(cursor.start ? 2 * cursor.start + 1 : 0));
         const bottom = (cursor.row - 1) * chh + Math.ceil(line(2 * cursor.end + 1));
-        const attr = cells[2 * ((cursor.row - 1) * COLS + cursor.col - 1) + 1];
-        cursorBox.style.left = ((cursor.col - 1) * cw) / dpr + 'px';
-        cursorBox.style.top = top / dpr + 'px';
+        const attr = shownAttr(cells[2 * ((cursor.row - 1) * COLS + cursor.col - 1) + 1]);
+        cursorBox.style.left = ((cursor.col - 1 - view.col) * cw) / dpr + 'px';
+        cursorBox.style.top = (top - view.row * chh) / dpr + 'px';
         cursorBox.style.width = cw / dpr + 'px';
         cursorBox.style.height = Math.max(1, bottom - top) / dpr + 'px';
-        cursorBox.style.background = PALETTE[attr & 15];
+        cursorBox.style.background = palette[attr & 15];
         cursorBox.hidden = false;
     }
 
@@ -286,7 +398,7 @@
         g.width = cw;
         g.height = chh;
         const c = g.getContext('2d');
-        c.fillStyle = PALETTE[fg];
+        c.fillStyle = palette[fg];
         if (dotted && font[256 * FONT_H + ch]) drawDots(c, ch);
         else if (ch >= 0xb3 && ch <= 0xda) drawLines(c, LINES[ch - 0xb3]);
         else if (ch >= 0xb0 && ch <= 0xb2) drawShade(c, ch - 0xaf);
@@ -616,6 +728,8 @@
         if (catalogue) Module.HEAPU8.set(catalogue, Module._kalmir_catalogue(catalogue.length));
         unicode = [];
         for (let c = 0; c < 256; c++) unicode.push(String.fromCodePoint(Module._con_unicode(c)));
+        palette = PALETTE.map((_, c) => '#' + Module._con_rgb(c).toString(16).padStart(6, '0'));
+        contrastTable = Uint8Array.from({ length: 256 }, (_, a) => Module._con_contrast(a));
         glyphs = new Map();
         drawn.fill(-1);
         state = 'ready';
@@ -666,6 +780,9 @@
         },
         tone(hz) {
             sound.tone(hz);
+        },
+        windows(list) {
+            windowsChanged(list);
         },
         // The game is over; a game that refused to start says why.
         finish(refusal) {
@@ -798,6 +915,11 @@
         else typing.focus({ preventScroll: true });
     });
     muteButton.addEventListener('click', () => sound.setMuted(!sound.muted));
+    $('whole').addEventListener('click', () => {
+        wholeAsked = !wholeAsked;
+        $('whole').setAttribute('aria-pressed', wholeAsked ? 'true' : 'false');
+        layout();
+    });
     sound.showSwitch();
 
     if (window.ResizeObserver) new ResizeObserver(layout).observe($('stage'));
@@ -845,7 +967,7 @@
         frequency: sound.osc ? sound.osc.frequency.value : 0,
         level: sound.gain ? sound.gain.gain.value : 0,
     });
-    window.kalmirGeometry = () => ({ cellWidth: cw, cellHeight: chh, pixelRatio: dpr, font: dotted, dot });
+    window.kalmirGeometry = () => ({ cellWidth: cw, cellHeight: chh, pixelRatio: dpr, font: dotted, dot, view: { ...view } });
     window.kalmirAnnounced = () => $('announce').textContent;
     window.kalmirReadout = () => ($('readout').hidden ? null : $('readout').textContent);
 })();

@@ -4,12 +4,14 @@
  * KALMIR_BROWSER ("chromium", the default, or "firefox").
  *
  * The tests are written against Playwright's page: goto, reload, evaluate,
- * waitForFunction, keyboard (press, type, insertText), click, focus,
+ * waitForFunction, keyboard (press, type, insertText), click, tap, focus,
+ * setViewportSize,
  * getAttribute, locator(selector) with textContent, isVisible and
  * getAttribute, screenshot, addInitScript, on(...) for pageerror, console,
  * request and requestfailed, and close. For Firefox a small page of the same shape
- * stands over puppeteer's. A page of either opens at a given viewport and
- * with given languages (navigator.languages), which the page follows.
+ * stands over puppeteer's. A page of either opens at a given viewport (and
+ * pixel ratio, touch and mobile, as a phone has them) and with given
+ * languages (navigator.languages), which the page follows.
  *
  * Environment: KALMIR_BROWSER, CHROMIUM (/usr/bin/chromium by default),
  * FIREFOX (/usr/bin/firefox-esr by default).
@@ -44,6 +46,8 @@ function asPlaywright(p) {
                 }),
         },
         click: (selector) => inFront(() => p.click(selector)),
+        tap: (selector) => inFront(() => p.tap(selector)),
+        setViewportSize: (size) => p.setViewport({ ...p.viewport(), ...size }),
         focus: (selector) => inFront(() => p.focus(selector)),
         getAttribute: (selector, name) => p.$eval(selector, (e, n) => e.getAttribute(n), name),
         locator: (selector) => ({
@@ -77,11 +81,11 @@ export async function launch() {
         return {
             // Each page in a context of its own, with storage of its own, as
             // Playwright's browser.newPage gives it.
-            async newPage({ viewport, locale }) {
+            async newPage({ viewport, locale, deviceScaleFactor = 1, hasTouch = false, isMobile = false }) {
                 const context = await browser.createBrowserContext();
                 const p = await context.newPage();
                 p.once('close', () => context.close().catch(() => {}));
-                await p.setViewport(viewport);
+                await p.setViewport({ ...viewport, deviceScaleFactor, hasTouch, isMobile });
                 // The languages the page reads; Firefox takes no locale per page.
                 const languages = [locale, locale.split('-')[0]];
                 await p.evaluateOnNewDocument((l) => {
