@@ -4,9 +4,9 @@
  *
  * Stack[0] is the bare screen (level -1, no title); every other window has
  * the level of the window library's stack at which it was drawn (0 for one
- * drawn without saving what it covers, such as a menu that stays under every
- * pop-up). Only the top window is read at a present: nothing can be written
- * into a window that another covers.
+ * drawn without saving what it covers, one that stays under every pop-up).
+ * Only the top window is read at a present: nothing can be written into a
+ * window that another covers.
  *
  * What is told:
  * - A window not told yet: its title (where the frame still shows it and no
@@ -17,12 +17,12 @@
  * - A window cleared (clrscr) after it took a key: the player turned a
  *   page, and the new one is told whole, its title first again, so that the
  *   ear hears where one page ends and the next begins. Cleared and written
- *   again without a key (a line redrawing its heading after a question), it
+ *   again without a key (a window redrawing its heading after a question), it
  *   is told by what changed, as below.
  * - A window told before: the rows that changed since. A window whose rows
  *   moved up or down (a list scrolled) tells only the rows that came in. A
- *   row that grew where the cursor stands (the player's typing, the digits
- *   dialled) is continued on the open line, and a row that shrank there (a
+ *   row that grew where the cursor stands (the player's typing, digits typed
+ *   one by one) is continued on the open line, and a row that shrank there (a
  *   Backspace) is told again on a line of its own, what remains of it.
  * - A window uncovered after a pop-up that took a key closed: what waits
  *   there is told again. A window drawn without saving (level 0) by its

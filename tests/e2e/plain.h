@@ -54,9 +54,10 @@ Told told_of(const test::Road& r, Text text) {
     return t;
 }
 
-// The line mode's cues of a wait for typing, in both languages.
-const std::string kTypingCues[] = {"(cislice)", "(odpoved a Enter)", "(digits)",
-                                   "(an answer and Enter)"};
+// The line mode's cues of a wait for typing (digits, an answer, yes or no),
+// in both languages.
+const std::string kTypingCues[] = {"(cislice)", "(odpoved a Enter)",     "(a alebo n)",
+                                   "(digits)",  "(an answer and Enter)", "(y or n)"};
 
 // The narration's lines and the log of a headless run with --plain.
 struct Heard {
