@@ -54,7 +54,7 @@ void TermLoop::deliver(int code, int scan) {
 void TermLoop::suspend() {
     if (tone_hz_) {
         // The sound card fades the tone out over its next buffers; a process
-        // stopped before then would leave the last buffer ringing as a click.
+        // stopped before then would leave the last buffer sounding as a click.
         speaker_tone(0);
         timespec fade{0, 15 * 1000 * 1000};
         nanosleep(&fade, nullptr);
