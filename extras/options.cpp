@@ -58,8 +58,7 @@ const con::Option<GameOptions> kOptions[] = {
     {"--transcript", "FILE", set_file<&GameOptions::transcript>,
      "append everything the notebook takes down to FILE"},
     {"--lang", "LL", set_lang, "play in language LL (sk, en; en_GB as en)"},
-    {"--braille", "N", set_braille,
-     "wrap the lines of --plain at N cells (braille: often 40)"},
+    {"--braille", "N", set_braille, "wrap the lines of --plain at N cells (braille: often 40)"},
 };
 static_assert(std::size(kOptions) == 8,
               "classic, the save's four, transcript, language and braille");
