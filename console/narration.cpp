@@ -249,19 +249,36 @@ void tell_rows(const std::vector<std::string>& rows) {
     }
 }
 
+// Where the foot of `rows` begins: the rows after the last blank row that
+// follows text (a window's key help), or rows.size() for none.
+size_t foot_of(const std::vector<std::string>& rows) {
+    size_t foot = rows.size(), blank_after_text = rows.size();
+    bool text = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].empty() && text) blank_after_text = i;
+        if (!rows[i].empty() && blank_after_text < i) foot = blank_after_text + 1;
+        text = text || !rows[i].empty();
+    }
+    return foot;
+}
+
 // Tells window w as it stands: the title when `title`, then every row, or
 // when `rows` is false none; blank rows at most one at a time, none at the
-// ends.
-void tell_whole(const Screen& s, Win& w, bool title, bool rows) {
+// ends. Rows of the foot that stand as on the page `before` are not told
+// again.
+void tell_whole(const Screen& s, Win& w, bool title, bool rows,
+                const std::vector<std::string>* before = nullptr) {
     const std::vector<std::string> now = rows_of(s, w);
     if (title && title_shows(s, w) && !repeated(w.title, now)) line(w.title);
     if (rows) {
         bool gap = false, any = false;
+        const size_t foot = foot_of(now);
         for (size_t i = 0; i < now.size(); ++i) {
             if (now[i].empty()) {
                 gap = any;
                 continue;
             }
+            if (before && i >= foot && i < before->size() && now[i] == (*before)[i]) continue;
             if (gap) line("");
             gap = false;
             any = true;
@@ -405,7 +422,8 @@ void settle(const Screen& s) {
         tell_whole(s, w, true, true);
     } else if (w.cleared) {
         end_line();
-        tell_whole(s, w, true, true);  // a new page: every row of it, under its title
+        const std::vector<std::string> before = w.rows;
+        tell_whole(s, w, true, true, &before);  // a new page, under its title; its key help once
     } else if (uncovered && dismissed) {
         tell_waiting(s, w, false);
     } else {

@@ -278,6 +278,20 @@ void two_messages() {
     wclose();
 }
 
+// Pages of advice in one window, the keys named at its foot on each.
+void pages_with_keys() {
+    wopens(5, 4, 75, 12, 0x1F, 0x1E, 6, "Napoveda");
+    for (const char* t :
+         {"\n Zavolaj Informacie.", "\n Opytaj sa na RUPERTA.", "\n Zapis si cislo."}) {
+        clrscr();
+        cprintf("%s", t);
+        gotoxy(1, 8);
+        cprintf(" Enter: dalsia rada    Esc: spat");
+        if (getch() == 27) break;
+    }
+    wclose();
+}
+
 // A story resumed: where it stands is said once the menu waits.
 void resumed() {
     narration_say("Rupert Slade: Ahoj Roy,");
@@ -360,6 +374,9 @@ const Case kCases[] = {
     {"SecondMessageUnderItsTitle", two_messages, "  ",
      "Odkaz\nAhoj Roy,\nzavolaj mi.\nRUPERT\n(key)\nOdkaz\n"
      "Ahoj Roy, ak ti to pomoze:\nUE 06506839\nMILAN\n(key)\n"},
+    {"KeyHelpOfAPageToldOncePerOpening", pages_with_keys, "<Enter><Enter><Esc>",
+     "Napoveda\nZavolaj Informacie.\n\nEnter: dalsia rada    Esc: spat\n(key)\n"
+     "Napoveda\nOpytaj sa na RUPERTA.\n(key)\nNapoveda\nZapis si cislo.\n(key)\n"},
     {"ResumedStorySaysWhereItStands", resumed, " ",
      "Mozes urobit\nT - Telefonovat\nO - Pozriet na odkaz\nRupert Slade: Ahoj Roy,\n"
      "(key)\n"},
