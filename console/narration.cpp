@@ -16,7 +16,9 @@
  *   is told when the next one opens, while its text still shows whole.
  * - A window cleared (clrscr) after it took a key: the player turned a
  *   page, and the new one is told whole, its title first again, so that the
- *   ear hears where one page ends and the next begins. Cleared and written
+ *   ear hears where one page ends and the next begins; the rows of its foot
+ *   (after its last blank row: the window's key help) that stand as on the
+ *   page before are not told again. Cleared and written
  *   again without a key (a window redrawing its heading after a question), it
  *   is told by what changed, as below.
  * - A window told before: the rows that changed since. A window whose rows
@@ -35,7 +37,11 @@
  * At each wait for a key, after the text, the cue for the kind of wait
  * (narration.h), once: again only when something else was told meanwhile.
  * A window that took a key and waits again with nothing told meanwhile (a
- * key it does not take) is told whole again. The keys that answer and would
+ * key it does not take) is told whole again, unless the player types into
+ * it. A window the program tells in words of its own (narration_quiet) has
+ * neither its rows nor a cue told. The words the program says are told at
+ * the next wait, after the text and before the cue. With a width set, the
+ * output is wrapped as it is written. The keys that answer and would
  * leave no trace are echoed: the key at a yes-or-no question, Esc at a
  * question as the empty answer.
  *
