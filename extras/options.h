@@ -20,6 +20,7 @@ struct GameOptions {
     std::string transcript;  // --transcript FILE: every notebook entry appended there
     std::string lang;        // --lang LL: the language, instead of the locale's
     bool contrast = false;   // --contrast: colours that make text stand out (not with --classic)
+    int braille = 0;         // --braille N: the line mode's lines wrapped at N cells
 };
 
 // The game's options in force, and setting them (the command line does).

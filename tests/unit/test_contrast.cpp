@@ -24,7 +24,7 @@
 #include "extras/start.h"
 #include "tests/support/in_process.h"
 #include "tests/support/road.h"
-#include "tests/unit/recorder.h"
+#include "tests/support/recorder.h"
 
 namespace {
 
