@@ -2,8 +2,10 @@
 # Builds the page, serves it on a free port of this machine, and plays it end
 # to end in headless Chromium (web/test, Playwright), then the same page tests
 # in headless Firefox (Debian's firefox-esr through WebDriver BiDi,
-# puppeteer-core); the app's own test (its service worker offline, the full
-# screen) runs in Chromium only. Exits non-zero when a test fails. Needs no
+# puppeteer-core), with the tests of its views (view-*.test.js: a phone, high
+# contrast, the first visit's downloads, which these count on a server of
+# their own over the built folder); the app's own test (its service worker
+# offline, the full screen) runs in Chromium only. Exits non-zero when a test fails. Needs no
 # terminal and no standard input, so CI can run it. Installs Chromium and
 # Firefox (and npm, when there is none) the way setup.sh installs packages;
 # the tests' own npm packages come from web/test/package-lock.json.
@@ -57,8 +59,10 @@ fi
 rm -rf "$artifacts" "$out/artifacts"
 mkdir -p "$artifacts"
 status=0
+# The page's views: the phone, high contrast, the first visit's downloads.
+mapfile -t views < <(cd "$testdir" && ls view-*.test.js)
 for browser in chromium firefox; do
-    tests=(e2e.test.js page.test.js view-*.test.js)
+    tests=(e2e.test.js page.test.js "${views[@]}")
     [ "$browser" = chromium ] && tests+=(app.test.js)
     echo "web-test: $browser"
     (cd "$testdir" && KALMIR_WEB_URL="http://127.0.0.1:$port/" KALMIR_WEB_DIR="$out" KALMIR_ARTIFACTS="$artifacts" \
