@@ -13,9 +13,13 @@
  * pixel ratio, touch and mobile, as a phone has them) and with given
  * languages (navigator.languages), which the page follows.
  *
+ * waitFor(page, fn, arg, what) waits, as the tests do, until fn (run in the
+ * page) is true, and fails with the screen as it was when it never is.
+ *
  * Environment: KALMIR_BROWSER, CHROMIUM (/usr/bin/chromium by default),
  * FIREFOX (/usr/bin/firefox-esr by default).
  */
+import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
 import puppeteer from 'puppeteer-core';
 
@@ -105,4 +109,17 @@ export async function launch() {
         newPage: (options) => browser.newPage(options),
         close: () => browser.close(),
     };
+}
+
+const WAIT = 15000; // ms any one step may take
+
+// Waits until `fn` (run in the page) is true; on a timeout the error shows
+// the screen as it was.
+export async function waitFor(page, fn, arg, what) {
+    try {
+        await page.waitForFunction(fn, arg, { timeout: WAIT, polling: 20 });
+    } catch (e) {
+        const rows = await page.evaluate(() => window.kalmirScreen()).catch(() => []);
+        assert.fail(`${what} within ${WAIT} ms; the screen:\n${rows.join('\n')}`);
+    }
 }

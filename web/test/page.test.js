@@ -11,10 +11,9 @@
  */
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch } from './browser.js';
+import { launch, waitFor } from './browser.js';
 
 const URL = process.env.KALMIR_WEB_URL || 'http://127.0.0.1:8000/';
-const WAIT = 15000; // ms any one step may take
 const SPEED = 20;
 
 const INTRO_TITLE = [2, '        ║                    KALMIR                              ║              '];
@@ -33,17 +32,6 @@ async function open(width, height) {
         if (m.type() === 'error') problems.push(`console: ${m.text()}`);
     });
     return page;
-}
-
-// Waits until `fn` (run in the page) is true; on a timeout the error shows
-// the screen as it was.
-async function waitFor(page, fn, arg, what) {
-    try {
-        await page.waitForFunction(fn, arg, { timeout: WAIT, polling: 20 });
-    } catch (e) {
-        const rows = await page.evaluate(() => window.kalmirScreen()).catch(() => []);
-        assert.fail(`${what} within ${WAIT} ms; the screen:\n${rows.join('\n')}`);
-    }
 }
 
 // Waits until every [row, text] pair stands on the screen.

@@ -24,11 +24,10 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { ENGINE, launch } from './browser.js';
+import { ENGINE, launch, waitFor } from './browser.js';
 
 const URL = process.env.KALMIR_WEB_URL || 'http://127.0.0.1:8000/';
 const ARTIFACTS = join(process.env.KALMIR_ARTIFACTS || 'artifacts', ENGINE);
-const WAIT = 15000; // ms any one step may take
 const SPEED = 20;
 
 // The windows of the first call: where each stands with its frame (columns
@@ -56,17 +55,6 @@ before(async () => {
 after(async () => {
     if (browser) await browser.close();
 });
-
-// Waits until `fn` (run in the page) is true; on a timeout the error shows
-// the screen as it was.
-async function waitFor(page, fn, arg, what) {
-    try {
-        await page.waitForFunction(fn, arg, { timeout: WAIT, polling: 20 });
-    } catch (e) {
-        const rows = await page.evaluate(() => window.kalmirScreen()).catch(() => []);
-        assert.fail(`${what} within ${WAIT} ms; the screen:\n${rows.join('\n')}`);
-    }
-}
 
 // Waits until row [n, text] begins with text, and the page has drawn it.
 async function waitForRow(page, [n, text], what) {
