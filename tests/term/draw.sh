@@ -4,7 +4,8 @@
 # PC's colours as 256-, 16- and 8-colour terminals get them; frames fall back
 # to ASCII where Unicode cannot be used or --ascii asks for it; a key that
 # changes nothing on the screen sends nothing to the terminal; the cursor is
-# hidden, shown and styled as the game asks.
+# hidden, shown and styled as the game asks; --contrast draws in colours
+# that stand out, but not with --classic.
 source "$(dirname "$0")/tmux.bash" "$1"
 
 # The model of a headless run of KEYS with its attributes, in FILE.
@@ -183,3 +184,27 @@ keys a
 check_restored "tmux-256color"
 tail -c 200 "$TDIR/cursor.out" | grep -qF $'\e[0 q' || fail "the terminal's own cursor style did not come back"
 pass "the cursor is hidden and shown as asked, underlined, and its style given back"
+
+# High contrast: the introduction's yellow title and red frame on green come
+# in black, the one colour that stands out on green; --classic keeps the
+# original's colours, --contrast or not.
+#   session | options              | title's and frame's foreground
+contrasts=(
+    "plainc   |                      | 38;5;227 | 38;5;124"
+    "contr    | --contrast           | 38;5;16  | 38;5;16"
+    "classicc | --contrast --classic | 38;5;227 | 38;5;124"
+)
+for c in "${contrasts[@]}"; do
+    IFS='|' read -r name opts title frame <<<"$c"
+    read -r name <<<"$name"
+    read -r title <<<"$title"
+    read -r frame <<<"$frame"
+    read -r opts <<<"$opts" || true
+    what=${opts:-no option}
+    # shellcheck disable=SC2086
+    start "$name" 80 24 TERM=screen-256color -- --mute $opts
+    wait_for "KALMIR" "$what: no introduction"
+    wait_until "$what: the title is not drawn in $title on green" has_sgr 2 30 "fg=$title" "bg=48;5;34"
+    has_sgr 1 9 "fg=$frame" "bg=48;5;34" || fail "$what: the frame is $(cell_sgr 1 9), not $frame on green"
+done
+pass "--contrast draws the introduction in black on green, --classic in the original's colours"
