@@ -19,9 +19,9 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
+import { waitFor as waitUntil } from './browser.js';
 
 const URL = process.env.KALMIR_WEB_URL || 'http://127.0.0.1:8000/';
-const WAIT = 15000; // ms any one step may take
 const SPEED = 20;
 
 let profile; // a browser profile of its own: a private window never offers to install
@@ -38,16 +38,9 @@ const MENU = [
 
 const screen = () => page.evaluate(() => window.kalmirScreen());
 
-// Waits until `fn` (run in the page) is true; on a timeout the error shows
-// the screen as it was.
-async function waitFor(fn, arg, what) {
-    try {
-        await page.waitForFunction(fn, arg, { timeout: WAIT, polling: 20 });
-    } catch (e) {
-        const rows = await screen().catch(() => []);
-        assert.fail(`${what} within ${WAIT} ms; the screen:\n${rows.join('\n')}`);
-    }
-}
+// Waits until `fn` (run in the page, async or not) is true; on a timeout the
+// error shows the screen as it was.
+const waitFor = (fn, arg, what) => waitUntil(page, fn, arg, what);
 
 // Waits until every [row, text] pair stands on the screen.
 function waitForRows(pairs, what) {

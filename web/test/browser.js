@@ -14,7 +14,8 @@
  * languages (navigator.languages), which the page follows.
  *
  * waitFor(page, fn, arg, what) waits, as the tests do, until fn (run in the
- * page) is true, and fails with the screen as it was when it never is.
+ * page, async or not) is true, and fails with the screen as it was when it
+ * never is.
  *
  * Environment: KALMIR_BROWSER, CHROMIUM (/usr/bin/chromium by default),
  * FIREFOX (/usr/bin/firefox-esr by default).
@@ -113,13 +114,17 @@ export async function launch() {
 
 const WAIT = 15000; // ms any one step may take
 
-// Waits until `fn` (run in the page) is true; on a timeout the error shows
-// the screen as it was.
+// Waits until `fn` (run in the page, and awaited there: it may be async) is
+// true; on a timeout the error shows the screen as it was. It polls from
+// here, as Playwright's waitForFunction takes the promise of an async `fn`
+// for true at once; a page that is loading anew is asked again.
 export async function waitFor(page, fn, arg, what) {
-    try {
-        await page.waitForFunction(fn, arg, { timeout: WAIT, polling: 20 });
-    } catch (e) {
-        const rows = await page.evaluate(() => window.kalmirScreen()).catch(() => []);
-        assert.fail(`${what} within ${WAIT} ms; the screen:\n${rows.join('\n')}`);
+    const until = Date.now() + WAIT;
+    for (;;) {
+        if (await page.evaluate(fn, arg).catch(() => false)) return;
+        if (Date.now() > until) break;
+        await new Promise((resolve) => setTimeout(resolve, 20));
     }
+    const rows = await page.evaluate(() => window.kalmirScreen()).catch(() => []);
+    assert.fail(`${what} within ${WAIT} ms; the screen:\n${rows.join('\n')}`);
 }
