@@ -17,9 +17,10 @@
  * windows in use cover, as large as it fits: the window on top, with the
  * windows beneath it as long as the letters stay LEGIBLE, and with the
  * window that a pop-up or a prompt box stands in (never the menu under
- * everything) as long as they stay READABLE. The game tells the page its
- * open windows (console/browser.cpp). The key bar's "Whole screen" shows
- * all of it again, and back.
+ * everything) as long as they stay READABLE. A window too wide to be
+ * READABLE across shows READABLE and pans sideways with a swipe. The game
+ * tells the page its open windows (console/browser.cpp). The key bar's
+ * "Whole screen" shows all of it again, and back.
  *
  * Colours. The PC's sixteen, or with the high-contrast switch on (remembered,
  * not with ?classic) each cell in the attribute that console/contrast.cpp
@@ -215,6 +216,7 @@
     let view = WHOLE;
     let windows = []; // the open windows, bottom first: [left, top, right, bottom, level, prompt]
     let wholeAsked = false; // the player asked for the whole screen
+    let pan = false; // the part in view is wider than the stage, and pans sideways
 
     // The width of a cell, in device pixels, when `part` fills w x h device pixels.
     const cellFor = (part, w, h) => Math.max(1, Math.floor(Math.min(w / part.cols, h / part.rows / CELL_ASPECT)));
@@ -277,6 +279,11 @@
         const h = Math.max(1, area.height * dpr);
         view = chooseView(w, h);
         cw = cellFor(view, w, h);
+        // A window too wide to be READABLE across (the notebook, upright)
+        // shows READABLE and pans sideways, where its height still fits.
+        const readable = Math.ceil(READABLE * dpr);
+        pan = view !== WHOLE && cw < readable && Math.round(readable * CELL_ASPECT) * view.rows <= h;
+        if (pan) cw = readable;
         chh = Math.max(1, Math.round(cw * CELL_ASPECT));
         while (chh * view.rows > h && cw > 1) {
             cw -= 1;
@@ -299,8 +306,10 @@
         canvas.style.marginLeft = (-view.col * cw) / dpr + 'px';
         canvas.style.marginTop = (-view.row * chh) / dpr + 'px';
         const monitor = $('monitor');
-        monitor.style.width = (view.cols * cw) / dpr + 'px';
+        monitor.style.width = Math.min(view.cols * cw, w) / dpr + 'px';
         monitor.style.height = (view.rows * chh) / dpr + 'px';
+        monitor.style.overflowX = pan ? 'auto' : 'hidden';
+        monitor.scrollLeft = 0;
         fontPx = Math.max(1, Math.round(chh * 0.72));
         const probe = document.createElement('canvas').getContext('2d');
         probe.font = fontPx + 'px ' + FONT;
@@ -967,7 +976,7 @@
         frequency: sound.osc ? sound.osc.frequency.value : 0,
         level: sound.gain ? sound.gain.gain.value : 0,
     });
-    window.kalmirGeometry = () => ({ cellWidth: cw, cellHeight: chh, pixelRatio: dpr, font: dotted, dot, view: { ...view } });
+    window.kalmirGeometry = () => ({ cellWidth: cw, cellHeight: chh, pixelRatio: dpr, font: dotted, dot, view: { ...view, pan } });
     window.kalmirAnnounced = () => $('announce').textContent;
     window.kalmirReadout = () => ($('readout').hidden ? null : $('readout').textContent);
 })();

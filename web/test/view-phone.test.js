@@ -6,13 +6,14 @@
  * Each way the phone is held, the first call is played with taps on the
  * screen and the key bar and with text from the on-screen keyboard (the
  * hidden text field): the introduction, the menu, directory assistance asked
- * for RUPERT SLADE, his message on the answering machine, and his line,
- * which asks for its password. At each window the width of a letter on the
+ * for RUPERT SLADE, his message on the answering machine, the notebook, and
+ * his line, which asks for its password. At each window the width of a letter on the
  * screen is measured in CSS pixels (the canvas's width over 80 columns):
  * at least 9 in the menu's window and in a line's, at least 6.4 in the
  * introduction's and in the others; and the window stands whole within the
- * part of the screen shown, within the phone's screen, clear of the key
- * bar. Held sideways no letter is narrower than upright. The key bar's
+ * part of the screen shown (one wider than the phone, as the notebook
+ * upright, from end to end as a swipe pans it), within the phone's screen,
+ * clear of the key bar. Held sideways no letter is narrower than upright. The key bar's
  * "Whole screen" shows all 80 columns and gives the window back; and with
  * the on-screen keyboard up (a screen 450 pixels high) the screen still
  * stands clear of the key bar. Screenshots of each way are kept.
@@ -40,6 +41,7 @@ const WINDOWS = {
     answer: { cols: [9, 61], rows: [4, 11], row: [9, '        ║ RUPERT SLADE '], least: 6.4 },
     message: { cols: [5, 52], rows: [5, 15], row: [5, '    ┌───────────────────  Odkaz '], least: 6.4 },
     line: { cols: [24, 66], rows: [5, 21], row: [9, '                       ║      ┌───  Vlozte heslo ───┐'], least: 9 },
+    notebook: { cols: [4, 75], rows: [2, 22], row: [2, '   ╔══════════════════════════════  Zapisnik '], least: 6.4 },
 };
 const NEW_MESSAGE = [14, '                       ║       Zaznamenany odkaz !     ║'];
 
@@ -65,9 +67,27 @@ async function waitForRow(page, [n, text], what) {
 // The letter width of window `name` and where it stands, in CSS pixels;
 // fails when it is narrower than its least, or when any of it is out of
 // sight: out of the part shown, off the phone's screen, under the key bar.
+// A window wider than the part shown must show all of it, its left end and
+// then, swiped to, its right end.
 async function measure(page, held, name) {
     const win = WINDOWS[name];
     await waitForRow(page, win.row, `the ${name}'s window`);
+    const wide = await page.evaluate(() => window.kalmirGeometry().view.pan);
+    if (wide) {
+        await check(page, held, name, [win.cols[0], win.cols[0]]);
+        await page.evaluate(() => {
+            const monitor = document.getElementById('monitor');
+            monitor.scrollLeft = monitor.scrollWidth;
+        });
+        await check(page, held, name, [win.cols[1], win.cols[1]]);
+        return;
+    }
+    await check(page, held, name, win.cols);
+}
+
+// The checks of measure() on columns `cols` of window `name`.
+async function check(page, held, name, cols) {
+    const win = WINDOWS[name];
     const m = await page.evaluate(([cols, rows]) => {
         const c = document.getElementById('screen').getBoundingClientRect();
         const w = c.width / 80;
@@ -80,7 +100,7 @@ async function measure(page, held, name) {
             keys: box(document.getElementById('keys').getBoundingClientRect()),
             phone: { left: 0, top: 0, right: innerWidth, bottom: innerHeight },
         };
-    }, [win.cols, win.rows]);
+    }, [cols, win.rows]);
     const inside = (a, b) => a.left >= b.left - 0.5 && a.top >= b.top - 0.5 && a.right <= b.right + 0.5 && a.bottom <= b.bottom + 0.5;
     const apart = (a, b) => a.right <= b.left + 0.5 || a.left >= b.right - 0.5 || a.bottom <= b.top + 0.5 || a.top >= b.bottom - 0.5;
     const where = JSON.stringify(m);
@@ -89,7 +109,6 @@ async function measure(page, held, name) {
     assert.ok(inside(m.shown, m.phone), `${held}, the ${name}: the part shown lies within the screen: ${where}`);
     assert.ok(apart(m.shown, m.keys), `${held}, the ${name}: the key bar covers none of it: ${where}`);
     measured[held] = { ...measured[held], [name]: m.letter };
-    return m;
 }
 
 // Types `text` as a phone's keyboard does, into the hidden text field.
@@ -142,6 +161,11 @@ for (const [held, width, height] of [
         await typeOnPhone(page, 'o');
         await measure(page, held, 'message');
         await page.tap('#monitor');
+        await measure(page, held, 'menu');
+        await page.tap('#notebook');
+        await measure(page, held, 'notebook');
+        await page.screenshot({ path: join(ARTIFACTS, `phone-${held}-notebook.png`) });
+        await page.tap('#keys button[data-codes="27"]');
         await measure(page, held, 'menu');
         await typeOnPhone(page, 't812224');
         await measure(page, held, 'line');
