@@ -341,4 +341,14 @@ void tell_prompt() {
     stack.back().prompt = stack.back().typed_into = true;
 }
 
+// provisional: tells the whole screen again
+// The window on top is told at the next narrate() as if it had just opened.
+void narrate_resume() {
+    if (!on) return;
+    if (stack.empty()) stack.push_back(bare());
+    end_line();
+    last_line.clear();
+    stack.back().told = false;
+}
+
 }  // namespace con

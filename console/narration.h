@@ -40,4 +40,8 @@ void narration_cleared(int left, int top, int right, int bottom);
 // Back to the state of a fresh start, on or off as it was.
 void narration_reset();
 
+// Tells the window on top whole again, and what now waits, at the next
+// narrate(): for a listener who joins the game where it stands.
+void narrate_resume();
+
 }  // namespace con
