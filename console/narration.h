@@ -37,11 +37,11 @@ void narration_key(int c);
 // Notes that the console cleared the screen rectangle left, top - right, bottom.
 void narration_cleared(int left, int top, int right, int bottom);
 
+// Tells the window on top whole and what now waits, once, at the next
+// present: after the program was continued, or a reader was turned on.
+void narrate_resume();
+
 // Back to the state of a fresh start, on or off as it was.
 void narration_reset();
-
-// Tells the window on top whole again, and what now waits, at the next
-// narrate(): for a listener who joins the game where it stands.
-void narrate_resume();
 
 }  // namespace con

@@ -117,14 +117,17 @@ test('the live region adds each narrated text once, however long the game', () =
             told: window.kalmirAnnounced(),
         }));
         const all = seen.narrated.join('');
+        const longest = (texts) => Math.max(...texts.map((t) => t.length));
+        console.log(`live region: ${all.length} characters narrated in ${seen.narrated.length} texts (longest ` +
+            `${longest(seen.narrated)}); ${seen.added.length} nodes added (longest ${longest(seen.added)}), ` +
+            `${seen.removed} removed; ${seen.told.length} characters kept`);
         assert.ok(all.length > 16000, `a long game: ${all.length} characters narrated`);
         assert.ok(seen.removed > 0, 'old texts were dropped');
         assert.deepEqual(seen.added, seen.narrated, 'each text added as it came, once, and nothing else');
         assert.equal(seen.removedNotFirst, 0, 'texts dropped from the front only');
         assert.ok(all.endsWith(seen.told), 'what the region holds is the newest of the narration');
         assert.ok(seen.told.length <= 8000, `the region keeps ${seen.told.length} characters`);
-        const helps = seen.narrated.filter((t) => t.startsWith('Pomoc\n'));
-        assert.equal(helps.length, 30, 'the help told each time it opened');
+        assert.equal(all.split('Pomoc\n').length - 1, 30, 'the help told each time it opened');
     }));
 
 test('Enter and Space press a focused button; other keys still play', () =>
