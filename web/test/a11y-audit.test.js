@@ -56,25 +56,23 @@ test('the menu', async () => {
     await noViolation('the menu');
 });
 
-test('the help (F1)', async () => {
-    await page.keyboard.press('F1');
-    await waitForRows(page, [HELP_TITLE], 'the help');
-    await waitFor(page, () => window.kalmirReadout() !== null, null, 'no text of the help');
-    const found = await violations('the help');
-    await page.keyboard.press('x');
-    await waitForRows(page, MENU, 'the menu after the help');
-    assert.deepEqual(found, [], 'the help');
-});
-
-test('the notebook (F2)', async () => {
-    await page.keyboard.press('F2');
-    await waitForRows(page, [NOTEBOOK_TITLE], 'the notebook');
-    await waitFor(page, () => window.kalmirReadout() !== null, null, 'no text of the notebook');
-    const found = await violations('the notebook');
-    await page.keyboard.press('Escape');
-    await waitForRows(page, MENU, 'the menu after the notebook');
-    assert.deepEqual(found, [], 'the notebook');
-});
+// The windows that offer their text to readers: the key that opens each,
+// its title, and the key that closes it.
+const OFFERED = [
+    ['the help (F1)', 'F1', HELP_TITLE, 'x'],
+    ['the notebook (F2)', 'F2', NOTEBOOK_TITLE, 'Escape'],
+];
+for (const [what, key, title, close] of OFFERED) {
+    test(what, async () => {
+        await page.keyboard.press(key);
+        await waitForRows(page, [title], what);
+        await waitFor(page, () => window.kalmirReadout() !== null, null, `no text of ${what}`);
+        const found = await violations(what);
+        await page.keyboard.press(close);
+        await waitForRows(page, MENU, `the menu after ${what}`);
+        assert.deepEqual(found, [], what);
+    });
+}
 
 test('the screen-reader switch on', async () => {
     await page.click('#reader');
