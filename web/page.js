@@ -179,6 +179,7 @@
             // no storage: the switch holds for this visit only
         }
         if (readerSwitch.checked && state === 'running') Module._kalmir_narrate_resume();
+        if (state === 'ready') showMessage(startMessage());
     }
     readerSwitch.addEventListener('change', readerChanged);
     announcer.setAttribute('aria-atomic', readerSwitch.checked ? 'false' : 'true');
@@ -634,6 +635,14 @@
         Module.callMain(args);
     }
 
+    // The start screen's line, which the overlay's live region speaks too:
+    // with the screen-reader switch on, Enter is the key to press.
+    function startMessage() {
+        return readerSwitch.checked
+            ? 'KALMIR \u2014 screen reader on: press Enter to start'
+            : 'KALMIR \u2014 press a key or tap to start';
+    }
+
     // The game is loaded: hand it the catalogue, learn its glyphs and offer the start.
     async function onLoaded() {
         await languageChosen;
@@ -643,7 +652,7 @@
         glyphs = new Map();
         drawn.fill(-1);
         state = 'ready';
-        showMessage('KALMIR \u2014 press a key or tap to start');
+        showMessage(startMessage());
         if (startWhenReady) begin();
     }
 

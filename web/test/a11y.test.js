@@ -177,6 +177,7 @@ test('from the focused switch, Space turns it and Enter starts the game with the
         await page.keyboard.press('Space');
         assert.equal(await page.evaluate(() => document.getElementById('reader').checked), true, 'Space turned it on');
         assert.equal(await page.evaluate(() => window.kalmirState()), 'ready', 'Space started nothing');
+        const message = await page.locator('#message').textContent();
         // How to start stands beside the switch, as its description.
         const how = await page.evaluate(() => {
             const d = document.getElementById(document.getElementById('reader').getAttribute('aria-describedby') || '');
@@ -189,6 +190,8 @@ test('from the focused switch, Space turns it and Enter starts the game with the
         assert.equal(await page.evaluate(() => document.getElementById('reader').checked), true, 'the switch stayed on');
         await waitFor(page, () => window.kalmirAnnounced().includes('KALMIR'), null, 'the live region did not tell the introduction');
         assert.match(how.text, /Enter starts the game/, 'the switch describes how to start');
+        assert.match(message, /screen reader on: press Enter to start/, 'the start screen says how to start');
+        assert.equal(await page.getAttribute('#overlay', 'aria-live'), 'polite', 'and speaks it');
         assert.equal(how.shown, true, 'the line is visible');
     }));
 
