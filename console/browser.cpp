@@ -210,6 +210,15 @@ Backend* make_browser_backend(const Options& opt) {
 
 void show_refusal(const std::string& text) { host_refuse(utf8(text.c_str()).c_str()); }
 
+// The page's screen-reader switch, turned on while the program waits: the
+// live region hears where the game stands, the window on top whole, at once.
+// The program is suspended at a wait, after a present, so the model is what
+// the page shows.
+extern "C" EMSCRIPTEN_KEEPALIVE void kalmir_narrate_resume() {
+    narrate_resume();
+    tell(narrate(screen()));
+}
+
 }  // namespace con
 
 // The page's look-ups in code page 437: the code point that shows byte c,
@@ -219,13 +228,4 @@ extern "C" EMSCRIPTEN_KEEPALIVE unsigned con_unicode(int c) {
 }
 extern "C" EMSCRIPTEN_KEEPALIVE int con_from_unicode(unsigned u) {
     return con::cp437_from_unicode(static_cast<char32_t>(u));
-}
-
-// The page's screen-reader switch, turned on while the program waits: the
-// live region hears where the game stands, the window on top whole, at once.
-// The program is suspended at a wait, after a present, so the model is what
-// the page shows.
-extern "C" EMSCRIPTEN_KEEPALIVE void kalmir_narrate_resume() {
-    con::narrate_resume();
-    con::tell(con::narrate(con::screen()));
 }
