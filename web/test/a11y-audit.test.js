@@ -12,7 +12,18 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { ENGINE, launch } from './browser.js';
-import { HELP_TITLE, INTRO_TITLE, MENU, NOTEBOOK_TITLE, audit, drawn, load, open, waitFor, waitForRows } from './a11y-page.js';
+import {
+    HELP_TITLE,
+    INTRO_TITLE,
+    MENU,
+    NOTEBOOK_TITLE,
+    audit,
+    drawn,
+    load,
+    open,
+    waitFor,
+    waitForRows,
+} from './a11y-page.js';
 
 let browser;
 let page;

@@ -105,7 +105,11 @@ export async function audit(page) {
     return page.evaluate(async () => {
         const r = await window.axe.run(document);
         return {
-            violations: r.violations.map((v) => ({ id: v.id, impact: v.impact, nodes: v.nodes.map((n) => n.target.join(' ')) })),
+            violations: r.violations.map((v) => ({
+                id: v.id,
+                impact: v.impact,
+                nodes: v.nodes.map((n) => n.target.join(' ')),
+            })),
             passed: r.passes.length,
             incomplete: r.incomplete.map((v) => v.id),
         };

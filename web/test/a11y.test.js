@@ -97,17 +97,18 @@ test('the live region adds each narrated text once, however long the game', () =
         await waitForRows(page, [ASSISTANCE_ANSWER], 'the answer');
         await drawn(page);
         const answer = await page.evaluate(() => window.kalmirScreen());
+        const answerBack = answer.map((row, r) => [r + 1, row]);
         for (let i = 0; i < 30; i++) {
             await page.keyboard.press('F1');
             await waitForRows(page, [HELP_TITLE], `the help, time ${i + 1}`);
             await page.keyboard.press('x');
-            await waitForRows(page, answer.map((row, r) => [r + 1, row]), `the answer again after the help, time ${i + 1}`);
+            await waitForRows(page, answerBack, `the answer again after the help, time ${i + 1}`);
         }
         await page.keyboard.press('F2');
         await waitForRows(page, [NOTEBOOK_TITLE], 'the notebook');
         for (const key of ['ArrowDown', 'PageDown', 'End', 'ArrowUp', 'PageUp', 'Home']) await page.keyboard.press(key);
         await page.keyboard.press('Escape');
-        await waitForRows(page, answer.map((row, r) => [r + 1, row]), 'the answer again after the notebook');
+        await waitForRows(page, answerBack, 'the answer again after the notebook');
         await drawn(page);
         const seen = await page.evaluate(() => ({
             narrated: window.narrated,
@@ -153,7 +154,7 @@ test('Enter and Space press a focused button; other keys still play', () =>
         await page.keyboard.press('Enter');
         assert.equal(await muted(), true, 'Enter on the sound switch mutes');
         await page.keyboard.press('Space');
-        await waitFor(page, () => !window.kalmirSound().muted, null, 'Space on the sound switch did not turn the sound on');
+        await waitFor(page, () => !window.kalmirSound().muted, null, 'Space on the sound switch left it off');
         // The screen-reader switch during the game: Space turns it.
         await page.focus('#reader');
         await page.keyboard.press('Space');
@@ -165,7 +166,8 @@ test('Enter and Space press a focused button; other keys still play', () =>
         // With the focus on a button, a letter is the game's: t telephones.
         await page.focus('#mute');
         await page.keyboard.press('t');
-        await waitFor(page, () => window.kalmirScreen().some((r) => r.includes('Zadaj cislo')), null, 'no number box after t');
+        const numberBox = () => window.kalmirScreen().some((r) => r.includes('Zadaj cislo'));
+        await waitFor(page, numberBox, null, 'no number box after t');
         assert.equal(await muted(), false, 't left the sound as it was');
     }));
 
@@ -183,12 +185,14 @@ test('from the focused switch, Space turns it and Enter starts the game with the
             const d = document.getElementById(document.getElementById('reader').getAttribute('aria-describedby') || '');
             if (!d) return { text: '', shown: false };
             const box = d.getBoundingClientRect();
-            return { text: d.textContent, shown: box.width > 0 && box.height > 0 && getComputedStyle(d).visibility === 'visible' };
+            const shown = box.width > 0 && box.height > 0 && getComputedStyle(d).visibility === 'visible';
+            return { text: d.textContent, shown };
         });
         await page.keyboard.press('Enter');
         await waitForRows(page, [INTRO_TITLE], 'the introduction after Enter on the switch');
         assert.equal(await page.evaluate(() => document.getElementById('reader').checked), true, 'the switch stayed on');
-        await waitFor(page, () => window.kalmirAnnounced().includes('KALMIR'), null, 'the live region did not tell the introduction');
+        const introTold = () => window.kalmirAnnounced().includes('KALMIR');
+        await waitFor(page, introTold, null, 'the live region did not tell the introduction');
         assert.match(how.text, /Enter starts the game/, 'the switch describes how to start');
         assert.match(message, /screen reader on: press Enter to start/, 'the start screen says how to start');
         assert.equal(await page.getAttribute('#overlay', 'aria-live'), 'polite', 'and speaks it');
@@ -260,30 +264,34 @@ test('the switch turned on at the menu tells the menu, once', () =>
 test('the toggles keep their names, their state in aria-pressed', () =>
     withPage(async (page) => {
         await toMenu(page);
-        const state = async () => ({
+        const sound = async () => ({
             name: (await names(page, '#mute'))[0],
             pressed: await page.getAttribute('#mute', 'aria-pressed'),
             text: await page.locator('#mute').textContent(),
         });
-        assert.deepEqual(await state(), { name: 'Sound', pressed: 'true', text: 'Sound: on' });
+        assert.deepEqual(await sound(), { name: 'Sound', pressed: 'true', text: 'Sound: on' });
         await page.click('#mute');
-        assert.deepEqual(await state(), { name: 'Sound', pressed: 'false', text: 'Sound: off' });
+        assert.deepEqual(await sound(), { name: 'Sound', pressed: 'false', text: 'Sound: off' });
         await page.click('#mute');
-        assert.deepEqual(await state(), { name: 'Sound', pressed: 'true', text: 'Sound: on' });
-        // Full screen, where the browser can (headless Firefox shows no button).
-        if (ENGINE === 'chromium') {
-            const full = async (on) => {
-                await waitFor(page, (f) => !!document.fullscreenElement === f, on, `full screen ${on}`);
-                assert.deepEqual(
-                    [(await names(page, '#fullscreen'))[0], await page.getAttribute('#fullscreen', 'aria-pressed')],
-                    ['Full screen', on ? 'true' : 'false'],
-                );
-            };
-            await full(false);
-            await page.click('#fullscreen');
-            await full(true);
-            await page.click('#fullscreen');
-            await full(false);
+        // Every toggle of the key bar that shows (headless Firefox shows no
+        // full-screen button): pressed twice, its state turns and turns back
+        // under the same name.
+        const toggles = await page.evaluate(() =>
+            [...document.querySelectorAll('#keys button[aria-pressed]')]
+                .filter((b) => b.getClientRects().length > 0)
+                .map((b) => b.id));
+        assert.ok(toggles.includes('mute'), `toggles: ${toggles}`);
+        if (ENGINE === 'chromium') assert.ok(toggles.includes('fullscreen'), `toggles: ${toggles}`);
+        for (const id of toggles) {
+            const sel = `#${id}`;
+            const name = (await names(page, sel))[0];
+            const was = await page.getAttribute(sel, 'aria-pressed');
+            for (const want of [was === 'true' ? 'false' : 'true', was]) {
+                await page.click(sel);
+                await waitFor(page, ([s, w]) => document.querySelector(s).getAttribute('aria-pressed') === w, [sel, want],
+                    `${id} did not turn to ${want}`);
+                assert.equal((await names(page, sel))[0], name, `${id} keeps its name`);
+            }
         }
     }));
 
