@@ -30,9 +30,9 @@
  * tap on the screen is Enter wherever the game shows no cursor. The page
  * keeps Tab, which moves through its controls, and Enter and Space on a
  * focused button, which press it (a key of the key bar sends its key); on
- * the screen-reader switch Space turns it and Enter is the game's (before
- * the start, it starts the game). Every other key goes to the game,
- * whatever has the focus.
+ * a switch (the screen reader's) Space turns it and Enter is the game's
+ * (before the start, it starts the game). Every other key goes to the
+ * game, whatever has the focus.
  *
  * Sound. One square-wave oscillator of Web Audio, switched on and off by
  * the game's tones. Browsers allow sound only after a key or a click, so the
@@ -543,10 +543,11 @@
     }
 
     // Whether the browser's own action of key event e is kept: Enter and
-    // Space press a focused button, and Space turns the focused switch.
+    // Space press a focused button, and Space turns a focused switch (a
+    // checkbox, such as the screen reader's), on which Enter is the game's.
     function pressesControl(e) {
         if (!PRESS_KEYS.has(e.key) || e.ctrlKey || e.metaKey || e.altKey) return false;
-        if (e.target === readerSwitch) return e.key === ' ';
+        if (e.target instanceof HTMLInputElement && e.target.type === 'checkbox') return e.key === ' ';
         return e.target instanceof HTMLButtonElement;
     }
 
