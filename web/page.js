@@ -819,10 +819,25 @@
         else if (e.pointerType !== 'mouse' && !cursorShown()) pushKeys([13]);
     });
     $('again').addEventListener('click', playAgain);
-    for (const b of document.querySelectorAll('#keys button')) {
-        b.addEventListener('pointerdown', (e) => e.preventDefault()); // keeps the focus where it is
+    // A click or a tap on the key bar or on a switch above the screen keeps
+    // the focus where it is: a switch left focused by the mouse would take
+    // the next Space typed for the game. Tab still reaches them all.
+    for (const b of document.querySelectorAll('#keys button, #reader-switch')) {
+        b.addEventListener('pointerdown', (e) => e.preventDefault());
         b.addEventListener('mousedown', (e) => e.preventDefault());
     }
+    // Firefox focuses a switch whose label is clicked all the same: while a
+    // pointer presses on the switches, focus that comes to them goes back.
+    let pointing = false;
+    $('reader-switch').addEventListener('pointerdown', () => {
+        pointing = true;
+    });
+    document.addEventListener('pointerup', () => setTimeout(() => (pointing = false), 0), true);
+    $('reader-switch').addEventListener('focusin', (e) => {
+        if (!pointing) return;
+        if (e.relatedTarget instanceof HTMLElement) e.relatedTarget.focus({ preventScroll: true });
+        else e.target.blur();
+    });
     for (const b of document.querySelectorAll('#keys button[data-codes]')) {
         const codes = b.dataset.codes.split(',').map(Number);
         b.addEventListener('click', () => {

@@ -171,6 +171,23 @@ test('Enter and Space press a focused button; other keys still play', () =>
         assert.equal(await muted(), false, 't left the sound as it was');
     }));
 
+test('a click on the switch leaves the focus where it was: a Space typed next is the game\'s', () =>
+    withPage(async (page) => {
+        await toMenu(page);
+        await page.keyboard.type('t111111');
+        await waitForRows(page, [ASSISTANCE_TITLE], 'directory assistance');
+        await waitFor(page, () => window.kalmirCursor().shown, null, 'no cursor at the prompt');
+        await page.click('#reader');
+        assert.notEqual(await page.evaluate(() => document.activeElement.id), 'reader', 'the switch took no focus');
+        await page.click('#reader-switch label'); // off, by its words
+        await page.click('#reader-switch label'); // and on again
+        assert.notEqual(await page.evaluate(() => document.activeElement.id), 'reader', 'nor by its words');
+        await page.keyboard.type('milan orr');
+        await page.keyboard.press('Enter');
+        await waitForRows(page, [ASSISTANCE_ANSWER], 'the answer to "milan orr"');
+        assert.equal(await page.evaluate(() => document.getElementById('reader').checked), true, 'the switch still on');
+    }));
+
 test('from the focused switch, Space turns it and Enter starts the game with the switch kept', () =>
     withPage(async (page) => {
         await load(page);
