@@ -64,6 +64,7 @@ mapfile -t views < <(cd "$testdir" && ls view-*.test.js)
 for browser in chromium firefox; do
     tests=(e2e.test.js page.test.js "${views[@]}")
     [ "$browser" = chromium ] && tests+=(app.test.js)
+    tests+=(a11y.test.js a11y-audit.test.js)
     echo "web-test: $browser"
     (cd "$testdir" && KALMIR_WEB_URL="http://127.0.0.1:$port/" KALMIR_WEB_DIR="$out" KALMIR_ARTIFACTS="$artifacts" \
         KALMIR_BROWSER=$browser CHROMIUM=${CHROMIUM:-/usr/bin/chromium} FIREFOX=${FIREFOX:-/usr/bin/firefox-esr} \
