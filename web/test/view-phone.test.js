@@ -98,6 +98,13 @@ async function check(page, held, name, cols) {
             window: { left: c.left + (cols[0] - 1) * w, top: c.top + (rows[0] - 1) * h, right: c.left + cols[1] * w, bottom: c.top + rows[1] * h },
             shown: box(document.getElementById('monitor').getBoundingClientRect()),
             keys: box(document.getElementById('keys').getBoundingClientRect()),
+            // every key of the bar in sight, none to be scrolled to
+            keysHidden: [...document.querySelectorAll('#keys button')].filter((b) => {
+                if (b.hidden) return false;
+                const r = b.getBoundingClientRect();
+                const bar = document.getElementById('keys').getBoundingClientRect();
+                return r.bottom > Math.min(bar.bottom, innerHeight) + 0.5 || r.right > Math.min(bar.right, innerWidth) + 0.5;
+            }).map((b) => b.textContent),
             phone: { left: 0, top: 0, right: innerWidth, bottom: innerHeight },
         };
     }, [cols, win.rows]);
@@ -108,6 +115,7 @@ async function check(page, held, name, cols) {
     assert.ok(inside(m.window, m.shown), `${held}, the ${name}: the window lies within the part shown: ${where}`);
     assert.ok(inside(m.shown, m.phone), `${held}, the ${name}: the part shown lies within the screen: ${where}`);
     assert.ok(apart(m.shown, m.keys), `${held}, the ${name}: the key bar covers none of it: ${where}`);
+    assert.deepEqual(m.keysHidden, [], `${held}, the ${name}: keys of the bar out of sight`);
     measured[held] = { ...measured[held], [name]: m.letter };
 }
 
