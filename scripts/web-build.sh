@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game for the browser into build/web: kalmir.js and kalmir.wasm
 # (emscripten, Asyncify, built for size: -Oz and link-time optimisation, and
-# binaryen's wasm-opt, which em++ runs on the module at -Oz) beside the page (web/index.html, *.js, *.css),
-# its web app manifest and icons, the bitmap font (scripts/web-font.py), and
+# binaryen's wasm-opt, which em++ runs on the module at -Oz) beside the page
+# (web/index.html, *.js, *.css), its web app manifest and icons, the bitmap font (scripts/web-font.py), and
 # the service worker that keeps all of it for playing offline. The folder then
 # holds everything a static host needs, and nothing else. Installs Debian's
 # emscripten, node-acorn, console-setup-linux (the font) and librsvg2-bin (the
@@ -136,8 +136,8 @@ done
 python3 "$top/scripts/web-font.py" "$top" "$out"
 
 # The service worker: its own logic, after the list of every file of the site
-# with its hash and a version that changes with any of them, so that a new build replaces
-# what browsers keep.
+# with its hash and a version that changes with any of them, so that a new
+# build replaces what browsers keep.
 site=()
 while IFS= read -r f; do
     site+=("$f")
