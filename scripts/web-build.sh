@@ -2,8 +2,9 @@
 # Builds the game for the browser into build/web: kalmir.js and kalmir.wasm
 # (emscripten, Asyncify, built for size: -Oz and link-time optimisation, and
 # binaryen's wasm-opt, which em++ runs on the module at -Oz) beside the page
-# (web/index.html, *.js, *.css), its web app manifest and icons, the bitmap font (scripts/web-font.py), and
-# the service worker that keeps all of it for playing offline. The folder then
+# (web/index.html, *.js, *.css), its web app manifest and icons, the bitmap
+# font (scripts/web-font.py), and the service worker that keeps all of it for
+# playing offline. The folder then
 # holds everything a static host needs, and nothing else. Installs Debian's
 # emscripten, node-acorn, console-setup-linux (the font) and librsvg2-bin (the
 # icons) when they are missing, the way setup.sh installs the native tools;
