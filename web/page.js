@@ -938,11 +938,26 @@
     // where the game waits for a key, so that a phone goes on from the
     // introduction and the texts. Where the cursor shows, the game waits for
     // typing, and a tap only brings up the keyboard.
+    // Where the part in view pans sideways, a finger that moves pans it
+    // (the browser then cancels the pointer) and only a tap is Enter.
+    let tapAt = null; // where a touch began on a screen that pans, and its scroll then
     $('monitor').addEventListener('pointerdown', (e) => {
         e.preventDefault();
         typing.focus({ preventScroll: true });
         if (state === 'loading' || state === 'ready') begin();
-        else if (e.pointerType !== 'mouse' && !cursorShown()) pushKeys([13]);
+        else if (e.pointerType !== 'mouse' && !cursorShown()) {
+            if (pan) tapAt = { x: e.clientX, y: e.clientY, scroll: $('monitor').scrollLeft };
+            else pushKeys([13]);
+        }
+    });
+    $('monitor').addEventListener('pointerup', (e) => {
+        const t = tapAt;
+        tapAt = null;
+        const still = t && Math.abs(e.clientX - t.x) < 10 && Math.abs(e.clientY - t.y) < 10;
+        if (still && $('monitor').scrollLeft === t.scroll && !cursorShown()) pushKeys([13]);
+    });
+    $('monitor').addEventListener('pointercancel', () => {
+        tapAt = null;
     });
     $('again').addEventListener('click', playAgain);
     // A click or a tap on the key bar or on a switch above the screen keeps

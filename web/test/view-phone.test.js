@@ -195,6 +195,38 @@ for (const [held, width, height] of [
     });
 }
 
+test('on a phone 360 pixels wide the introduction pans: a swipe over it stays, a tap goes on', async () => {
+    const page = await browser.newPage({
+        viewport: { width: 360, height: 740 },
+        deviceScaleFactor: 3,
+        hasTouch: true,
+        isMobile: true,
+        locale: 'sk-SK',
+    });
+    page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+    await page.goto(`${URL}?speed=${SPEED}`);
+    await waitFor(page, () => window.kalmirState && window.kalmirState() === 'ready', null, 'no start screen');
+    await page.tap('#monitor');
+    await waitForRow(page, WINDOWS.introduction.row, 'the introduction');
+    const g = await page.evaluate(() => window.kalmirGeometry());
+    assert.equal(g.view.pan, true, 'the introduction, 58 columns, pans at 360 pixels');
+    assert.ok(g.cellWidth / g.pixelRatio >= 6.4, `letters ${g.cellWidth / g.pixelRatio} px wide`);
+    // A swipe: the browser takes the finger over to pan, and cancels the pointer.
+    const touch = (type) =>
+        page.evaluate((t) => {
+            const e = new PointerEvent(t, { bubbles: true, cancelable: true, pointerType: 'touch', isPrimary: true, clientX: 200, clientY: 300 });
+            document.getElementById('monitor').dispatchEvent(e);
+        }, type);
+    await touch('pointerdown');
+    await touch('pointercancel');
+    await page.evaluate(() => new Promise((r) => setTimeout(r, 300)));
+    await waitForRow(page, WINDOWS.introduction.row, 'the introduction after a swipe');
+    await touch('pointerdown');
+    await touch('pointerup');
+    await waitForRow(page, WINDOWS.menu.row, 'the menu after a tap');
+    await page.close();
+});
+
 test('held sideways, no letter is narrower than upright', () => {
     assert.ok(measured.upright && measured.sideways, 'both ways were measured');
     for (const [name, upright] of Object.entries(measured.upright)) {
