@@ -34,10 +34,11 @@ constexpr std::size_t kHelpColumn = 18;
 
 }  // namespace
 
-void refuse(const std::string& msg) { refuse_with("kalmir: " + msg + "\n"); }
+void refuse(const std::string& msg) { refuse_with(std::string(program_name()) + ": " + msg + "\n"); }
 
 void bad_option(const std::string& msg) {
-    refuse_with("kalmir: " + msg + "\nTry 'kalmir --help'.\n");
+    const std::string name = program_name();
+    refuse_with(name + ": " + msg + "\nTry '" + name + " --help'.\n");
 }
 
 int match_option(int argc, char** argv, int i, const char* name, bool takes_value,
@@ -51,7 +52,8 @@ int match_option(int argc, char** argv, int i, const char* name, bool takes_valu
         *value = argv[i + 1];
         return 2;
     }
-    if (a[n] != '=' || !takes_value) return 0;
+    if (a[n] != '=') return 0;
+    if (!takes_value) bad_option(std::string(name) + " takes no value");
     *value = a + n + 1;
     return 1;
 }

@@ -197,7 +197,7 @@ void PlainBackend::finish() {
 
 // Ends the program with status 2 and `msg` on standard error.
 [[noreturn]] void refuse(const char* msg) {
-    std::fprintf(stderr, "kalmir: %s\n", msg);
+    std::fprintf(stderr, "%s: %s\n", program_name(), msg);
     std::exit(2);
 }
 

@@ -45,6 +45,11 @@ struct Option {
 
 // What the console runs (see the top of this file).
 struct Program {
+    // The program's name, as its messages, its usage and its version say it.
+    const char* name;
+    // The name of its folder among the host's state folders, where its store
+    // keeps its blobs (in the browser, the prefix of their keys).
+    const char* folder;
     // Takes argv[i], an argument the console does not know, with the value
     // after it when it has one: how many arguments it took, 0 when it does
     // not know it either. A bad value ends the program (bad_option).
@@ -57,6 +62,13 @@ struct Program {
     int (*play)();
 };
 
+// The program that runs, as run() or set_program() made it known: its name
+// and its state folder's name ("program" for both before either).
+const char* program_name();
+const char* program_folder();
+// Makes `p` the program that runs, without running it (run() does it too).
+void set_program(const Program& p);
+
 // Ends the program before its screen starts: `msg` as one line on standard
 // error (in the browser, on the page as well), status 2.
 [[noreturn]] void refuse(const std::string& msg);
@@ -66,7 +78,7 @@ struct Program {
 // How argv[i] names the option `name`: 0 when it does not; else 1 for `name`
 // alone or `name=VALUE`, 2 for `name VALUE`, with the value in `value` when
 // the option takes one. An option that takes a value and has none is refused
-// (bad_option); a switch with a value is not the switch.
+// (bad_option), and so is a switch given one (`--mute=1`).
 int match_option(int argc, char** argv, int i, const char* name, bool takes_value,
                  std::string* value);
 

@@ -33,6 +33,7 @@
 
 #include "console/run.h"
 #include "console/store.h"
+#include "console/test_hooks.h"
 
 namespace con {
 
@@ -68,14 +69,16 @@ bool make_folders(const std::string& dir) {
     return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-// The default place of blob `name`: $XDG_STATE_HOME/kalmir/NAME, or
-// $HOME/.local/state/kalmir/NAME; empty without either (a relative
-// XDG_STATE_HOME counts as none, as the convention says).
+// The default place of blob `name`: $XDG_STATE_HOME/PROGRAM/NAME, or
+// $HOME/.local/state/PROGRAM/NAME, PROGRAM the program's state folder;
+// empty without either (a relative XDG_STATE_HOME counts as none, as the
+// convention says).
 std::string default_path(const std::string& name) {
+    const std::string mine = std::string("/") + program_folder() + "/" + name;
     const char* xdg = std::getenv("XDG_STATE_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/kalmir/" + name;
+    if (xdg && xdg[0] == '/') return xdg + mine;
     const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.local/state/kalmir/" + name;
+    if (home && home[0] == '/') return home + std::string("/.local/state") + mine;
     return "";
 }
 
@@ -319,6 +322,6 @@ bool store_owns(const std::string& place, const std::string& file) {
     return owned;
 }
 
-void store_kill_at(int step) { kill_step = step; }
+void store_kill_at(int step) { kill_step = step; }  // (console/test_hooks.h)
 
 }  // namespace con

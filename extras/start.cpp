@@ -122,4 +122,6 @@ int play() {
     }
 }
 
+const con::Program kProgram = {"kalmir", "kalmir", take_game_option, game_usage, prepare, play};
+
 }  // namespace kalmir

@@ -35,6 +35,7 @@
 #include "console/console.h"
 #include "console/run.h"
 #include "console/store.h"
+#include "console/test_hooks.h"
 #include "game/kalmir.h"
 #include "extras/start.h"
 #include "tests/support/largest_save.h"
