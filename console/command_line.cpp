@@ -34,7 +34,9 @@ constexpr std::size_t kHelpColumn = 18;
 
 }  // namespace
 
-void refuse(const std::string& msg) { refuse_with(std::string(program_name()) + ": " + msg + "\n"); }
+void refuse(const std::string& msg) {
+    refuse_with(std::string(program_name()) + ": " + msg + "\n");
+}
 
 void bad_option(const std::string& msg) {
     const std::string name = program_name();

@@ -117,8 +117,7 @@ std::string set_speed(Options& o, const std::string& v) {
         digits = digits && c >= '0' && c <= '9';
         if (digits && n <= 1000) n = n * 10 + (c - '0');
     }
-    if (!digits || n < 1 || n > 1000)
-        return "needs a whole number from 1 to 1000, not '" + v + "'";
+    if (!digits || n < 1 || n > 1000) return "needs a whole number from 1 to 1000, not '" + v + "'";
     o.speed = static_cast<int>(n);
     return "";
 }
@@ -155,8 +154,8 @@ void show_usage() {
 }
 
 // Fills `opts` from the command line, the program's options through its
-// own unless `programs_too` is false; ends the program for --help, --version, bad values and an argument
-// that nobody knows.
+// own unless `programs_too` is false; ends the program for --help, --version, bad values and an
+// argument that nobody knows.
 void parse_options(int argc, char** argv, bool programs_too) {
     for (int i = 1; i < argc;) {
         int n = take_option(kOptions, opts, argc, argv, i);
@@ -215,9 +214,7 @@ void refuse_closed_descriptors() {
 
 const char* program_name() { return program && program->name ? program->name : "program"; }
 
-const char* program_folder() {
-    return program && program->folder ? program->folder : "program";
-}
+const char* program_folder() { return program && program->folder ? program->folder : "program"; }
 
 void set_program(const Program& p) { program = &p; }
 

@@ -32,7 +32,8 @@ enum class StoreOpen {
     ready,      // open, and the lock is ours
     busy,       // another program holds the lock
     no_home,    // no place to keep it: neither XDG_STATE_HOME nor HOME
-    failed,     // the folder cannot be made or written (read-only, no room, ...)
+    failed,     // the folder cannot be made or written (no room, not a folder, ...)
+    read_only,  // the folder can be read and not written: the blob can be read, not written
     lock_link,  // the lock is a symbolic link, which is never followed
 };
 
@@ -85,5 +86,13 @@ StoreRead store_peek(const std::string& file, size_t most, std::string* head);
 // for the blob at `place`: the blob, its lock, its temporary files and those
 // put aside; by its name in the same folder, or by device and inode.
 bool store_owns(const std::string& place, const std::string& file);
+// True when `file` is, or would be, one of the files that a store keeps
+// beside a blob rather than the blob at `place` itself: one that
+// store_owns(place, file) finds under another name than the blob's (its
+// lock, a temporary file, one put aside, a hard link to any of them, the
+// blob's own included), or any file named as a store names those beside a
+// blob (NAME.lock, NAME.previous, NAME.bad, NAME.bad.N, NAME.tmp-XXXXXX),
+// wherever it lies. A store kept there would take another store's files.
+bool store_beside(const std::string& place, const std::string& file);
 
 }  // namespace con

@@ -119,5 +119,6 @@ StoreRead store_peek(const std::string&, size_t, std::string* head) {
     return StoreRead::none;
 }
 bool store_owns(const std::string&, const std::string&) { return false; }
+bool store_beside(const std::string&, const std::string&) { return false; }
 
 }  // namespace con

@@ -221,5 +221,4 @@ void print_headless(VirtualBackend& vb, const Options& opts) {
     }
 }
 
-
 }  // namespace con

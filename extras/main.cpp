@@ -4,6 +4,4 @@
 #include "console/run.h"
 #include "extras/start.h"
 
-int main(int argc, char** argv) {
-    return con::run(argc, argv, kalmir::kProgram);
-}
+int main(int argc, char** argv) { return con::run(argc, argv, kalmir::kProgram); }

@@ -33,6 +33,7 @@ std::string set_file(GameOptions& o, const std::string& v) {
 std::string set_lang(GameOptions& o, const std::string& v) {
     if (!is_language_code(v)) return "needs a language code such as en or en_GB, not '" + v + "'";
     o.lang = v;
+    if (v == "C" || v == "POSIX") return "";  // the locales of no language, as they are written
     const std::size_t country = v.find('_');  // npos: none
     for (std::size_t i = 0; i < v.size(); ++i) {
         const bool upper = country != std::string::npos && i > country;

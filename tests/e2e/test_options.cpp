@@ -89,6 +89,9 @@ TEST(Options, SpeedDividesEveryPause) {
     ASSERT_EQ(fast.size(), normal.size());
     for (size_t i = 0; i < normal.size(); ++i) EXPECT_DOUBLE_EQ(fast[i] * 10, normal[i]) << i;
     EXPECT_EQ(pauses({"--speed=10"}), fast);
+    // Leading zeros are digits too; the number is what counts.
+    EXPECT_EQ(pauses({"--speed", "0010"}), fast);
+    EXPECT_EQ(pauses({"--speed=00000000000000000000010"}), fast);
 }
 
 TEST(Options, AsciiDrawsFramesWithPlainCharacters) {
@@ -267,7 +270,20 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, Refused, ::testing::Values(
     Refusal{"unknown_headless",   {"--headless", "--bogus"},        "unknown option '--bogus'"},
     Refusal{"single_dash",        {"-x"},                           "unknown option '-x'"},
     Refusal{"longer_than_one",    {"--saved", "x"},                 "unknown option '--saved'"},
-    Refusal{"switch_with_value",  {"--mute=1"},                     "unknown option '--mute=1'"},
+    Refusal{"switch_with_value",  {"--mute=1"},                     "--mute takes no value"},
+    Refusal{"help_with_value",    {"--help=1"},                     "--help takes no value"},
+    Refusal{"plain_with_value",   {"--plain=1"},                    "--plain takes no value"},
+    Refusal{"game_switch_value",  {"--classic=yes"},                "--classic takes no value"},
+    Refusal{"switch_empty_value", {"--ascii="},                     "--ascii takes no value"},
+    Refusal{"speed_blank_before", {"--speed", " 5"},                "--speed needs a whole number from 1 to 1000, not ' 5'"},
+    Refusal{"speed_blank_after",  {"--speed", "5 "},                "--speed needs a whole number from 1 to 1000, not '5 '"},
+    Refusal{"speed_plus",         {"--speed", "+5"},                "--speed needs a whole number from 1 to 1000, not '+5'"},
+    Refusal{"speed_blank_plus",   {"--speed", " +1000"},            "--speed needs a whole number from 1 to 1000, not ' +1000'"},
+    Refusal{"speed_minus",        {"--speed", "-5"},                "--speed needs a whole number from 1 to 1000, not '-5'"},
+    Refusal{"speed_zero",         {"--speed=0000"},                 "--speed needs a whole number from 1 to 1000, not '0000'"},
+    Refusal{"speed_over",         {"--speed", "1001"},              "--speed needs a whole number from 1 to 1000, not '1001'"},
+    Refusal{"speed_far_over",     {"--speed", "99999999999999999999"}, "--speed needs a whole number from 1 to 1000, not '99999999999999999999'"},
+    Refusal{"speed_hex",          {"--speed", "0x10"},              "--speed needs a whole number from 1 to 1000, not '0x10'"},
     Refusal{"not_an_option",      {"foo"},                          "unexpected argument 'foo'"},
     Refusal{"lang_dot",           {"--lang", "."},                  "--lang needs a language code such as en or en_GB, not '.'"},
     Refusal{"lang_dots",          {"--lang", ".."},                 "--lang needs a language code such as en or en_GB, not '..'"},
@@ -304,7 +320,8 @@ TEST(Options, AValueMissingAtTheEndIsNamed) {
 // Language codes, with a country or without, play (the catalogue's choice
 // is the English tests' business).
 TEST(Options, LanguageCodesAreTaken) {
-    for (const char* code : {"en", "en_GB", "sk", "sk_SK", "C"}) {
+    for (const char* code : {"en", "en_GB", "sk", "sk_SK", "C", "POSIX", "EN", "En", "eN", "EN_GB",
+                             "en_gb", "SK", "Sk_sK"}) {
         Outcome o = exec_to({"--headless", "--keys", " ", "--lang", code}, "/dev/null");
         EXPECT_EQ(o.status, 0) << code;
         EXPECT_EQ(o.err, "") << code;
