@@ -49,3 +49,12 @@ if(SDL2_FOUND)
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sound/library.sh $<TARGET_FILE:kalmir>)
   set_tests_properties(sound.library PROPERTIES TIMEOUT 120 RESOURCE_LOCK tmux)
 endif()
+
+# An audio system that takes seconds to open, or never does (a stand-in for
+# SDL that the test makes): no pause, key or question of the game waits for
+# it, and nothing it writes on standard error reaches the screen.
+if(SDL2_FOUND)
+  add_test(NAME sound.slow_open
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sound/slow_open.sh $<TARGET_FILE:kalmir>)
+  set_tests_properties(sound.slow_open PROPERTIES TIMEOUT 180 RESOURCE_LOCK tmux)
+endif()
