@@ -101,6 +101,19 @@ TEST(SaveScreens, QuestionBadSaveAndNewStoryAsThePlayerSeesThem) {
     EXPECT_TRUE(exists(save + ".bad"));
 }
 
+// A bad save in the state folder whose name is longer than the screen is
+// wide: its line is told within the screen, and the game starts.
+TEST(SaveScreens, ABadSaveWithALongNameIsToldWithinTheScreen) {
+    const std::string k = std::string(std::getenv("XDG_STATE_HOME")) + "/kalmir";
+    ASSERT_EQ(::mkdir(k.c_str(), 0700), 0);
+    const std::string name(120, 'n'), save = k + "/" + name;
+    ASSERT_TRUE(test::write_file(save, "not a save"));
+    const e2e::Run run = start(save, "");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(run.shows("Subor " + name.substr(0, 60))) << run.out;
+    EXPECT_TRUE(exists(save + ".bad")) << "moved aside as the line tells";
+}
+
 // ---------------------------------------------------------------------------
 // What --save names: a file of the player's is refused unless it is a save.
 
