@@ -24,6 +24,7 @@
 
 #include "console/run.h"
 #include "tests/e2e/harness.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -146,8 +147,9 @@ struct Outcome {
 // bytes of address space (0: no limit), in a state folder of its own.
 Outcome exec_to(const std::vector<std::string>& args, const char* out, rlim_t limit = 0) {
     Outcome o;
-    char dir[] = "/tmp/kalmir-options-XXXXXX";
-    if (!mkdtemp(dir)) return o;
+    const test::TempFolder own("kalmir-options");
+    const char* dir = own.path().c_str();
+    if (!*dir) return o;
     int fd[2];
     if (pipe(fd) != 0) return o;
     pid_t pid = fork();
@@ -173,7 +175,6 @@ Outcome exec_to(const std::vector<std::string>& args, const char* out, rlim_t li
     wait4(pid, &st, 0, &ru);
     o.status = e2e::status_of(st);
     o.max_kb = ru.ru_maxrss;
-    std::filesystem::remove_all(dir);
     return o;
 }
 
@@ -252,13 +253,11 @@ TEST_P(Refused, WithOneLineThatNamesItAndStatusTwo) {
     const Refusal& c = GetParam();
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--headless", "--keys", " "});
-    char out[] = "/tmp/kalmir-refused-XXXXXX";
-    const int fd = mkstemp(out);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    const Outcome o = exec_to(args, out);
+    const test::TempFolder dir("kalmir-refused");
+    const std::string out = dir.path() + "/out";
+    ASSERT_EQ(std::system(("touch '" + out + "'").c_str()), 0);
+    const Outcome o = exec_to(args, out.c_str());
     const std::uintmax_t played = std::filesystem::file_size(out);
-    std::filesystem::remove(out);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.err, std::string("kalmir: ") + c.message + "\nTry 'kalmir --help'.\n");
     EXPECT_EQ(played, 0u) << "nothing may be played";

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -111,8 +112,8 @@ void plny() {
 class Save : public ::testing::Test {
    protected:
     void SetUp() override {
-        char t[] = "/tmp/kalmir-save-XXXXXX";
-        ASSERT_NE(::mkdtemp(t), nullptr);
+        std::string t = (std::filesystem::temp_directory_path() / "kalmir-save-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(&t[0]), nullptr);
         dir_ = t;
         subor_ = dir_ + "/save";
         kalmir::GameOptions o;
