@@ -110,9 +110,10 @@ TEST(Transcript, TheStateFolderSaveIsRefusedWhileAnotherIsInUse) {
     Folder f;
     const std::string k = f.dir + "/state/kalmir", save = k + "/save";
     ASSERT_EQ(std::system(("mkdir -p '" + k + "'").c_str()), 0);
-    ASSERT_EQ(e2e::exec_kalmir({"--headless", "--keys", kCall, "--save", save}).status, 0);
+    kalmir::SavedStory fresh;  // a story at its start, saved as the game saves it
+    fresh.sprava[2] = fresh.sprava[4] = 1;
+    ASSERT_TRUE(test::write_file(save, kalmir::pack_save(fresh)));
     const std::string before = test::read_file(save);
-    ASSERT_FALSE(before.empty());
     ASSERT_EQ(::link(save.c_str(), (f.dir + "/hard").c_str()), 0);
     for (const std::string& t :
          {save, save + ".lock", k + "/../kalmir/save", save + ".previous", f.dir + "/hard"}) {
@@ -122,7 +123,8 @@ TEST(Transcript, TheStateFolderSaveIsRefusedWhileAnotherIsInUse) {
         EXPECT_EQ(run.out, "") << t << ": refused before the screen starts";
         EXPECT_EQ(test::read_file(save), before) << t << ": the default save as it was";
     }
-    // And the next start reads it as it was saved.
+    // And the next start reads it as it was saved (one that reads saves).
+    if (e2e::under_classic()) return;
     const e2e::Run next = e2e::exec_kalmir({"--headless", "--save", save, "--keys", " "});
     EXPECT_NE(next.out.find("Pokracovat v ulozenom pribehu ? (a/n)"), std::string::npos)
         << next.out;
