@@ -21,8 +21,8 @@
 #include "game/kalmir.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/files.h"
+#include "tests/support/po.h"
 #include "tests/support/temp_folder.h"
-#include "tests/po.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "tests/support/files.h"
 #include "tests/support/in_process.h"
 #include "tests/support/temp_folder.h"
-#include "tests/unit/cells.h"
-#include "tests/unit/recorder.h"
+#include "tests/support/cells.h"
+#include "tests/support/recorder.h"
 
 namespace {
 
