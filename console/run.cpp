@@ -56,6 +56,7 @@
 #ifdef __EMSCRIPTEN__
 #include "console/browser.h"
 #else
+#include "console/speaker.h"
 #include "console/terminal.h"
 #endif
 
@@ -229,6 +230,9 @@ int run(int argc, char** argv, const Program& p) {
     reopen_closed_descriptors();
 #endif
     program = &p;
+#ifndef __EMSCRIPTEN__
+    speaker_name(p.title);  // the page has no speaker of this kind
+#endif
     parse_options(argc, argv, true);
     refuse_closed_descriptors();
     set_options(opts);

@@ -50,6 +50,8 @@ struct Program {
     // The name of its folder among the host's state folders, where its store
     // keeps its blobs (in the browser, the prefix of their keys).
     const char* folder;
+    // Its name as people read it: a sound mixer lists the program by it.
+    const char* title;
     // Takes argv[i], an argument the console does not know, with the value
     // after it when it has one: how many arguments it took, 0 when it does
     // not know it either. A bad value ends the program (bad_option).

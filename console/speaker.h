@@ -35,6 +35,10 @@ void speaker_tone(unsigned hz);
 // most for the audio system; harmless when it was never opened.
 void speaker_close();
 
+// The name a sound mixer lists the speaker's program by; until it is set,
+// the audio system's own. Set before the speaker first opens.
+void speaker_name(const char* title);
+
 // The pieces under speaker_tone and the audio callback, callable without a
 // device and on any clock (the tests run them on one of their own; times are
 // microseconds). speaker_tone_at asks for `hz` as asked at `at_us`;

@@ -201,6 +201,9 @@ SDL_AudioDeviceID open_device() {
     return id;
 }
 
+// The program's name as a mixer lists it, or none.
+const char* title = nullptr;
+
 // Standard error while it is sent to /dev/null: the saved descriptor, or -1.
 std::atomic<int> saved_stderr{-1};
 
@@ -271,8 +274,8 @@ bool speaker_open() {
     }
     sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 #ifdef SDL_HINT_AUDIO_DEVICE_APP_NAME  // the names a mixer shows (SDL 2.0.18 on)
-    sdl.SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "KALMIR");
-    sdl.SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "telephone");
+    if (title) sdl.SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, title);
+    sdl.SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "speaker");
 #endif
     sdl.LogSetOutputFunction(no_log, nullptr);
     if (sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -401,6 +404,8 @@ void speaker_tone_at(unsigned hz, int64_t at_us) {
     const uint64_t f = std::min(hz, 0xFFFFu);
     wanted.store(f << kStampBits | (static_cast<uint64_t>(at_us) & kStampMask));
 }
+
+void speaker_name(const char* t) { title = t; }
 
 void speaker_defer() { use(); }
 

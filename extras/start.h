@@ -10,7 +10,7 @@
 namespace kalmir {
 
 // The program as the console runs it: its name ("kalmir", which also names
-// its state folder), its options and its play.
+// its state folder; "KALMIR" in a mixer's list), its options and its play.
 extern const con::Program kProgram;
 
 // Before the screen starts: the language, the transcript and the save's
