@@ -226,9 +226,7 @@ const Options& read_options(int argc, char** argv) {
 }
 
 int run(int argc, char** argv, const Program& p) {
-#ifndef __EMSCRIPTEN__
     reopen_closed_descriptors();
-#endif
     program = &p;
 #ifndef __EMSCRIPTEN__
     speaker_name(p.title);  // the page has no speaker of this kind
