@@ -60,6 +60,17 @@ int match_option(int argc, char** argv, int i, const char* name, bool takes_valu
     return 1;
 }
 
+bool whole_number(const std::string& v, int lo, int hi, int* n) {
+    long got = 0;
+    for (char c : v) {
+        if (c < '0' || c > '9') return false;
+        if (got <= hi) got = got * 10 + (c - '0');  // past hi it stays past hi
+    }
+    if (v.empty() || got < lo || got > hi) return false;
+    *n = static_cast<int>(got);
+    return true;
+}
+
 std::string usage_line(const char* name, const char* value, const char* help) {
     std::string left = std::string("  ") + name;
     if (value) left += std::string(" ") + value;

@@ -109,17 +109,10 @@ int out_of_memory() {
     std::exit(0);
 }
 
-// Sets the speed factor, a whole number from 1 to 1000 in decimal digits
-// alone: no sign, no blank before or after it (leading zeros are digits).
+// Sets the speed factor, a whole number from 1 to 1000.
 std::string set_speed(Options& o, const std::string& v) {
-    long n = 0;
-    bool digits = !v.empty();
-    for (char c : v) {
-        digits = digits && c >= '0' && c <= '9';
-        if (digits && n <= 1000) n = n * 10 + (c - '0');
-    }
-    if (!digits || n < 1 || n > 1000) return "needs a whole number from 1 to 1000, not '" + v + "'";
-    o.speed = static_cast<int>(n);
+    if (!whole_number(v, 1, 1000, &o.speed))
+        return "needs a whole number from 1 to 1000, not '" + v + "'";
     return "";
 }
 

@@ -84,6 +84,12 @@ void set_program(const Program& p);
 int match_option(int argc, char** argv, int i, const char* name, bool takes_value,
                  std::string* value);
 
+// Reads `v` as a whole number from `lo` to `hi` into `n`: decimal digits
+// alone (leading zeros are digits too), no sign, no blank before or after;
+// false, and `n` untouched, for anything else. Every option whose value is
+// a number reads it so.
+bool whole_number(const std::string& v, int lo, int hi, int* n);
+
 // One line of the usage: the option and its value's name, then its help.
 std::string usage_line(const char* name, const char* value, const char* help);
 

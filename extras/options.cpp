@@ -45,10 +45,8 @@ std::string set_lang(GameOptions& o, const std::string& v) {
 
 // Sets the width of a braille display, in cells (10 to 400).
 std::string set_braille(GameOptions& o, const std::string& v) {
-    if (v.empty() || v.size() > 3 || v.find_first_not_of("0123456789") != std::string::npos ||
-        std::stoi(v) < 10 || std::stoi(v) > 400)
+    if (!con::whole_number(v, 10, 400, &o.braille))
         return "needs a number of cells from 10 to 400, not '" + v + "'";
-    o.braille = std::stoi(v);
     return "";
 }
 

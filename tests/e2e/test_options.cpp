@@ -92,6 +92,8 @@ TEST(Options, SpeedDividesEveryPause) {
     EXPECT_EQ(pauses({"--speed=10"}), fast);
     // Leading zeros are digits too; the number is what counts.
     EXPECT_EQ(pauses({"--speed", "0010"}), fast);
+    EXPECT_EQ(exec_kalmir({"--headless", "--keys", " ", "--plain", "--braille", "0040"}).status, 0)
+        << "and so for a number of cells";
     EXPECT_EQ(pauses({"--speed=00000000000000000000010"}), fast);
 }
 
@@ -283,6 +285,11 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, Refused, ::testing::Values(
     Refusal{"speed_over",         {"--speed", "1001"},              "--speed needs a whole number from 1 to 1000, not '1001'"},
     Refusal{"speed_far_over",     {"--speed", "99999999999999999999"}, "--speed needs a whole number from 1 to 1000, not '99999999999999999999'"},
     Refusal{"speed_hex",          {"--speed", "0x10"},              "--speed needs a whole number from 1 to 1000, not '0x10'"},
+    // A number of cells reads as the speed does.
+    Refusal{"braille_blank",      {"--braille", " 40"},             "--braille needs a number of cells from 10 to 400, not ' 40'"},
+    Refusal{"braille_plus",       {"--braille", "+40"},             "--braille needs a number of cells from 10 to 400, not '+40'"},
+    Refusal{"braille_under",      {"--braille", "9"},               "--braille needs a number of cells from 10 to 400, not '9'"},
+    Refusal{"braille_over",       {"--braille=401"},                "--braille needs a number of cells from 10 to 400, not '401'"},
     Refusal{"not_an_option",      {"foo"},                          "unexpected argument 'foo'"},
     Refusal{"lang_dot",           {"--lang", "."},                  "--lang needs a language code such as en or en_GB, not '.'"},
     Refusal{"lang_dots",          {"--lang", ".."},                 "--lang needs a language code such as en or en_GB, not '..'"},
