@@ -2,13 +2,15 @@
  * The program's start: options, the choice of backend, the program, and the
  * one teardown path that every way out takes.
  *
- * The console knows its own options only. A program hands run() what it
- * adds (a Program): the options of its own, taken one at a time from what
- * the console does not know, their lines for --help, a step before the
- * screen starts and the play itself. Both sides read their options through
- * one table-driven parser: a const table of Option rows, each its name, the
- * name of its value (none for a switch), what it sets and its line of help;
- * `--name VALUE` and `--name=VALUE` are the same.
+ * The console knows its own options only, and no program by name. A
+ * program hands run() what it adds (a Program): its name, its state
+ * folder's name and the name people read, the options of its own, taken
+ * one at a time from what the console does not know, their lines for
+ * --help, a step before the screen starts and the play itself. Both sides
+ * read their options through one table-driven parser: a const table of
+ * Option rows, each its name, the name of its value (none for a switch),
+ * what it sets and its line of help; `--name VALUE` and `--name=VALUE` are
+ * the same.
  */
 #pragma once
 
