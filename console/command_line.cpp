@@ -1,9 +1,9 @@
 /*
  * The command line's words, for every table of options (run.h): how an
  * argument names an option and where its value is, how an option stands in
- * the usage, and the one way a refused start ends the program. The
- * tables themselves belong to their owners: the console's own in run.cpp,
- * a program's in the program.
+ * the usage, the program that runs (its names for every message), and the
+ * one way a refused start ends the program. The tables themselves belong to
+ * their owners: the console's own in run.cpp, a program's in the program.
  */
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +19,8 @@ namespace con {
 
 namespace {
 
+const Program* program = nullptr;  // the one that runs
+
 // The column where the help of an option begins in the usage.
 constexpr std::size_t kHelpColumn = 18;
 
@@ -33,6 +35,14 @@ constexpr std::size_t kHelpColumn = 18;
 }
 
 }  // namespace
+
+const Program* running_program() { return program; }
+
+void set_program(const Program& p) { program = &p; }
+
+const char* program_name() { return program && program->name ? program->name : "program"; }
+
+const char* program_folder() { return program && program->folder ? program->folder : "program"; }
 
 void refuse(const std::string& msg) {
     refuse_with(std::string(program_name()) + ": " + msg + "\n");

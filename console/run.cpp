@@ -65,8 +65,7 @@ namespace con {
 namespace {
 
 Options opts;
-const Program* program = nullptr;  // the one that runs, for its name and --help
-bool closed_at_start[3] = {};      // descriptors 0-2 that the program found closed
+bool closed_at_start[3] = {};  // descriptors 0-2 that the program found closed
 
 // Opens each of descriptors 0 to 2 that is closed on /dev/null (the lowest
 // free number is the one that is missing) and notes it; a host without
@@ -141,6 +140,7 @@ const Option<Options> kOptions[] = {
 
 void show_usage() {
     std::string u = std::string("usage: ") + program_name() + " [options]\n" + usage_of(kOptions);
+    const Program* program = running_program();
     if (program && program->usage) u += program->usage();
     std::fputs(u.c_str(), stdout);
     check_written("the usage");
@@ -153,6 +153,7 @@ void show_usage() {
 void parse_options(int argc, char** argv, bool programs_too) {
     for (int i = 1; i < argc;) {
         int n = take_option(kOptions, opts, argc, argv, i);
+        const Program* program = running_program();
         if (n == 0 && programs_too && program && program->option)
             n = program->option(argc, argv, i);
         if (n > 0) {
@@ -206,12 +207,6 @@ void refuse_closed_descriptors() {
 
 }  // namespace
 
-const char* program_name() { return program && program->name ? program->name : "program"; }
-
-const char* program_folder() { return program && program->folder ? program->folder : "program"; }
-
-void set_program(const Program& p) { program = &p; }
-
 const Options& read_options(int argc, char** argv) {
     opts = Options{};
     parse_options(argc, argv, false);
@@ -220,7 +215,7 @@ const Options& read_options(int argc, char** argv) {
 
 int run(int argc, char** argv, const Program& p) {
     reopen_closed_descriptors();
-    program = &p;
+    set_program(p);
 #ifndef __EMSCRIPTEN__
     speaker_name(p.title);  // the page has no speaker of this kind
 #endif

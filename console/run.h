@@ -70,8 +70,10 @@ struct Program {
 // and its state folder's name ("program" for both before either).
 const char* program_name();
 const char* program_folder();
-// Makes `p` the program that runs, without running it (run() does it too).
+// Makes `p` the program that runs, without running it (run() does it too);
+// the one that runs, nullptr before.
 void set_program(const Program& p);
+const Program* running_program();
 
 // Ends the program before its screen starts: `msg` as one line on standard
 // error (in the browser, on the page as well), status 2.
