@@ -430,6 +430,7 @@ void speaker_close() {
         close_device();
         return;
     }
+    if (!w.thread.joinable()) return;  // let go at an earlier end already
     w.quit = true;
     w.want_open = false;
     w.cv.notify_all();

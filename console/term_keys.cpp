@@ -20,8 +20,8 @@
  * of string), at the first byte that cannot belong to it (a control key:
  * Enter, Backspace, Tab, ... ends it and is that key), or once kEscWait
  * passes without bytes after its last ones; its contents never become keys.
- * A string cut off so as its opener alone was a key: Esc, then the letter,
- * as any Alt key is (below).
+ * A string cut off with nothing after its opener was a key: Esc, then the
+ * letter, as any Alt key is (below).
  *
  * F1 to F4 end in the letters P to S, and so do replies of the terminal (a
  * cursor position report "ESC [ 12 ; 40 R"): only no parameters, or "1;"
