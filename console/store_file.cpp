@@ -278,8 +278,8 @@ StoreRead store_read(const char* suffix, std::string* blob) {
 
 bool store_write(const std::string& blob, std::string* why) {
     if (path.empty() || read_only) {
-        if (why) *why = path.empty() ? "no store open" : error_text(folder_of(path).c_str());
         errno = path.empty() ? EBADF : EROFS;
+        if (why) *why = path.empty() ? "no store open" : error_text(folder_of(path).c_str());
         return false;
     }
     std::string tmp = path + ".tmp-XXXXXX";

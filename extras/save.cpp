@@ -253,8 +253,9 @@ int load_save() {
                               _("je symbolicky odkaz") + _(": tento pribeh sa nebude ukladat."));
             return 0;
         case con::StoreOpen::read_only:
-            // The story there is offered and played, unsaved; told once,
-            // by the line of a bad save that cannot be moved aside if need be.
+            // The story there is offered and played, unsaved; told once:
+            // by the folder's line, or by the line of a bad save that
+            // cannot be moved aside, which says as much.
             read_save();
             if (to_tell.empty())
                 to_tell.push_back(

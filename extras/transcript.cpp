@@ -70,8 +70,7 @@ void stop() {
 }
 
 // True when `file` is, or would be, one of the files of a saved story of
-// ours: the one in use (--save) and the state folder's own, whichever is
-// in use.
+// ours: the one in use (--save's) or the state folder's own, in use or not.
 bool of_a_save(const std::string& file) {
     return con::store_owns(con::store_place(kSaveName, game_options().save), file) ||
            con::store_owns(con::store_place(kSaveName, ""), file);
