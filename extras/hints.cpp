@@ -47,6 +47,7 @@
 #include "extras/language.h"
 #include "extras/notebook.h"
 #include "extras/save.h"
+#include "extras/story.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
@@ -402,35 +403,35 @@ struct Step {
 constexpr Step kStepTable[] = {
     {kInfo, kInfoR, std::size(kInfoR), -1},
     {kOdkazRupert, kOdkaz, std::size(kOdkaz), -1},
-    {kRupert, kRupertR, std::size(kRupertR), 0},
+    {kRupert, kRupertR, std::size(kRupertR), kRupertsPassword},
     {kMilanZle, kMilanZleR, std::size(kMilanZleR), -1},
     {kOdkazMilan, kOdkaz, std::size(kOdkaz), -1},
-    {kMilan, kMilanR, std::size(kMilanR), 3},
+    {kMilan, kMilanR, std::size(kMilanR), kMilansPassword},
     {kVratnik, kVratnikR, std::size(kVratnikR), -1},
     {kOdkazVratnik, kOdkaz, std::size(kOdkaz), -1},
-    {kSef, kSefR, std::size(kSefR), 26},
+    {kSef, kSefR, std::size(kSefR), kDoormansNumber},
     {kOdkazHeslo, kOdkaz, std::size(kOdkaz), -1},
-    {kLucas, kLucasR, std::size(kLucasR), 29},
+    {kLucas, kLucasR, std::size(kLucasR), kDoormansPassword},
     {kAlias, kAliasR, std::size(kAliasR), -1},
     {kOdkazAlias, kOdkaz, std::size(kOdkaz), -1},
     {kRosa, kRosaR, std::size(kRosaR), -1},
-    {kFred, kFredR, std::size(kFredR), 6},
+    {kFred, kFredR, std::size(kFredR), kRosasExtension},
     {kCakaj, kCakajR, std::size(kCakajR), -1},
     {kOdkazKarta, kOdkaz, std::size(kOdkaz), -1},
-    {kKip, kKipR, std::size(kKipR), 12},
+    {kKip, kKipR, std::size(kKipR), kThiefsNumber},
     {kFredKip, kFredKipR, std::size(kFredKipR), -1},
-    {kBanka, kBankaR, std::size(kBankaR), 19},
+    {kBanka, kBankaR, std::size(kBankaR), kFredsAnswer},
     {kVyhra, kVyhraR, std::size(kVyhraR), -1},
     {kPrehra, kPrehraR, std::size(kPrehraR), -1},
     {kVratnikMeno, kVratnikMenoR, std::size(kVratnikMenoR), -1},
     {kSefKarta, kSefKartaR, std::size(kSefKartaR), -1},
-    {kLucasKarta, kLucasKartaR, std::size(kLucasKartaR), 26},
+    {kLucasKarta, kLucasKartaR, std::size(kLucasKartaR), kDoormansNumber},
     {kLucasMeno, kLucasMenoR, std::size(kLucasMenoR), -1},
     {kAliasCakaj, kAliasCakajR, std::size(kAliasCakajR), -1},
     {kFredVola, kFredVolaR, std::size(kFredVolaR), -1},
     {kKipJones, kKipJonesR, std::size(kKipJonesR), -1},
     {kKipMeno, kKipMenoR, std::size(kKipMenoR), -1},
-    {kBankaPrevod, kBankaPrevodR, std::size(kBankaPrevodR), 1},
+    {kBankaPrevod, kBankaPrevodR, std::size(kBankaPrevodR), kRupertsBriefing},
     {kMinisterstvo, kMinisterstvoR, std::size(kMinisterstvoR), -1},
 };
 
@@ -472,10 +473,11 @@ constexpr bool all_fit() {
 }
 static_assert(all_fit(), "every hint fits the window");
 
-// True when a message holding `stopa` waits on the answering machine.
-bool waiting(const char* stopa) {
+// True when story text n waits on the answering machine, as the game
+// recorded it.
+bool waiting(int n) {
     for (int i = 1; i <= odkaz && i < static_cast<int>(std::size(textodk)); ++i)
-        if (std::strstr(textodk[i], stopa) != nullptr) return true;
+        if (std::strncmp(textodk[i], texty[n], sizeof textodk[i] - 1) == 0) return true;
     return false;
 }
 
@@ -496,13 +498,13 @@ bool shown(int n) {
 
 // True when the player stands at a prompt of the ministry: its number dialled,
 // and over the number box and the ministry's window the prompt's box.
-bool at_ministry_prompt() { return std::strncmp(cislo, "777-777", 7) == 0 && win::wlast() >= 3; }
+bool at_ministry_prompt() { return dialled_line() == kMinistryLine && win::wlast() >= 3; }
 
 // The record number the ministry is to be asked for: the doorman's until
 // his card was seen, then the thief's, each once its number was heard.
 const char* record_hint() {
-    if (shown(26) && !shown(27)) return kZaznamVratnik;
-    if (shown(12) && !shown(15)) return kZaznamZlodej;
+    if (shown(kDoormansNumber) && !shown(kDoormansCard)) return kZaznamVratnik;
+    if (shown(kThiefsNumber) && !shown(kThiefsCard)) return kZaznamZlodej;
     return kZaznamZiadny;
 }
 
@@ -513,32 +515,33 @@ int step() {
     if (koniec == 1) return kVyhra;
     if (koniec != 0) return kPrehra;
     if (at_ministry_prompt()) return kMinisterstvo;
-    if (s[1] < 1 && s[2] < 2) return kInfo;
-    if (s[2] < 2) return waiting("GALLOP") ? kOdkazRupert : kRupert;
-    if (s[3] < 2 && s[4] < 2) return kMilanZle;
-    if (s[4] < 2) return waiting("PLOVER") ? kOdkazMilan : kMilan;
-    if (s[13] < 1) return noted_at("IBM", "") ? kVratnikMeno : kVratnik;
-    if (s[15] < 1) {
+    if (s[kInformCalls] < 1 && s[kRupertReport] < 2) return kInfo;
+    if (s[kRupertReport] < 2) return waiting(kRupertsPassword) ? kOdkazRupert : kRupert;
+    if (s[kMilanReminder] < 2 && s[kMilanReport] < 2) return kMilanZle;
+    if (s[kMilanReport] < 2) return waiting(kMilansPassword) ? kOdkazMilan : kMilan;
+    if (s[kDoormanAsked] < 1) return noted_at(titul::ibm, "") ? kVratnikMeno : kVratnik;
+    if (s[kDoormansLetter] < 1) {
         // The doorman's line noted nothing but the O.K. to a password.
-        const bool vzal = noted_at("Rkmed Rmaxml", "");
-        if (waiting("UE 06506839")) return kOdkazVratnik;
-        if (s[14] < 1 && !vzal) return shown(27) ? kSefKarta : kSef;
-        if (waiting("rieka") || waiting("Amerike")) return kOdkazHeslo;
-        if (!shown(27)) return kLucasKarta;
+        const bool vzal = noted_at(titul::lucas, "");
+        if (waiting(kDoormansNumber)) return kOdkazVratnik;
+        if (s[kDoormanRefused] < 1 && !vzal) return shown(kDoormansCard) ? kSefKarta : kSef;
+        if (waiting(kDoormansPassword) || waiting(kFromAmerica)) return kOdkazHeslo;
+        if (!shown(kDoormansCard)) return kLucasKarta;
         return vzal ? kLucasMeno : kLucas;
     }
-    if (s[15] < 2) return s[5] < 1 ? kAlias : kAliasCakaj;
-    if (s[6] < 1 && waiting("GUS TREMAINE")) return kOdkazAlias;
-    if (s[7] < 1) return kRosa;
-    if (s[6] < 1) return noted_at("Posta", "245-835") ? kFredVola : kFred;
-    if (s[8] < 1) return kCakaj;
-    if (s[9] < 1) {
-        if (waiting("KH 89627840")) return kOdkazKarta;
-        if (shown(16)) return kKipMeno;
-        return shown(15) ? kKipJones : kKip;
+    if (s[kDoormansLetter] < 2) return s[kThiefAsked] < 1 ? kAlias : kAliasCakaj;
+    if (s[kFredAsThief] < 1 && waiting(kThiefsAlias)) return kOdkazAlias;
+    if (s[kRosaAsMilan] < 1) return kRosa;
+    if (s[kFredAsThief] < 1)
+        return noted_at(titul::posta, info[kFredLine].telef) ? kFredVola : kFred;
+    if (s[kThiefNumberSent] < 1) return kCakaj;
+    if (s[kKipsLetter] < 1) {
+        if (waiting(kThiefsNumber)) return kOdkazKarta;
+        if (shown(kFredsCard)) return kKipMeno;
+        return shown(kThiefsCard) ? kKipJones : kKip;
     }
-    if (s[10] < 1) return kFredKip;
-    return noted_at("Gus Tremaine", "EEX 498269") ? kBankaPrevod : kBanka;
+    if (s[kFredToldKip] < 1) return kFredKip;
+    return noted_at(titul::gus, kThiefsAccount) ? kBankaPrevod : kBanka;
 }
 
 // Where the advice for a missed clue stands among step k's hints (-1: none).
@@ -589,7 +592,7 @@ int read_hints(int k) {
         show_hint(k, hints_seen[k] - 1);
         int c = getch();
         if (c == 0) c = 256 + getch();  // an extended key, F3 among them
-        if (c != 13 && c != 256 + 61) return 0;
+        if (c != kEnter && c != 256 + kF3) return 0;
         if (hints_seen[k] < n) hints_seen[k] += 1;
     }
 }

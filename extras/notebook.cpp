@@ -120,22 +120,22 @@ void draw(const std::vector<Row>& r, int od) {
 // The top row after extended key k, within 0..naj.
 int scroll_to(int k, int od, int naj) {
     switch (k) {
-        case 72:  // Up
+        case kUp:
             od -= 1;
             break;
-        case 80:  // Down
+        case kDown:
             od += 1;
             break;
-        case 73:  // PgUp
+        case kPgUp:
             od -= kViewRows;
             break;
-        case 81:  // PgDn
+        case kPgDn:
             od += kViewRows;
             break;
-        case 71:  // Home
+        case kHome:
             od = 0;
             break;
-        case 79:  // End
+        case kEnd:
             od = naj;
             break;
         default:
@@ -230,10 +230,10 @@ int show_notebook() {
     for (;;) {
         draw(r, od);
         const int c = getch();
-        if (c == 27) break;
+        if (c == kEsc) break;
         if (c != 0) continue;
         const int k = getch();
-        if (k == 60) break;
+        if (k == kF2) break;
         od = scroll_to(k, od, naj);
     }
     close_popup();

@@ -146,7 +146,7 @@ bool wants_to_go_on() {
         ~Shown() { std::swap(notebook, loaded.notebook); }
     } shown;
     int a = tell(otazka);
-    while (!is_yes(a) && a != 110) a = tell(otazka);
+    while (!is_yes(a) && a != 'n') a = tell(otazka);
     return is_yes(a);
 }
 

@@ -33,6 +33,7 @@
 #include "console/store.h"
 #include "extras/hints.h"
 #include "extras/notebook.h"
+#include "extras/story.h"
 
 namespace kalmir {
 
@@ -61,9 +62,6 @@ struct SavedStory {
     unsigned char hints_seen[kSteps] = {};
     std::vector<Entry> notebook;
 };
-
-// The story texts that are ever recorded on the answering machine.
-constexpr unsigned char kRecordable[] = {0, 3, 12, 13, 14, 24, 26, 29, 30};
 
 // The bytes that entry `z` takes in a save.
 size_t saved_size(const Entry& z);

@@ -35,15 +35,15 @@ int clear_for_reply() {
 }
 
 bool extra_key(int scan) {
-    if (scan == 59) {
+    if (scan == con::kF1) {
         show_help();
         return true;
     }
-    if (scan == 60) {
+    if (scan == con::kF2) {
         show_notebook();
         return true;
     }
-    if (scan == 61) {
+    if (scan == con::kF3) {
         show_hints();
         return true;
     }
@@ -82,7 +82,7 @@ bool wants_to_play_again() {
     do {
         a = con::getch();
         if (a == 0) con::getch();  // an extended key: its second code too
-    } while (!is_yes(a) && a != 'n' && a != 27);
+    } while (!is_yes(a) && a != 'n' && a != con::kEsc);
     win::wclose();
     if (is_yes(a)) return true;
     win::cursoron();  // as the game's end left it

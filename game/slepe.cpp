@@ -20,7 +20,7 @@ using con::scanf;
 
 // The maker's line: its greeting, at once, without ringing.
 int tervona() {
-    wopens(20, 8, 65, 14, 110, 111, 18, _("Firma Tervona"));
+    wopens(20, 8, 65, 14, 110, 111, 18, _(titul::tervona));
     cprintf(_("\n\r Tervona je najlepsia softverova firma u nas."));
     cprintf(_("\n\r Sidlo: Trencin, Hlavna 7, telefon 813-588."));
     cprintf(_("\n\r Pracovnici firmy Tervona vam zelaju vela"));
@@ -34,7 +34,7 @@ int tervona() {
 int sierra() {
     int n = 0;
     zvonit();
-    wopens(15, 5, 60, 15, 78, 79, 18, "Du-Rerere");
+    wopens(15, 5, 60, 15, 78, 79, 18, titul::sierra);
     cprintf(_("\n Vlozte evidencne cislo\n\r"));
     cprintf(_(" zmestnanca : "));
     scanf("%d", &n);
@@ -52,7 +52,7 @@ int sierra() {
 int ibm() {
     int n = 0;
     zvonit();
-    wopens(15, 5, 60, 15, 52, 53, 18, "IBM");
+    wopens(15, 5, 60, 15, 52, 53, 18, titul::ibm);
     cprintf(_("\n Pre poruchu vstupneho pocitaca\n\r"));
     cprintf(_(" vas prepojime na vratnika."));
     delay(3000);
@@ -62,7 +62,7 @@ int ibm() {
     scanf("%d", &n);
     cprintf("\n\n\r");
     cprintf(_(" Tato klapka neexistuje."));
-    note_window("IBM");
+    note_window(titul::ibm);
     getch();
     wclose();
     return 0;
@@ -72,7 +72,7 @@ int ibm() {
 int waldo() {
     char od[51] = "";
     zvonit();
-    wopens(10, 5, 60, 17, 62, 53, 18, "Waldo Pembroke");
+    wopens(10, 5, 60, 17, 62, 53, 18, titul::waldo);
     cprintf(_("\n Sukromna linka\n\r Waldo Pembroke\n\n\r"));
     cprintf(_(" Pre nepritomnost primatela\n\r"));
     cprintf(_(" nadiktujte prosim odkaz na magnetofon."));
