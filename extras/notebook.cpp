@@ -30,6 +30,7 @@
 #include "console/screen.h"
 #include "extras/popup.h"
 #include "extras/save_format.h"
+#include "extras/story.h"
 #include "extras/transcript.h"
 #include "extras/language.h"
 #include "winlib/winlib.h"
@@ -197,9 +198,16 @@ std::vector<std::string> split_rows(const std::string& text) {
     return r;
 }
 
+bool notebook_holds(const char* text) {
+    for (const Entry& z : notebook)
+        if (z.text == text || z.text == _(text)) return true;
+    return false;
+}
+
 int note(const char* place, const char* text) {
     const bool classic_run = classic();
     if (classic_run && !transcribing()) return 0;  // the original alone
+    if (!classic_run) story_shown(place, text);    // what the hints know was shown
     if (!notebook.empty() && notebook.back().place == place && notebook.back().text == text)
         return 0;
     notebook.push_back({place, text});

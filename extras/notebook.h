@@ -33,6 +33,9 @@ extern std::vector<Entry> notebook;
 // blanks and blank rows. A full notebook drops its oldest entries, and its
 // first entry then says so.
 
+// True when an entry holds `text`, in the original or in the language in force.
+bool notebook_holds(const char* text);
+
 // The rows of a text as the game writes it: parted at line feeds, carriage
 // returns dropped.
 std::vector<std::string> split_rows(const std::string& text);

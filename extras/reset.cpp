@@ -2,9 +2,9 @@
  * The story back at its start (see reset.h).
  *
  * The state variables are put back by the original's own zaciatok, which
- * gave them their values when the program started. The random source starts its unseeded sequence again, so that a
- * new round draws what a new start of the program draws. What today adds
- * keeps two things of the story: the notebook and the hints shown.
+ * gave them their values when the program started. The random source starts its unseeded sequence
+ * again, so that a new round draws what a new start of the program draws. What today adds keeps of
+ * the story: the notebook, the hints shown, what the player was shown and where he stands.
  */
 #include "extras/reset.h"
 
@@ -13,6 +13,7 @@
 #include "console/reset.h"
 #include "extras/hints.h"
 #include "extras/notebook.h"
+#include "extras/story.h"
 #include "game/kalmir.h"
 
 namespace kalmir {
@@ -22,6 +23,7 @@ int reset_story() {
     con::clock_reset();
     notebook.clear();
     std::memset(hints_seen, 0, sizeof hints_seen);
+    story_reset();
     return 0;
 }
 

@@ -23,8 +23,8 @@ const char kMagic[] = "KALMIR\x1a\n";
 constexpr size_t kMagicLength = std::size(kMagic) - 1;
 constexpr size_t kHeader = kMagicLength + 2 + 4;
 static_assert(kSaveFrame == kHeader + 1 + 2 * std::size(sprava) + 2 +
-                                (sizeof SavedStory::slots - 1) + sizeof cislo + 4 + 1 + kSteps + 2 +
-                                4,
+                                (sizeof SavedStory::slots - 1) + sizeof cislo + 4 + 1 + kSteps + 5 +
+                                2 + 4,
               "the frame of a save counts each of its fields");
 
 // The values each counter can take; a counter that grows with the calls
@@ -103,9 +103,28 @@ bool valid_number(const char* n) {
     return n[7] == '\0';
 }
 
-// Reads the body of a save into `u`; false when a field is out of its range
-// or the bytes end too soon.
-bool read_body(Reader* c, SavedStory* u) {
+// Reads the hints seen of a save of format `version` into `u`: a count of
+// rows, then the rows; false when a row holds more than its step has.
+bool read_hints(Reader* c, uint32_t version, SavedStory* u) {
+    uint32_t v = 0;
+    const int rows = version < 2 ? kSteps1 : kSteps;
+    if (!get_le(c, &v, 1) || v != static_cast<uint32_t>(rows)) return false;
+    unsigned char read[kSteps] = {};
+    for (int k = 0; k < rows; ++k) {
+        if (!get_le(c, &v, 1) || v > 255) return false;
+        read[k] = static_cast<unsigned char>(v);
+    }
+    if (version < 2) return version1_hints(read, u->hints_seen);
+    for (int k = 0; k < kSteps; ++k) {
+        if (read[k] > hint_count(k)) return false;
+        u->hints_seen[k] = read[k];
+    }
+    return true;
+}
+
+// Reads the body of a save of format `version` into `u`; false when a field
+// is out of its range or the bytes end too soon.
+bool read_body(Reader* c, uint32_t version, SavedStory* u) {
     uint32_t v = 0;
     if (!get_le(c, &v, 1) || v > 2) return false;
     u->ending = static_cast<int>(v);
@@ -128,10 +147,14 @@ bool read_body(Reader* c, SavedStory* u) {
         ch = static_cast<char>(v);
     }
     if (!valid_number(u->cislo) || !get_le(c, &u->random_state, 4)) return false;
-    if (!get_le(c, &v, 1) || v != kSteps) return false;
-    for (int k = 0; k < kSteps; ++k) {
-        if (!get_le(c, &v, 1) || static_cast<int>(v) > hint_count(k)) return false;
-        u->hints_seen[k] = static_cast<unsigned char>(v);
+    if (!read_hints(c, version, u)) return false;
+    if (version < 2) {
+        u->seen = seen_from_counters(u->sprava, u->slots, u->odkaz);
+    } else {
+        uint32_t texts = 0;
+        if (!get_le(c, &texts, 4) || texts >= 1u << 31 || !get_le(c, &v, 1) || v > 15) return false;
+        u->seen.texts = texts;
+        u->seen.clues = static_cast<uint8_t>(v);
     }
     uint32_t count = 0;
     if (!get_le(c, &count, 2) || count > kMaxEntries) return false;
@@ -189,6 +212,8 @@ std::string pack_save(const SavedStory& u) {
     put_le(&t, u.random_state, 4);
     put_le(&t, kSteps, 1);
     for (unsigned char k : u.hints_seen) put_le(&t, k, 1);
+    put_le(&t, u.seen.texts, 4);
+    put_le(&t, u.seen.clues, 1);
     const size_t from = first_kept(u.notebook);
     put_le(&t, static_cast<uint32_t>(u.notebook.size() - from), 2);
     for (size_t k = from; k < u.notebook.size(); ++k) {
@@ -225,7 +250,7 @@ const char* unpack_save(const std::string& b, SavedStory* u) {
     if (sum != crc32(p, kHeader + length)) return N_("ma zly kontrolny sucet");
     SavedStory read;
     Reader t{p, kHeader + length, kHeader};
-    if (!read_body(&t, &read)) return N_("ma hodnoty mimo rozsahu");
+    if (!read_body(&t, version, &read)) return N_("ma hodnoty mimo rozsahu");
     *u = read;
     return nullptr;
 }

@@ -14,10 +14,14 @@
  *     cislo         8          "ddd-ddd", digits and the hyphen or NUL
  *     random state  4
  *     hint steps    1          kSteps, then kSteps counts, each <= hint_count(k)
+ *     seen          4 + 1      the story texts shown (bit n: text n), the clues shown
  *     notebook      2          entries, then per entry: 1 + place, 2 + text
  *   checksum        4          CRC-32 of everything before it
  *
  * Loading checks every field and refuses what does not fit, never clamps.
+ * A save of format 1 has no record of what was seen and kSteps1 hint rows
+ * of the steps of then: it loads, its rows go to the steps they became, and
+ * what was seen is rebuilt from its counters (story.h).
  *
  * A save is at most kMaxSave bytes, the most that the store reads back: the
  * writer keeps the newest entries of the notebook that fit in it (and the
@@ -37,7 +41,7 @@
 
 namespace kalmir {
 
-constexpr int kSaveVersion = 1;
+constexpr int kSaveVersion = 2;
 // The most bytes a save has: the most the store reads back.
 constexpr size_t kMaxSave = con::kStoreMax;
 // Bounds of the notebook in a save.
@@ -45,7 +49,7 @@ constexpr size_t kMaxEntries = 4096;
 constexpr size_t kMaxPlace = 64;
 constexpr size_t kMaxText = 4096;
 // The bytes of a save besides its notebook's entries, at most.
-constexpr size_t kSaveFrame = 8 + 2 + 4 + 1 + 20 * 2 + 2 + 9 + 8 + 4 + 1 + kSteps + 2 + 4;
+constexpr size_t kSaveFrame = 8 + 2 + 4 + 1 + 20 * 2 + 2 + 9 + 8 + 4 + 1 + kSteps + 5 + 2 + 4;
 // The bytes that a save has for the notebook's entries.
 constexpr size_t kNotebookRoom = kMaxSave - kSaveFrame;
 static_assert(kNotebookRoom >= 16 * (1 + kMaxPlace + 2 + kMaxText),
@@ -60,6 +64,7 @@ struct SavedStory {
     char cislo[8] = {};
     uint32_t random_state = 1;  // the random source's state
     unsigned char hints_seen[kSteps] = {};
+    Seen seen;  // what the player was shown
     std::vector<Entry> notebook;
 };
 

@@ -21,6 +21,7 @@
 #include "extras/options.h"
 #include "extras/reset.h"
 #include "extras/save.h"
+#include "extras/story.h"
 #include "extras/transcript.h"
 #include "game/kalmir.h"
 #include "winlib/winlib.h"
@@ -79,10 +80,12 @@ bool wants_to_play_again() {
     win::wopens(30, 6, 61, 6, 78, 78, 2, "");
     con::cprintf("  %s", _("Hrat znova ? (a/n)"));
     int a = 0;
+    story_asks(Asked::play_again);
     do {
         a = con::getch();
         if (a == 0) con::getch();  // an extended key: its second code too
     } while (!is_yes(a) && a != 'n' && a != con::kEsc);
+    story_asks(Asked::none);
     win::wclose();
     if (is_yes(a)) return true;
     win::cursoron();  // as the game's end left it

@@ -12,6 +12,9 @@
  */
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "game/kalmir.h"
 
 namespace kalmir {
@@ -99,5 +102,60 @@ Line dialled_line();
 
 // The thief's account, as GUS TREMAINE's line tells it.
 constexpr char kThiefsAccount[] = "EEX 498269";
+
+// What a line has shown that no story text holds.
+enum Clue : uint8_t {
+    kDoormanNamed = 1,         // IBM put the caller through to its doorman, by name
+    kAliasCallsFred = 2,       // the post office told the number GUS TREMAINE calls
+    kAccountTold = 4,          // GUS TREMAINE's line told the thief's account
+    kDoormanTookPassword = 8,  // the doorman's line took its password and asked for a name
+};
+
+// What the player has been shown, kept by the additions as the game shows
+// it (so that a notebook that drops its oldest entries forgets nothing of
+// it) and saved with the story.
+struct Seen {
+    uint32_t texts = 0;  // bit n: story text n was on the screen
+    uint8_t clues = 0;   // the Clue bits
+    bool operator==(const Seen& o) const { return texts == o.texts && clues == o.clues; }
+};
+extern Seen seen;
+
+// The questions of the additions themselves.
+enum class Asked { none, saved_story, before_ending, play_again };
+
+// Where the player stands: at a menu wait, in the playback of the answering
+// machine, inside a call (which line, which of its questions), or at one of
+// the additions' questions. Kept as the game goes, never saved: a story is
+// saved at a menu wait.
+struct Where {
+    Line line = kNoLine;  // the line of the call under way, once it asked something
+    int question = 0;     // the line's question the player is at, or answered last (1 the first)
+    bool waits = false;   // the question waits for the player's answer
+    int playing = 0;      // the answering machine's slot being played (0: none)
+    Asked asked = Asked::none;
+};
+extern Where where;
+
+// True when story text n has been shown.
+bool seen_text(int n);
+// True when clue c has been shown.
+bool seen_clue(Clue c);
+// True when story text n waits on the answering machine, the message being
+// played not counted (it is heard).
+bool waits_on_machine(int n);
+
+// The game showed `text` from `place` (the notebook's place names): notes
+// the story texts and clues among it, and the message being played.
+int story_shown(const char* place, const std::string& text);
+// A menu wait: no call, no playback, no question.
+int story_at_menu();
+// One of the additions' questions is asked (Asked::none: it was answered).
+int story_asks(Asked a);
+// A new story: nothing shown, the menu.
+int story_reset();
+// What a story whose record of what was shown is lost (a save of the first
+// format) must have shown, rebuilt from its counters and the texts that wait.
+Seen seen_from_counters(const short* counters, const unsigned char* slots, int waiting);
 
 }  // namespace kalmir

@@ -37,7 +37,9 @@ int sierra() {
     wopens(15, 5, 60, 15, 78, 79, 18, titul::sierra);
     cprintf(_("\n Vlozte evidencne cislo\n\r"));
     cprintf(_(" zmestnanca : "));
+    question(true);
     scanf("%d", &n);
+    question(false);
     cprintf("\n\n\r");
     if (nahoda(100, 0) < 20)
         cprintf(_(" Tento zamestanec je momen-\n\r talne zaneprazdneny."));
@@ -59,7 +61,9 @@ int ibm() {
     clrscr();
     cprintf(_("\n Vratnik Rkmed Rmaxml\n\r"));
     cprintf(_(" Na aku klapku chcete prepojit ?\n\n\r Klapka : "));
+    question(true);
     scanf("%d", &n);
+    question(false);
     cprintf("\n\n\r");
     cprintf(_(" Tato klapka neexistuje."));
     note_window(titul::ibm);

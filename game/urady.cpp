@@ -76,7 +76,10 @@ int posta() {
     wopens(20, 3, 68, 15, 33, 32, 18, _(titul::posta));
     cprintf(_("\n Zelate si rozpravat sa\n\r"));
     cprintf(_(" so zamestnancami posty ? (a/n)"));
-    if (!is_yes(getch())) {
+    question(true);
+    const int a = getch();
+    question(false);
+    if (!is_yes(a)) {
         wclose();
         return 0;
     }

@@ -163,7 +163,9 @@ std::vector<Usek> cesta() {
         {"MILAN, a wrong password", "243-815", {}},
         {"MILAN's password", "stlac O", {"PLOVER"}},
         {"MILAN", "PLOVER", {"ROSA NELL"}},
-        {"IBM", "233-482", {"RKMED RMAXML"}},
+        // The road goes to IBM at once; the hints follow the story's own
+        // lead there, ROSA NELL's card, which says MILAN works at IBM.
+        {"IBM", "ROSA NELL", {"RKMED RMAXML"}},
         {"the doorman's number", "RKMED RMAXML", {"824-335"}},
         {"the doorman's record number", "stlac O", {"UE 06506839"}},
         {"the ministry: the doorman", "UE 06506839", {"GLEN DEXTER"}},
@@ -305,17 +307,17 @@ std::vector<Side> side_stages() {
     return {
         {"the doorman took the password, not the name",
          po("the doorman, rieka") + "t824335river<Enter>nobody<Enter> ",
-         "Linka vzala heslo",
+         "heslo vzal, len meno nie",
          "GLEN DEXTER",
          {}},
         {"the doorman's card not seen",
          without_the_card(),
-         "len so svojim sefom",
+         "cislo z kartoteky ministerstva",
          "UE 06506839",
          {"GLEN DEXTER"}},
         {"the doorman's card not seen, his password taken",
          without_the_card() + "t824335river<Enter>nobody<Enter> ",
-         "len so svojim sefom",
+         "cislo z kartoteky ministerstva",
          "UE 06506839",
          {"GLEN DEXTER"}},
         {"the thief not asked for yet",
@@ -330,18 +332,18 @@ std::vector<Side> side_stages() {
          {}},
         {"the ministry's prompt at the start",
          " t777777",
-         "10 je a",
-         "nemas co hladat",
+         "Tento hovor ti teraz nepomoze",
+         "RUPERT SLADE",
          {"UE 06506839", "KH 89627840"}},
         {"the ministry's prompt for the doorman's card",
          doorman_record + "t777777",
-         "10 je a",
-         "UE 06506839",
+         "Kod je pat cisel",
+         "Kod na obrazovke znamena heslo",
          {"GLEN DEXTER"}},
         {"the ministry's prompt for the thief's card",
          po("the thief's record number") + "t777777",
-         "10 je a",
-         "KH 89627840",
+         "Kod je pat cisel",
+         "Kod na obrazovke znamena heslo",
          {"CU 9557"}},
         {"the doorman's card on the screen",
          doorman_record + "t777777" + kod(doorman_record) + "<Enter>ue 06506839<Enter>",
@@ -588,19 +590,6 @@ TEST(Hints, BackBeforeTheEndingTheHintsAreAboutTheTransfer) {
     EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
 }
 
-// A save of the version before the half-done steps had rows of their own,
-// with every hint read, still loads: no row has fewer hints than it had.
-TEST(Hints, ASaveWithEveryHintOfTheFirstStepsReadStillLoads) {
-    const unsigned char read[] = {3, 2, 4, 3, 2, 3, 4, 2, 7, 2, 6, 4, 2, 3, 5, 2, 2, 6, 3, 5, 1, 1};
-    kalmir::reset_game();
-    kalmir::SavedStory u;
-    ASSERT_TRUE(kalmir::take_story(&u));
-    std::copy(std::begin(read), std::end(read), u.hints_seen);
-    kalmir::SavedStory back;
-    EXPECT_STREQ(kalmir::unpack_save(kalmir::pack_save(u), &back), nullptr);
-    EXPECT_EQ(std::memcmp(back.hints_seen, u.hints_seen, sizeof u.hints_seen), 0);
-}
-
 // F3 in the window shows the next hint, as Enter does and as its key row
 // says ("Enter alebo F3: dalsia rada").
 TEST(Hints, F3InTheWindowShowsTheNextHintAsEnterDoes) {
@@ -620,8 +609,7 @@ TEST(Hints, TheEndingsAndTheClassicGame) {
         std::string keys;
         short ending;
         const char* says;
-    } cases[] = {{po(road().size()) + kCitaj, 1, "Dokazal si to"},
-                 {elsewhere, 2, "TNV 13397 s heslom LANTERNS"}};
+    } cases[] = {{po(road().size()) + kCitaj, 1, "Dokazal si to"}, {elsewhere, 2, "Hrat znova ?"}};
     for (const Case& c : cases) {
         Hra h(c.keys);
         EXPECT_EQ(h.koniec.koniec, c.ending);

@@ -383,7 +383,9 @@ INSTANTIATE_TEST_SUITE_P(
             "ma zly kontrolny sucet"},
         Zly{"newer_format",
             [](const std::string& f) {
-                zapis_subor(f, so_suctom([](std::string* b) { (*b)[8] = 2; }));
+                zapis_subor(f, so_suctom([](std::string* b) {
+                                (*b)[8] = static_cast<char>(kalmir::kSaveVersion + 1);
+                            }));
             },
             "je z novsej verzie hry"},
         Zly{"not_a_save", [](const std::string& f) { zapis_subor(f, "sprava[1] = 5\n"); },
