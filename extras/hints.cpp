@@ -119,6 +119,18 @@ constexpr int kViewRows = kY1 - kY0 - 3;
 // Texts that stand for what is filled in where the hint is shown.
 constexpr char kRecordHint[] = "<record>";  // the record number the ministry is to be asked for
 constexpr char kCodeHint[] = "<code>";      // the code on the screen, as the password it spells
+constexpr char kAliasWhen[] = "<alias>";    // when the thief's new name comes, by the calls made
+
+// When the message with the thief's new name comes: after the call that
+// asks for him, once it is the fourth call to directory assistance or a
+// later one; else after the fourth.
+constexpr const char* kAliasSoon =
+    N_(" Ked sa na zlodeja opytas, priatelia sa to dozvedia\n\r"
+       " a odkaz s jeho novym menom pride hned po hovore.");
+constexpr const char* kAliasLater =
+    N_(" Ked sa na zlodeja opytas, priatelia sa to dozvedia;\n\r"
+       " odkaz s novym menom pride po tvojom stvrtom\n\r"
+       " hovore s informaciami. Zatial si ich mal: %d.");
 
 constexpr const char* kMessageR[] = {
     N_(" Menu hlasi: Zaznamenany odkaz ! Niekto ti nechal\n\r"
@@ -278,9 +290,7 @@ constexpr const char* kAliasR[] = {
        " meno. Kto by mohol vediet, ako sa vola teraz ?"),
     N_(" RUPERT a MILAN patraju s tebou. Daj im vediet,\n\r"
        " koho hladas: opytaj sa na zlodeja informacii."),
-    N_(" Ked sa na zlodeja opytas, priatelia sa to dozvedia;\n\r"
-       " odkaz s novym menom pride po tvojom stvrtom\n\r"
-       " hovore s informaciami. Zatial si ich mal: %d."),
+    kAliasWhen,
     N_(" Zavolaj na informacie (111-111) a zadaj meno\n\r"
        " GLEN KESLER."),
 };
@@ -619,7 +629,8 @@ constexpr bool all_fit() {
     }
     for (const char* t : kRecords)
         if (row_count(t) > kViewRows) return false;
-    for (const char* t : {kCodeAnswer, kCodeUnread, kLeave, kLeavePost, kLeaveNumber})
+    for (const char* t :
+         {kCodeAnswer, kCodeUnread, kLeave, kLeavePost, kLeaveNumber, kAliasSoon, kAliasLater})
         if (row_count(t, 6) > kViewRows) return false;
     return true;
 }
@@ -853,6 +864,7 @@ std::string hint_text(int k, int i) {
     if (m >= 0 && i > m) i -= 1;
     const char* t = r.hints[i];
     if (t == kRecordHint) return _(record_hint());
+    if (t == kAliasWhen) t = sprava[kInformCalls] >= 3 ? kAliasSoon : kAliasLater;
     if (t == kCodeHint) {
         const std::string code = code_on_screen();
         return code.empty() ? _(kCodeUnread) : filled(_(kCodeAnswer), code, 0);

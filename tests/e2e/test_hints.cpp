@@ -590,6 +590,101 @@ TEST(Hints, BackBeforeTheEndingTheHintsAreAboutTheTransfer) {
     EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
 }
 
+// States where the hints once went wrong, one row for each fault found:
+// what the first hint there is about, what some hint must say, and what no
+// hint may say. `clear` empties the notebook before F3, as a notebook that
+// dropped its oldest entries would be.
+struct Fault {
+    const char* label;
+    std::string keys;  // from the start to the wait where F3 is pressed
+    std::string first, some, never;
+    bool clear = false;
+};
+
+std::vector<Fault> faults() {
+    const std::string doorman_record = po("the doorman's record number");
+    std::string bank = road().back().keys;
+    bank.replace(bank.find("tnv 13397"), 9, "roy 1");
+    const std::string five_calls = e2e::rep("t111111waldo pembroke<Enter> ", 3);
+    return {
+        {"1 a message while it plays is heard, no longer waiting", po(1) + "o", "RUPERT ma",
+         "GALLOP", "Menu hlasi"},
+        {"2 the doorman's name wanted after his password, right at the first try",
+         po("the ministry: the doorman") + "t824335river<Enter>", "Linka vzala heslo",
+         "GLEN DEXTER", "nepoznas"},
+        {"3 the ministry's record number wanted after its code",
+         doorman_record + "t777777" + kod(doorman_record) + "<Enter>", "UE 06506839", "UE 06506839",
+         "10 je a"},
+        {"4 the ministry's prompt while the number waits on the machine",
+         po("the doorman's number") + "t777777", "Tento hovor ti teraz nepomoze", "stlac O",
+         "nemas co hladat"},
+        {"4 the ministry's prompt with both cards seen", po("the ministry: the thief") + "t777777",
+         "Tento hovor ti teraz nepomoze", "CU 9557", "nemas co hladat"},
+        {"5 IBM's extension, the doorman's name on the screen", po("MILAN") + "t233482",
+         "stlac Enter", "RKMED RMAXML", "233-482"},
+        {"5 the post office's name, the extension taken", po("ROSA") + "t222333a970<Enter>",
+         "ROSA ta pokladala za MILANA", "GUS TREMAINE", "klapku"},
+        {"7 after MILAN's news the story's own lead, ROSA NELL", po("MILAN"), "ROSU NELL",
+         "ROSA NELL", "IBM-PC"},
+        {"7 a message waits on the way to IBM", po("MILAN") + "t111111rosa nell<Enter> ",
+         "Menu hlasi", "stlac O", "IBM-PC"},
+        {"8 the thief asked for at the fifth call or later",
+         po("the doorman's letter") + five_calls, "GLEN KESLER", "hned po hovore",
+         "po tvojom stvrtom"},
+        {"8 more calls to directory assistance: counted, no time", po("FRED as the thief"),
+         "po tvojom piatom hovore", "Zatial si ich mal: 4", "casu"},
+        {"9 the advice for a missed clue names it", po(2), "RUPERT ma",
+         "Ak si prehliadol RUPERTOV odkaz", "Ak si to"},
+        {"10 the code at the ministry's prompt spelt by the plain step", doorman_record + "t777777",
+         "Kod je pat cisel", "Kod na obrazovke znamena heslo " + kod(doorman_record),
+         "nemas co hladat"},
+        {"11 the losing ending tells the way back", po(road().size() - 2) + bank,
+         "Priatelia peniaze nedostali", "Hrat znova ?", "GALLOP"},
+        {"12 a notebook without the doorman's card: his card still seen",
+         po("the ministry: the doorman"), "Karta ti prezradila", "824-335", "UE 06506839", true},
+        {"12 a notebook without IBM's reply: the doorman still named", po("IBM"),
+         "Vratnik z IBM sa predstavil", "RKMED RMAXML", "233-482", true},
+    };
+}
+
+TEST(Hints, TheFaultsFoundHintAsTheStoryStands) {
+    for (const Fault& f : faults()) {
+        SCOPED_TRACE(f.label);
+        const std::string read = e2e::rep("<Enter>", 12) + "<Esc>";
+        Hra h = f.clear ? Hra(f.keys, read) : Hra(f.keys + "<F3>" + read);
+        const std::vector<std::string> r = h.rady();
+        ASSERT_FALSE(r.empty());
+        EXPECT_NE(r.front().find(f.first), std::string::npos) << r.front();
+        bool some = false;
+        for (const std::string& x : r) {
+            some = some || x.find(f.some) != std::string::npos;
+            EXPECT_EQ(x.find(f.never), std::string::npos) << f.never << " in: " << x;
+        }
+        EXPECT_TRUE(some) << f.some << " in none of " << r.size()
+                          << " hints, the last: " << r.back();
+        EXPECT_EQ(h.presahy(), "");
+    }
+}
+
+// The additions' own questions, where a save is kept: the hint explains
+// the question asked, not the story's first step.
+TEST(Hints, TheSavedGamesQuestionsAreExplained) {
+    char dir[] = "/tmp/kalmir-hints-ask-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::vector<std::string> save = {"--save", std::string(dir) + "/save"};
+    ASSERT_EQ(e2e::play(po(3) + "<Esc>a", false, false, save).status, 0);
+    const e2e::Run saved = e2e::play(" <F3>", false, false, save);
+    EXPECT_TRUE(saved.shows("Hra sa uklada sama.")) << saved.out;
+    EXPECT_FALSE(saved.shows("Zacni telefonom")) << saved.out;
+    ASSERT_EQ(
+        e2e::play(" a" + po(road().size()).substr(po(3).size()) + " n", false, false, save).status,
+        0);
+    const e2e::Run before = e2e::play(" <F3>", false, false, save);
+    EXPECT_TRUE(before.shows("Tato hra sa uz skoncila.")) << before.out;
+    EXPECT_FALSE(before.shows("Zacni telefonom")) << before.out;
+    EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
+}
+
 // F3 in the window shows the next hint, as Enter does and as its key row
 // says ("Enter alebo F3: dalsia rada").
 TEST(Hints, F3InTheWindowShowsTheNextHintAsEnterDoes) {
