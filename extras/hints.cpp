@@ -214,7 +214,8 @@ constexpr const char* kRosaCardR[] = {
     kMinistry,
     kCodeNumbers,
     N_(" Na ministerstve (777-777) zadaj heslo podla kodu\n\r"
-       " (F3 pri kode ho vysvetli) a cislo YD 5411620."),
+       " (F3 pri kode ho vysvetli) a evidencne cislo\n\r"
+       " YD 5411620."),
 };
 
 constexpr const char* kIbmR[] = {
@@ -359,7 +360,8 @@ constexpr const char* kJonesR[] = {
     N_(" Zlodejova karta menuje jeho priatela: FRED BURR\n\r"
        " pracuje vo firme Jones Electronics."),
     N_(" Jones Electronics ti k cislu zamestnanca z karty\n\r"
-       " ukaze FREDOVU kartu; cislo firmy maju informacie."),
+       " ukaze FREDOVU kartu. Cislo firmy maju\n\r"
+       " informacie."),
     N_(" Zavolaj Jones Electronics (244-445) a zadaj\n\r"
        " cislo CU 9557."),
 };
@@ -651,9 +653,9 @@ bool needed(int n) {
             return !seen_clue(kDoormanNamed) && s[kDoormanAsked] < 1 && !seen_text(kRosasCard);
         case kDoormansNumber:
             return !seen_text(kDoormansCard) && s[kDoormansLetter] < 1;
-        case kDoormansPassword:
+        case kDoormansPassword:  // no longer once the player gave the password
         case kFromAmerica:
-            return s[kDoormansLetter] < 1;
+            return s[kDoormansLetter] < 1 && !seen_clue(kDoormanTookPassword);
         case kThiefsAlias:
             return s[kFredAsThief] < 1;
         case kThiefsNumber:
