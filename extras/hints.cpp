@@ -936,7 +936,11 @@ std::string plain_keys() {
     if (k == kMessage)
         return leave_keys() + "o" + std::string(static_cast<std::size_t>(odkaz), ' ');
     const Plain& p = row_of(k).plain;
-    if (p.line != kNoLine && where.line == p.line && where.waits) return step_keys(p, false, q);
+    // The bank asks a password after any account: the step goes on from it
+    // only after the thief's account, which it cannot know; it starts again.
+    const bool unsure = where.line == kBankLine && where.question == 2;
+    if (p.line != kNoLine && where.line == p.line && where.waits && !unsure)
+        return step_keys(p, false, q);
     if (p.line == kNoLine) return step_keys(p, false, 0);
     return leave_keys() + step_keys(p, true, 0);
 }

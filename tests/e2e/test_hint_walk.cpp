@@ -25,6 +25,8 @@
  */
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -51,10 +53,10 @@ using namespace kalmir;
 
 // The clues a hint may name only once a screen showed them.
 const char* const kClues[] = {
-    "GALLOP",      "TNV 13397",   "LANTERNS",   "PLOVER",      "ROSA NELL",   "YD 5411620",
-    "RKMED RMAXML", "UE 06506839", "GLEN DEXTER", "rieka",       "GUS TREMAINE", "970",
-    "245-835",     "PEMBROKE",    "KH 89627840", "CU 9557",     "FRED BURR",   "DROSTOV",
-    "FLINT",       "2014",        "EEX 498269",
+    "GALLOP",       "TNV 13397",   "LANTERNS",    "PLOVER",  "ROSA NELL",    "YD 5411620",
+    "RKMED RMAXML", "UE 06506839", "GLEN DEXTER", "rieka",   "GUS TREMAINE", "970",
+    "245-835",      "PEMBROKE",    "KH 89627840", "CU 9557", "FRED BURR",    "DROSTOV",
+    "FLINT",        "2014",        "EEX 498269",
 };
 constexpr int kClueCount = static_cast<int>(std::size(kClues));
 using Known = uint32_t;
@@ -66,6 +68,12 @@ Known bit(const char* c) {
         if (std::strcmp(kClues[i], c) == 0) return 1u << i;
     ADD_FAILURE() << "no clue " << c;
     return 0;
+}
+
+// Text `t` in upper case.
+std::string upper(std::string t) {
+    for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return t;
 }
 
 // The hints' window as the hints draw it.
@@ -89,13 +97,18 @@ class Watch : public con::VirtualBackend {
                 if (c != ' ' || (!j.empty() && j.back() != ' ')) j += c;
             if (hints.empty() || hints.back() != j) hints.push_back(j);
         } else {
+            // The screen in upper case (IBM names its doorman "Rkmed Rmaxml"),
+            // unless it shows the number box, whose digits are what the player
+            // dials, not what he was told.
             std::string all;
-            for (int y = 0; y < con::kRows; ++y) {
-                for (int x = 0; x < con::kCols; ++x) all += static_cast<char>(s.cell[y][x].ch);
+            for (int y = 1; y <= con::kRows; ++y) {
+                for (int x = 1; x <= con::kCols; ++x)
+                    all += static_cast<char>(std::toupper(s.cell[y - 1][x - 1].ch));
                 all += '\n';
             }
+            if (all.find("ZADAJ CISLO") != std::string::npos) all.clear();
             for (int i = 0; i < kClueCount; ++i)
-                if (all.find(kClues[i]) != std::string::npos) shown |= 1u << i;
+                if (all.find(upper(kClues[i])) != std::string::npos) shown |= 1u << i;
         }
         VirtualBackend::present(s);
     }
@@ -108,6 +121,8 @@ struct Node {
     SavedStory story;
     Known known = 0;
     std::string path;  // the keys from the fresh start's menu, for the messages
+    size_t road = 0;   // the road's next move
+    int off = 0;       // the moves made off the road
 };
 
 // What a run from a node left: the story where the keys ran out, where the
@@ -163,7 +178,8 @@ uint64_t facts(const SavedStory& u, short ending) {
         return false;
     };
     const bool briefing = s[kRupertReport] > 1, news = s[kMilanReport] > 1;
-    const bool letter = s[kDoormansLetter] > 0, named = clue(kDoormanNamed) || s[kDoormanAsked] > 0 || letter;
+    const bool letter = s[kDoormansLetter] > 0,
+               named = clue(kDoormanNamed) || s[kDoormanAsked] > 0 || letter;
     const bool took = clue(kDoormanTookPassword) || letter;
     const bool fred = s[kFredAsThief] > 0, kip = s[kKipsLetter] > 0;
     const bool f[] = {
@@ -222,7 +238,7 @@ bool moved_on(const SavedStory& was, short was_end, const SavedStory& now, short
 }
 
 // The key that merges states: what the story's model tells apart.
-std::string key_of(const SavedStory& u, Known known) {
+std::string key_of(const SavedStory& u, Known known, size_t road, int off) {
     std::string k;
     for (int i = 0; i < 20; ++i) {
         short v = u.sprava[i];
@@ -235,7 +251,8 @@ std::string key_of(const SavedStory& u, Known known) {
     for (int i = 1; i <= u.odkaz; ++i)
         if (u.slots[i] != kMinistrysNote) waiting |= 1u << u.slots[i];
     return k + std::to_string(waiting) + "/" + std::to_string(u.seen.texts) + "/" +
-           std::to_string(u.seen.clues) + "/" + std::to_string(known);
+           std::to_string(u.seen.clues) + "/" + std::to_string(known) + "/" + std::to_string(road) +
+           "/" + std::to_string(off);
 }
 
 // One question of a call: the road's answer (nullptr: none) and the clue
@@ -258,7 +275,8 @@ constexpr char kCode[] = "<code>";
 
 const std::vector<Call>& calls() {
     static const std::vector<Call> c = {
-        {"111111", {{"rupert slade", nullptr, "nobody", false}},
+        {"111111",
+         {{"rupert slade", nullptr, "nobody", false}},
          {"rkmed rmaxml", "rosa nell", "glen kesler"}},
         {"812224", {{"gallop", "GALLOP", "gallo", false}}, {}},
         {"243815", {{"plover", "PLOVER", "heslo", false}}, {}},
@@ -292,7 +310,8 @@ const std::vector<Call>& calls() {
 // The answer typed: its keys (the ministry's code as node n will draw it).
 std::string typed(const Node& n, const char* a) {
     // The post office's question takes one key; everything else is typed.
-    if (a != kCode) return std::string(a) + (a == std::string("a") || a == std::string("n") ? "" : "<Enter>");
+    if (a != kCode)
+        return std::string(a) + (a == std::string("a") || a == std::string("n") ? "" : "<Enter>");
     test::Draws d;
     d.state = n.story.random_state;
     d.ring();
@@ -343,6 +362,8 @@ void answers(const Node& n, const Call& c, size_t q, const std::string& so_far,
 // What the walk found.
 struct Walked {
     int states = 0, prompts = 0, checks = 0;
+    size_t left = 0;      // states met but not walked (the limit reached)
+    size_t furthest = 0;  // the furthest move of the road made
     std::vector<std::string> faults;
 };
 
@@ -356,7 +377,7 @@ void check(const Node& n, const std::string& prefix, const After& a, Walked* w) 
     if (a.hints.empty()) return fault("no hints");
     for (const std::string& h : a.hints)
         for (int i = 0; i < kClueCount; ++i)
-            if ((a.known & (1u << i)) == 0 && h.find(kClues[i]) != std::string::npos)
+            if ((a.known & (1u << i)) == 0 && upper(h).find(upper(kClues[i])) != std::string::npos)
                 fault(std::string("names ") + kClues[i] + " not shown yet: " + h);
     if (a.ending != 0) return;  // the ending: nothing more to do
     // The plain step: its keys, and where they stop inside a call (at the
@@ -373,8 +394,78 @@ void check(const Node& n, const std::string& prefix, const After& a, Walked* w) 
         fault("the plain step moves nothing: " + a.hints.back() + "\n   keys: " + keys);
 }
 
-// The walk, from the fresh start; `limit` bounds the states walked.
-Walked walk(int limit) {
+// The road to the friends' money as moves of the walk: a call (its number
+// and its answers, the ministry's code as it is drawn) or the playback of
+// every waiting message ("o").
+struct RoadMove {
+    const char* number;  // nullptr: the playback
+    std::vector<const char*> answers;
+};
+
+const std::vector<RoadMove>& road() {
+    static const std::vector<RoadMove> r = {
+        {"111111", {"rupert slade"}},
+        {nullptr, {}},
+        {"812224", {"gallop"}},
+        {"243815", {"heslo"}},
+        {nullptr, {}},
+        {"243815", {"plover"}},
+        {"233482", {"1"}},
+        {"111111", {"rkmed rmaxml"}},
+        {nullptr, {}},
+        {"777777", {kCode, "ue 06506839"}},
+        {"824335", {"heslo"}},
+        {nullptr, {}},
+        {"824335", {"rieka"}},
+        {"824335", {"river", "glen dexter"}},
+        {"111111", {"rosa nell"}},
+        {"111111", {"glen kesler"}},
+        {nullptr, {}},
+        {"215825", {"milan orr"}},
+        {"222333", {"a", "970", "gus tremaine"}},
+        {"245835", {"glen kesler"}},
+        {"111111", {"waldo pembroke"}},
+        {nullptr, {}},
+        {"777777", {kCode, "kh 89627840"}},
+        {"244445", {"cu 9557"}},
+        {"881932", {"fred burr"}},
+        {"245835", {"kip drostov"}},
+        {"987789", {"2014"}},
+        {"244442", {"eex 498269", "flint", "tnv 13397", "lanterns"}},
+    };
+    return r;
+}
+
+// The keys of road move i from node n ("" when there is none).
+std::string road_keys(const Node& n, size_t i) {
+    if (i >= road().size()) return "";
+    const RoadMove& m = road()[i];
+    if (m.number == nullptr) return "o" + std::string(static_cast<size_t>(n.story.odkaz), ' ');
+    std::string k = std::string("t") + m.number;
+    for (const char* a : m.answers) k += typed(n, a);
+    return k + " ";
+}
+
+// Road move i from node n as a move of the walk, with its questions.
+Move road_move(const Node& n, size_t i) {
+    const RoadMove& r = road()[i];
+    Move m{road_keys(n, i), {}};
+    if (r.number == nullptr) {
+        for (int k = 0; k < n.story.odkaz; ++k) m.at.push_back("o" + std::string(k, ' '));
+        return m;
+    }
+    std::string k = std::string("t") + r.number;
+    for (const char* a : r.answers) {
+        m.at.push_back(k);
+        k += typed(n, a);
+    }
+    return m;
+}
+
+// The walk, from the fresh start: the road's moves, and at every state of
+// it, and of what lies `budget` moves off it, every move a player can make;
+// `limit` bounds the states walked.
+Walked walk(int budget, int limit) {
     Walked w;
     GameOptions o;
     o.no_save = true;
@@ -386,12 +477,14 @@ Walked walk(int limit) {
         take_story(&start.story);
     }
     std::deque<Node> queue = {start};
-    std::map<std::string, bool> met = {{key_of(start.story, start.known), true}};
+    std::map<std::string, bool> met = {{key_of(start.story, start.known, 0, 0), true}};
     while (!queue.empty() && w.states < limit) {
         const Node n = queue.front();
         queue.pop_front();
         w.states += 1;
+        w.furthest = std::max(w.furthest, n.road);
         check(n, "", run(n, "", true), &w);
+        const std::string on_road = road_keys(n, n.road);
         std::vector<Move> moves;
         if (n.story.odkaz > 0) {
             Move m{"o" + std::string(static_cast<size_t>(n.story.odkaz), ' '), {}};
@@ -399,36 +492,52 @@ Walked walk(int limit) {
             moves.push_back(m);
         }
         for (const Call& c : calls()) answers(n, c, 0, std::string("t") + c.number, {}, &moves);
+        bool listed = on_road.empty();
+        for (const Move& m : moves) listed = listed || m.keys == on_road;
+        if (!listed) moves.push_back(road_move(n, n.road));
         for (const Move& m : moves) {
+            const bool road_move = m.keys == on_road;
+            if (!road_move && n.off >= budget) continue;
             for (const std::string& p : m.at) {
                 w.prompts += 1;
                 check(n, p, run(n, p, true), &w);
             }
             const After a = run(n, m.keys, false);
-            Node next{a.story, a.known, n.path + m.keys};
             if (a.ending != 0) {
+                if (road_move) w.furthest = road().size();
                 w.prompts += 1;
                 check(n, m.keys, run(n, m.keys, true), &w);
                 continue;
             }
             if (a.where.line != kNoLine) continue;  // the keys did not bring the menu back
-            const std::string k = key_of(next.story, next.known);
+            Node next{a.story, a.known, n.path + m.keys, n.road + (road_move ? 1 : 0),
+                      n.off + (road_move ? 0 : 1)};
+            // A playback of the road finds nothing when the messages were
+            // played off it: the road goes on after it.
+            while (next.road < road().size() && road()[next.road].number == nullptr &&
+                   next.story.odkaz == 0)
+                next.road += 1;
+            const std::string k = key_of(next.story, next.known, next.road, next.off);
             if (met.emplace(k, true).second) queue.push_back(next);
         }
     }
+    w.left = queue.size();
     set_game_options(GameOptions{});
     return w;
 }
 
 TEST(HintWalk, EveryStateHintsAtAStepThatMovesTheStoryOn) {
+    const char* budget = std::getenv("KALMIR_WALK_OFF_ROAD");
     const char* limit = std::getenv("KALMIR_WALK_LIMIT");
-    const Walked w = walk(limit != nullptr ? std::atoi(limit) : 100000);
+    const Walked w = walk(budget != nullptr ? std::atoi(budget) : 2,
+                          limit != nullptr ? std::atoi(limit) : 100000);
     std::string all;
     for (const std::string& f : w.faults) all += f + "\n";
     EXPECT_EQ(all, "");
-    std::printf("[ walk ] %d menu states, %d questions and endings, %d checks\n", w.states,
-                w.prompts, w.checks);
-    EXPECT_GT(w.states, 50);
+    std::printf(
+        "[ walk ] %d menu states, %d questions and endings, %d checks, %zu left, road %zu/%zu\n",
+        w.states, w.prompts, w.checks, w.left, w.furthest, road().size());
+    EXPECT_EQ(w.furthest, road().size()) << "the walk went the whole road";
 }
 
 }  // namespace
