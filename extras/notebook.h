@@ -36,6 +36,10 @@ extern std::vector<Entry> notebook;
 // True when an entry holds `text`, in the original or in the language in force.
 bool notebook_holds(const char* text);
 
+// The newest entry in one line, its place and its first row ("" for none),
+// for the line mode to say where a resumed story stands.
+std::string newest_entry();
+
 // The rows of a text as the game writes it: parted at line feeds, carriage
 // returns dropped.
 std::vector<std::string> split_rows(const std::string& text);
