@@ -50,6 +50,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/narration.h"
 #include "console/screen.h"
 #include "extras/language.h"
 #include "extras/notebook.h"
@@ -890,10 +891,11 @@ int show_hint(int k, int i) {
     cprintf("%s", how_many.c_str());
     gotoxy(1, kY1 - kY0 + 1);
     cprintf("%s", keys);
-    std::string spoken = std::string(_("Napoveda")) + "\n";
+    std::string spoken;  // line by line, each without its leading blank
     for (char c : t + "\n" + how_many + "\n" + keys)
-        if (c != '\r') spoken += c;
-    show_text(spoken.c_str());
+        if (c != '\r' && (c != ' ' || (!spoken.empty() && spoken.back() != '\n'))) spoken += c;
+    show_text((std::string(_("Napoveda")) + "\n" + spoken).c_str());
+    narration_say(spoken);  // the line mode hears each hint once, in these words
     return 0;
 }
 
@@ -913,7 +915,10 @@ int read_hints(int k) {
         if (c == 0) c = 256 + getch();  // an extended key, F3 among them
         if (c != kEnter && c != 256 + kF3) return 0;
         const int next = i < lead ? lead + hints_seen[k] - 1 : i + 1;
-        if (next >= lead + n) continue;
+        if (next >= lead + n) {
+            narration_say(_(" Toto je posledna rada.") + 1);  // and not the whole hint again
+            continue;
+        }
         i = next;
         if (i - lead + 1 > hints_seen[k]) hints_seen[k] = static_cast<unsigned char>(i - lead + 1);
         show_hint(k, i);
@@ -949,6 +954,7 @@ int show_hints() {
     if (win::wlast() >= win::kWindows) return 0;  // no room on the stack: F3 does nothing
     const int k = step();
     open_popup(kX0, kY0, kX1, kY1, 0x1F, 0x1E, _("Napoveda"));
+    narration_quiet();  // told in words: each hint once, not the window at every key
     read_hints(k);
     close_popup();
     save_hints();

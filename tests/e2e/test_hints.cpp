@@ -38,6 +38,7 @@
 #include "extras/save.h"
 #include "extras/save_format.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/plain.h"
 #include "tests/support/cells.h"
 #include "tests/support/recorder.h"
 
@@ -683,6 +684,17 @@ TEST(Hints, TheSavedGamesQuestionsAreExplained) {
     EXPECT_TRUE(before.shows("Tato hra sa uz skoncila.")) << before.out;
     EXPECT_FALSE(before.shows("Zacni telefonom")) << before.out;
     EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
+}
+
+// In the line mode the last hint is told once: Enter or F3 there change
+// nothing, so nothing is told again.
+TEST(Hints, TheLastHintIsToldOnceInTheLineMode) {
+    const std::vector<std::string> l =
+        e2e::heard(" <F3>" + e2e::rep("<Enter>", 6) + "<F3><F3>", {}).lines;
+    int told = 0;
+    for (const std::string& x : l)
+        told += x.find("V menu stlac T, vytoc 111-111") != std::string::npos;
+    EXPECT_EQ(told, 1);
 }
 
 // F3 in the window shows the next hint, as Enter does and as its key row
