@@ -31,6 +31,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -57,10 +58,10 @@ static_assert(kNotebookRoom >= 16 * (1 + kMaxPlace + 2 + kMaxText),
 
 // The story at a menu wait, as a save holds it.
 struct SavedStory {
-    int ending = 0;                // 0 running; 1 or 2: that ending followed
-    short sprava[20] = {};         // the counters
-    short odkaz = 0;               // waiting messages
-    unsigned char slots[10] = {};  // slot i (1..odkaz): its story text
+    int ending = 0;                                // 0 running; 1 or 2: that ending followed
+    short sprava[std::size(kalmir::sprava)] = {};  // the counters
+    short odkaz = 0;                               // waiting messages
+    unsigned char slots[10] = {};                  // slot i (1..odkaz): its story text
     char cislo[8] = {};
     uint32_t random_state = 1;  // the random source's state
     unsigned char hints_seen[kSteps] = {};

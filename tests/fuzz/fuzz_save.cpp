@@ -32,6 +32,7 @@
 #include "console/screen.h"
 #include "console/virtual.h"
 #include "game/kalmir.h"
+#include "extras/story.h"
 #include "extras/hints.h"
 #include "tests/support/largest_save.h"
 #include "tests/support/checksum.h"
@@ -64,7 +65,8 @@ class Menu : public con::VirtualBackend {
 
 // Checks a state that loaded against the ranges the game's story keeps.
 void check(const kalmir::SavedStory& u) {
-    if (u.sprava[2] < 1 || u.sprava[2] > 2 || u.sprava[4] < 1 || u.sprava[4] > 2)
+    if (u.sprava[kalmir::kRupertReport] < 1 || u.sprava[kalmir::kRupertReport] > 2 ||
+        u.sprava[kalmir::kMilanReport] < 1 || u.sprava[kalmir::kMilanReport] > 2)
         fail("a first report out of its range");
     for (short s : u.sprava)
         if (s < 0) fail("a counter below 0");
@@ -83,7 +85,8 @@ void one(const std::string& b) {
     kalmir::SavedStory u;
     if (const char* why = kalmir::unpack_save(b, &u)) {
         if (!*why) fail("a refusal without a reason");
-        if (kalmir::sprava[2] != 1 || kalmir::odkaz != 0) fail("a refusal changed the state");
+        if (kalmir::sprava[kalmir::kRupertReport] != 1 || kalmir::odkaz != 0)
+            fail("a refusal changed the state");
         return;
     }
     check(u);
