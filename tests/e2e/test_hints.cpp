@@ -41,6 +41,7 @@
 #include "tests/e2e/plain.h"
 #include "tests/support/cells.h"
 #include "tests/support/recorder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -569,30 +570,26 @@ TEST(Hints, TheDoormanAnsweredRightAtOnceMovesTheHintsOn) {
 // the save: the next start, going on with the story, opens the window at
 // the hint last read, as it stood when the player left.
 TEST(Hints, HintsReadAtTheLastMenuWaitAreSaved) {
-    char dir[] = "/tmp/kalmir-hints-save-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::vector<std::string> save = {"--save", std::string(dir) + "/save"};
+    const test::TempFolder dir("kalmir-hints-save");
+    const std::vector<std::string> save = {"--save", dir.path() + "/save"};
     const e2e::Run read = e2e::play(keys_to(1) + "<F3><Enter>", false, false, {"--no-save"});
     ASSERT_EQ(e2e::play(keys_to(1) + "<F3><Enter><Esc><Esc>a", false, false, save).status, 0);
     const e2e::Run again = e2e::play(" a<F3>", false, false, save);
     EXPECT_EQ(e2e::area(again, kX0, kY0, kX1, kY1), e2e::area(read, kX0, kY0, kX1, kY1));
-    EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
 }
 
 // After the ending, back at the menu just before the bank: the story has the
 // thief's account from GUS TREMAINE's line, and the hints open at the
 // transfer, as they did at that menu before the bank was called.
 TEST(Hints, BackBeforeTheEndingTheHintsAreAboutTheTransfer) {
-    char dir[] = "/tmp/kalmir-hints-end-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::vector<std::string> save = {"--save", std::string(dir) + "/save"};
+    const test::TempFolder dir("kalmir-hints-end");
+    const std::vector<std::string> save = {"--save", dir.path() + "/save"};
     const std::string before_the_bank = keys_to("GUS TREMAINE");
     const e2e::Run then = e2e::play(before_the_bank + "<F3>", false, false, {"--no-save"});
     ASSERT_EQ(e2e::play(keys_to(road().size()) + " ", false, false, save).status, 0);
     const e2e::Run back = e2e::play(" a<F3>", false, false, save);
     EXPECT_EQ(e2e::area(back, kX0, kY0, kX1, kY1), e2e::area(then, kX0, kY0, kX1, kY1));
     EXPECT_TRUE(then.shows(" Linka GUS TREMAINE ti dala cislo")) << then.out;
-    EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
 }
 
 // States where the hints once went wrong, one row for each fault found:
@@ -676,9 +673,8 @@ TEST(Hints, TheFaultsFoundHintAsTheStoryStands) {
 // The additions' own questions, where a save is kept: the hint explains
 // the question asked, not the story's first step.
 TEST(Hints, TheSavedGamesQuestionsAreExplained) {
-    char dir[] = "/tmp/kalmir-hints-ask-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::vector<std::string> save = {"--save", std::string(dir) + "/save"};
+    const test::TempFolder dir("kalmir-hints-ask");
+    const std::vector<std::string> save = {"--save", dir.path() + "/save"};
     ASSERT_EQ(e2e::play(keys_to(3) + "<Esc>a", false, false, save).status, 0);
     const e2e::Run saved = e2e::play(" <F3>", false, false, save);
     EXPECT_TRUE(saved.shows("Hra sa uklada sama.")) << saved.out;
@@ -690,7 +686,6 @@ TEST(Hints, TheSavedGamesQuestionsAreExplained) {
     const e2e::Run before = e2e::play(" <F3>", false, false, save);
     EXPECT_TRUE(before.shows("Tato hra sa uz skoncila.")) << before.out;
     EXPECT_FALSE(before.shows("Zacni telefonom")) << before.out;
-    EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
 }
 
 // In the line mode the last hint is told once: Enter or F3 there change
