@@ -62,10 +62,10 @@ extern char cislo[8];                // the number dialled last
 // Records story text n on the answering machine.
 int nahraj(int n);
 
-// Puts the seven variables at the values that every story starts with
-// (the counters all 0 but [2] and [4], which are 1; the machine empty, every
-// slot all NUL; no ending; no number dialled). The program's start takes
-// them from here, before main, and so does a new round of the additions.
+// Puts the seven variables back at the values that every story starts with,
+// their initial values in stav.cpp (the counters all 0 but [2] and [4],
+// which are 1; the machine empty, every slot all NUL; no ending; no number
+// dialled): what a new round of the additions begins with.
 int zaciatok();
 
 // The titles of the windows, defined once in stav.cpp. The notebook takes

@@ -1,9 +1,9 @@
 /*
  * The game's state and its answering machine.
  *
- * The seven variables take their initial values from zaciatok when the
- * program starts; within the original nothing resets them again (a new round
- * of the additions does, through the same zaciatok). The answering machine keeps up to
+ * The seven variables start with their initial values when the program
+ * starts; within the original nothing resets them again. A new round of the
+ * additions puts them back to those same values through zaciatok. The answering machine keeps up to
  * nine messages in slots 1 to 9 (slot 0 is never used, because a recording
  * first moves `odkaz` on and then copies); `odkaz` counts them, the newest
  * sits in slot `odkaz`. A recording writes exactly the first 500 characters
@@ -18,27 +18,35 @@
 
 namespace kalmir {
 
-short sprava[20];
-short odkaz;
+short sprava[20] = {0, 0, 1, 0, 1};
+short odkaz = 0;
 char textodk[10][501];
-short koniec;
+short koniec = 0;
 char cislo[8];
 
+namespace {
+
+// The counters as the program starts with them (their initial values
+// above, before anything runs), kept for a new round.
+struct Pociatok {
+    short sprava[20];
+};
+const Pociatok kPociatok = [] {
+    Pociatok p{};
+    std::memcpy(p.sprava, sprava, sizeof sprava);
+    return p;
+}();
+
+}  // namespace
+
 int zaciatok() {
-    std::memset(sprava, 0, sizeof sprava);
-    sprava[2] = 1;
-    sprava[4] = 1;
+    std::memcpy(sprava, kPociatok.sprava, sizeof sprava);
     odkaz = 0;
     std::memset(textodk, 0, sizeof textodk);
     koniec = 0;
     std::memset(cislo, 0, sizeof cislo);
     return 0;
 }
-
-namespace {
-// The program starts with the story's initial values.
-const int kZacaty = zaciatok();
-}  // namespace
 
 namespace titul {
 const char milan[] = "Milan Orr";
