@@ -94,7 +94,14 @@ void one(const std::string& b) {
     kalmir::SavedStory back;
     if (!kalmir::take_story(&back)) fail("a loaded machine holds something that is no story text");
     back.ending = u.ending;
-    if (kalmir::pack_save(back) != b) fail("the state does not pack to the bytes it came from");
+    // A save of this format packs back to its bytes; one of an older format
+    // packs to this format, which reads back as the same story.
+    const std::string again = kalmir::pack_save(back);
+    const bool current = static_cast<unsigned char>(b[8]) == kalmir::kSaveVersion && b[9] == 0;
+    if (current && again != b) fail("the state does not pack to the bytes it came from");
+    kalmir::SavedStory read;
+    if (kalmir::unpack_save(again, &read) != nullptr || kalmir::pack_save(read) != again)
+        fail("a save as the game writes it does not read back");
     if (kalmir::odkaz != u.odkaz) fail("the machine lost a message on the way in");
     at_menu = false;
     try {
@@ -129,7 +136,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (in.size() >= 4) {
         one(test::with_checksum(in.substr(0, in.size() - 4)));
     }
-    std::string w("KALMIR\x1a\n\x01\x00", 10);
+    std::string w("KALMIR\x1a\n", 8);
+    w.push_back(static_cast<char>(kalmir::kSaveVersion));
+    w.push_back('\0');
     for (int i = 0; i < 4; ++i) w.push_back(static_cast<char>((size >> (8 * i)) & 0xFF));
     w += in;
     one(test::with_checksum(w));
