@@ -891,10 +891,13 @@ int show_hint(int k, int i) {
     cprintf("%s", how_many.c_str());
     gotoxy(1, kY1 - kY0 + 1);
     cprintf("%s", keys);
-    std::string spoken;  // line by line, each without its leading blank
-    for (char c : t + "\n" + how_many + "\n" + keys)
-        if (c != '\r' && (c != ' ' || (!spoken.empty() && spoken.back() != '\n'))) spoken += c;
-    show_text((std::string(_("Napoveda")) + "\n" + spoken).c_str());
+    std::string shown, spoken;  // as the window has it; and each line without its leading blank
+    for (char c : t + "\n" + how_many + "\n" + keys) {
+        if (c == '\r') continue;
+        shown += c;
+        if (c != ' ' || (!spoken.empty() && spoken.back() != '\n')) spoken += c;
+    }
+    show_text((std::string(_("Napoveda")) + "\n" + shown).c_str());
     narration_say(spoken);  // the line mode hears each hint once, in these words
     return 0;
 }
