@@ -9,6 +9,12 @@
  * holds. The lines' window titles, which the notebook also takes as the
  * places its entries come from, are the original's own constants
  * (game/kalmir.h), so that a title renamed there is renamed everywhere.
+ *
+ * Beside the names stands the model of where the story stands, which the
+ * hints read: what the player has been shown (`seen`, the additions' own
+ * record, saved with the story) and where he stands (`where`: a menu wait,
+ * the playback, a line and its question, or one of the additions' own
+ * questions).
  */
 #pragma once
 
