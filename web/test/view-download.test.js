@@ -1,7 +1,8 @@
 /*
  * The first visit downloads the site once, in headless Chromium or Firefox
  * (browser.js): the page loads, its service worker keeps every file for
- * playing offline, and no file of the site was asked of the server twice.
+ * playing offline, and no file of the site was sent twice: the bytes sent
+ * are the site's, once.
  *
  * The site is served here by a server of the test's own, over the folder the
  * build made (KALMIR_WEB_DIR), which counts each request and the bytes it
@@ -46,6 +47,9 @@ function siteFiles(dir, prefix = '') {
     });
 }
 
+// The bytes of all the site's files, sw.js included.
+const siteBytes = () => siteFiles(SITE).reduce((sum, f) => sum + statSync(join(SITE, f)).size, 0);
+
 // Answers a request from the site's folder, noting it.
 function serve(req, res) {
     const path = decodeURIComponent(new globalThis.URL(req.url, 'http://x').pathname);
@@ -87,7 +91,7 @@ after(async () => {
     if (server) await new Promise((resolve) => server.close(resolve));
 });
 
-test('the first visit asks for each file of the site once, the offline store included', async () => {
+test('the first visit downloads each file of the site once, the offline store included', async () => {
     const files = siteFiles(SITE).filter((f) => f !== 'sw.js');
     const page = await browser.newPage({ viewport: { width: 1024, height: 800 }, locale: 'sk-SK' });
     await page.goto(`${base}?speed=20`);
@@ -106,11 +110,18 @@ test('the first visit asks for each file of the site once, the offline store inc
         await new Promise((resolve) => setTimeout(resolve, 100));
     }
     const bytes = asked.reduce((sum, [, , n]) => sum + n, 0);
-    console.log(`first visit: ${asked.length} requests, ${bytes} bytes`);
+    const checks = asked.filter(([, status]) => status === 304).length;
+    console.log(`first visit: ${asked.length} requests (${checks} of them answered 304, without the file), ${bytes} bytes`);
+    // A file sent whole twice is the fault. The browser itself may ask
+    // whether a file it keeps (its tab's icon) is still the same: the site
+    // has just been built, so what it keeps is stale at once, and the answer
+    // 304 sends nothing again.
     const counts = new Map();
-    for (const [path] of asked) counts.set(path, (counts.get(path) || 0) + 1);
+    for (const [path, status] of asked) if (status === 200) counts.set(path, (counts.get(path) || 0) + 1);
     const twice = [...counts].filter(([, n]) => n > 1).map(([path, n]) => `${path} ${n} times`);
-    assert.deepEqual(twice, [], 'files asked for more than once');
+    const all = asked.map((a) => a.join(' ')).join(', ');
+    assert.deepEqual(twice, [], `files sent more than once; all requests: ${all}`);
+    assert.equal(bytes, siteBytes(), `the bytes sent are the site's, once; all requests: ${all}`);
     assert.deepEqual(asked.filter(([, status]) => status === 404), [], 'requests for files the site lacks');
     await page.close();
 });
