@@ -36,17 +36,17 @@ constexpr const char* kHelpRows[] = {
     N_(" Na otazku napis odpoved a stlac Enter;"),
     N_(" Backspace zmaze posledny znak, Esc da prazdnu"),
     N_(" odpoved. Texty a odkazy cakaju na hocijaky klaves."),
-    N_(" Plnu odpoved ukonci kazdy klaves (aj Esc) ako Enter."),
+    N_(" Ked je policko plne, kazdy klaves (aj Esc) je Enter."),
     "",
     N_(" F1   tato pomoc"),
     N_(" F2   zapisnik: vsetko, co si sa dozvedel"),
-    N_(" F3   napoveda, ked nevies ako dalej"),
+    N_(" F3   napoveda, ked nevies, ako dalej"),
     N_(" Esc  v menu koniec hry (hra sa este opyta)"),
     "",
-    N_(" Pribeh sa uklada sam. Ked hru znova spustis,"),
+    N_(" Hra sa uklada sama. Ked ju znova spustis,"),
     N_(" mozes pokracovat tam, kde si skoncil."),
     "",
-    N_(" Hocijaky klaves pomoc zatvori."),
+    N_(" Pomoc zatvoris hocijakym klavesom."),
 };
 
 // The window: its text area, colours and frame (double line, shadow).

@@ -213,19 +213,19 @@ std::string pack_save(const SavedStory& u) {
 
 const char* unpack_save(const std::string& b, SavedStory* u) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(b.data());
-    if (!looks_like_save(b)) return N_("nie je ulozeny pribeh");
+    if (!looks_like_save(b)) return N_("nie je ulozena hra");
     if (b.size() > kMaxSave) return N_("je prilis velky");
     Reader c{p, b.size(), kMagicLength};
     uint32_t verzia = 0, dlzka = 0;
     if (!get_le(&c, &verzia, 2) || !get_le(&c, &dlzka, 4)) return N_("je skrateny");
     if (verzia > kSaveVersion) return N_("je z novsej verzie hry");
-    if (verzia < 1) return N_("nie je ulozeny pribeh");
+    if (verzia < 1) return N_("nie je ulozena hra");
     if (b.size() - kHeader < static_cast<size_t>(dlzka) + 4) return N_("je skrateny");
-    if (b.size() - kHeader > static_cast<size_t>(dlzka) + 4) return N_("ma navyse bajty");
+    if (b.size() - kHeader > static_cast<size_t>(dlzka) + 4) return N_("ma bajty navyse");
     uint32_t sucet = 0;
     Reader s{p, b.size(), kHeader + dlzka};
     get_le(&s, &sucet, 4);
-    if (sucet != crc32(p, kHeader + dlzka)) return N_("ma zly kontrolny sucet");
+    if (sucet != crc32(p, kHeader + dlzka)) return N_("ma chybny kontrolny sucet");
     SavedStory nove;
     Reader t{p, kHeader + dlzka, kHeader};
     if (!read_body(&t, &nove)) return N_("ma hodnoty mimo rozsahu");

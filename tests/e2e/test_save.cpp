@@ -84,7 +84,7 @@ TEST(SaveScreens, QuestionBadSaveAndNewStoryAsThePlayerSeesThem) {
     ASSERT_EQ(e2e::exec_kalmir({"--headless", "--save", save, "--keys", kCall}).status, 0);
     // The question, in the quit question's pop-up and colours.
     e2e::Run q = start(save, "");
-    EXPECT_EQ(q.row(6), "                  ║  Pokracovat v ulozenom pribehu ? (a/n)  ║");
+    EXPECT_EQ(q.row(6), "                    ║  Pokracovat v ulozenej hre ? (a/n)  ║");
     // "a": the message still waits; "n": a new story, the old one kept aside.
     EXPECT_TRUE(e2e::announces(start(save, "a")));
     e2e::Run n = start(save, "n");
@@ -93,11 +93,12 @@ TEST(SaveScreens, QuestionBadSaveAndNewStoryAsThePlayerSeesThem) {
     EXPECT_TRUE(exists(save + ".previous"));
     EXPECT_FALSE(exists(save));
     // Quit before the new story changed: the old one is offered again.
-    EXPECT_TRUE(start(save, "").shows("Pokracovat v ulozenom pribehu ? (a/n)"));
+    EXPECT_TRUE(start(save, "").shows("Pokracovat v ulozenej hre ? (a/n)"));
     // A bad save: one line, the file aside, and after a key a new story.
     std::ofstream(save) << std::string("KALMIR\x1a\n\x01\x00", 10);  // the header, cut short
     e2e::Run bad = start(save, "");
-    EXPECT_TRUE(bad.shows("Subor save je skrateny (odlozeny ako save.bad): novy pribeh."))
+    EXPECT_TRUE(
+        bad.shows("Subor save je skrateny (odlozeny ako save.bad): hra zacina od zaciatku."))
         << bad.out;
     EXPECT_TRUE(exists(save + ".bad"));
     EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);

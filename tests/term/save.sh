@@ -44,7 +44,7 @@ check_restored "quitting with Esc and 'a'"
 start again 80 24 TERM=screen-256color XDG_STATE_HOME="$state" -- --mute --speed 1000
 wait_for "KALMIR" "the introduction does not show again"
 keys ' '
-wait_for "Pokracovat v ulozenom pribehu ? (a/n)" "the next start does not ask whether to go on"
+wait_for "Pokracovat v ulozenej hre ? (a/n)" "the next start does not ask whether to go on"
 keys a
 wait_for "Zaznamenany odkaz !" "the message no longer waits after going on"
 keys o
