@@ -6,7 +6,7 @@
  * lock) and reads the save; a save that cannot be read or refuses to load is
  * moved aside as save.bad (never deleted, never written over) and the story
  * begins afresh. After the introduction offer_saved_story tells the player, one
- * line in a pop-up each, what went wrong, then asks whether to go on with
+ * pop-up each, what went wrong, then asks whether to go on with
  * the saved story. When there is no save but save.previous, a new story was
  * begun over it and never saved: that one is offered again. Only one story
  * is kept as save.previous, the one declined last; while the question is

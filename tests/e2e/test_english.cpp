@@ -342,6 +342,36 @@ TEST(EnglishAdditions, HelpShowsEveryRowInEnglish) {
     EXPECT_EQ(r.at(13, 6, 14), "          M - ");
 }
 
+// Under --no-save the help's rows that say the story keeps itself give way,
+// in both languages, to the word that it must be played from the beginning.
+TEST(EnglishAdditions, TheHelpSaysWhetherTheStoryKeepsItself) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* riadok1;
+        const char* riadok2;
+    } cases[] = {
+        {{"--lang", "sk"},
+         " Hra sa uklada sama. Ked ju znova spustis,",
+         " mozes pokracovat tam, kde si skoncil."},
+        {{"--lang", "sk", "--no-save"},
+         " Hra sa neuklada (--no-save): po kazdom spusteni",
+         " ju treba hrat od zaciatku."},
+        {{"--lang", "en"},
+         " Hra sa uklada sama. Ked ju znova spustis,",
+         " mozes pokracovat tam, kde si skoncil."},
+        {{"--lang", "en", "--no-save"},
+         " Hra sa neuklada (--no-save): po kazdom spusteni",
+         " ju treba hrat od zaciatku."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1] + " " + c.args.back());
+        const bool en = c.args[1] == "en";
+        const e2e::Run r = hraj(" <F1>", c.args);
+        EXPECT_EQ(r.at(13, 19, 54), do_sirky(en ? po_en(c.riadok1) : c.riadok1, 54));
+        EXPECT_EQ(r.at(13, 20, 54), do_sirky(en ? po_en(c.riadok2) : c.riadok2, 54));
+    }
+}
+
 // F2's empty notebook and F3's first hint at the start, in English; the
 // menu as it was after the hint's window closes.
 TEST(EnglishAdditions, EmptyNotebookAndTheFirstHint) {

@@ -5,7 +5,7 @@
  * reads it back, on the virtual backend with scripted keys.
  *
  * Three tables: states that must come back exactly as they were saved; bad
- * saves, each of which must be told in one line, moved aside as save.bad and
+ * saves, each of which must be told in one pop-up, moved aside as save.bad and
  * give a new story; folders where nothing can be saved, which must be told
  * once and never again. And a kill at every step of a write, which must leave
  * the old save or the new one whole.

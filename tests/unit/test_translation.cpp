@@ -353,6 +353,8 @@ const Miesto kMiesta[] = {
     {" Esc  v menu koniec hry (hra sa este opyta)", 53, {}},
     {" Hra sa uklada sama. Ked ju znova spustis,", 53, {}},
     {" mozes pokracovat tam, kde si skoncil.", 53, {}},
+    {" Hra sa neuklada (--no-save): po kazdom spusteni", 53, {}},
+    {" ju treba hrat od zaciatku.", 53, {}},
     {" Pomoc zatvoris hocijakym klavesom.", 53, {}},
     {"Pomoc", 50, {}},
     // The introduction's warning, 56 wide, and what stands in its place
