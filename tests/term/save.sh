@@ -26,7 +26,7 @@ pass "the story is saved at the menu, folder 0700, file 0600"
 start second 80 24 TERM=screen-256color XDG_STATE_HOME="$state" -- --mute --speed 1000
 wait_for "KALMIR" "the second game shows no introduction"
 keys ' '
-wait_for "prave hra ina hra" "the second game is not told that another one plays"
+wait_for "prave pouziva ina spustena hra" "the second game is not told that another one plays"
 keys ' '
 wait_for "Mozes urobit" "the second game does not play on"
 keys Escape
