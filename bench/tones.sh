@@ -14,8 +14,8 @@
 # (cmake --build BUILD_DIR --target kalmir sound_analyze).
 build=$(realpath "${1:-}" 2>/dev/null)
 number=${2:-987789}
-if [ -z "$build" ] || [ ! -x "$build/kalmir" ] || [ ! -x "$build/tests/analyze" ]; then
-    echo "usage: bash bench/tones.sh BUILD_DIR [NUMBER]   (BUILD_DIR with kalmir and tests/analyze)"
+if [ -z "$build" ] || [ ! -x "$build/kalmir" ] || [ ! -x "$build/tests/sound/analyze" ]; then
+    echo "usage: bash bench/tones.sh BUILD_DIR [NUMBER]   (BUILD_DIR with kalmir and tests/sound/analyze)"
     exit 2
 fi
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,5 +39,5 @@ echo "dial pulses of $number: $pulses; disk driver pace $pace (recorded s per re
     "load $(cut -d' ' -f1-3 /proc/loadavg)"
 # The status is the analyser's: 1 when a tone is off by more than 5 ms
 # (a ring by more than 20), which scripts/bench.sh counts as a miss.
-"$build/tests/analyze" "$RAW" --rate 48000 --pace "$pace" --digits "$number" --ringing "$plan" \
+"$build/tests/sound/analyze" "$RAW" --rate 48000 --pace "$pace" --digits "$number" --ringing "$plan" \
     --tol 5 --ring-tol 20 --report

@@ -49,8 +49,11 @@ foreach(list KALMIR_WINLIB_SOURCES KALMIR_GAME_SOURCES KALMIR_EXTRAS_SOURCES)
   list(SORT ${list})
 endforeach()
 
-# What several test suites share (tests/support/), the fuzz targets too.
+# What several test suites share (tests/support/), the fuzz targets too; not
+# the test listener, linked whole into each test program, nor the program
+# that prints the roads' keys.
 file(GLOB KALMIR_TEST_SUPPORT ${kalmir_again} ${KALMIR_TOP}/tests/support/*.cpp)
+list(FILTER KALMIR_TEST_SUPPORT EXCLUDE REGEX "/tests/support/(own_home|road_keys)\\.cpp$")
 list(SORT KALMIR_TEST_SUPPORT)
 
 # The texts that the catalogues translate: every _() and N_() of the game.

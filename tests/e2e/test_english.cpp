@@ -23,7 +23,7 @@
 #include "game/kalmir.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/plain.h"
-#include "tests/po.h"
+#include "tests/support/po.h"
 #include "tests/support/road.h"
 
 namespace {

@@ -38,8 +38,8 @@
 #include "extras/save.h"
 #include "extras/save_format.h"
 #include "tests/e2e/harness.h"
-#include "tests/unit/cells.h"
-#include "tests/unit/recorder.h"
+#include "tests/support/cells.h"
+#include "tests/support/recorder.h"
 
 namespace {
 

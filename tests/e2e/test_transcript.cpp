@@ -21,7 +21,7 @@
 #include "game/kalmir.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/files.h"
-#include "tests/po.h"
+#include "tests/support/po.h"
 
 namespace {
 

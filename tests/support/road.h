@@ -1,7 +1,7 @@
 /*
  * The roads through the story, for every suite that plays them: the
  * end-to-end tests, the English tests, the in-process suites, the fuzzer's
- * seeds (through tests/road_keys.cpp) and the benchmarks.
+ * seeds (through tests/support/road_keys.cpp) and the benchmarks.
  *
  * A road is built call by call as a player makes it: the keys typed in the
  * headless run's notation, and beside them every pause the game must make,

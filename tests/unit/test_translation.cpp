@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "game/kalmir.h"
-#include "tests/po.h"
+#include "tests/support/po.h"
 
 namespace {
 

@@ -30,8 +30,8 @@
 #include "winlib/winlib.h"
 #include "tests/support/files.h"
 #include "tests/support/in_process.h"
-#include "tests/unit/cells.h"
-#include "tests/unit/recorder.h"
+#include "tests/support/cells.h"
+#include "tests/support/recorder.h"
 
 // The module's private steps, which the game never calls directly: the box alone,
 // and the editor with its class and first character.

@@ -40,7 +40,7 @@
 #include "tests/support/files.h"
 #include "tests/support/in_process.h"
 #include "tests/support/road.h"
-#include "tests/unit/cells.h"
+#include "tests/support/cells.h"
 #include "winlib/winlib.h"
 
 namespace {

@@ -30,8 +30,8 @@
 #include "tests/support/in_process.h"
 #include "tests/support/reset.h"
 #include "winlib/winlib.h"
-#include "tests/unit/cells.h"
-#include "tests/unit/recorder.h"
+#include "tests/support/cells.h"
+#include "tests/support/recorder.h"
 
 namespace {
 

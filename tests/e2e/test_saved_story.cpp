@@ -47,8 +47,8 @@
 #include "extras/notebook.h"
 #include "extras/options.h"
 #include "extras/save.h"
-#include "tests/unit/cells.h"
-#include "tests/unit/recorder.h"
+#include "tests/support/cells.h"
+#include "tests/support/recorder.h"
 
 namespace {
 
