@@ -53,8 +53,9 @@ namespace kalmir {
 
 namespace {
 
-// The pop-up's rows: 80 columns less the frame, two blanks before the text,
-// one after it and the last cell, which would scroll; from row 6 to row 22.
+// The pop-up's rows: 80 columns less the frame, the two blanks before the
+// text and the one after it, and the last cell, which would scroll; from
+// row 6 to row 22.
 constexpr size_t kMessageWidth = 80 - 2 - 3 - 1;
 constexpr size_t kMessageRows = 22 - 6 + 1;
 
@@ -192,19 +193,19 @@ const char* write_failed() {
 // broken where the row ends. Rows past the screen's room are left out.
 std::vector<std::string> message_rows(const std::string& text) {
     std::vector<std::string> r(1);
-    for (size_t od = 0; od <= text.size();) {
-        size_t po = text.find(' ', od);
-        if (po == std::string::npos) po = text.size();
-        const std::string slovo = text.substr(od, po - od);
-        od = po + 1;
-        if (!r.back().empty() && r.back().size() + 1 + slovo.size() > kMessageWidth)
+    for (size_t from = 0; from <= text.size();) {
+        size_t to = text.find(' ', from);
+        if (to == std::string::npos) to = text.size();
+        const std::string word = text.substr(from, to - from);
+        from = to + 1;
+        if (!r.back().empty() && r.back().size() + 1 + word.size() > kMessageWidth)
             r.emplace_back();
         if (!r.back().empty()) r.back() += ' ';
-        r.back() += slovo;
+        r.back() += word;
         while (r.back().size() > kMessageWidth) {
-            std::string zvysok = r.back().substr(kMessageWidth);
+            std::string rest = r.back().substr(kMessageWidth);
             r.back().resize(kMessageWidth);
-            r.push_back(zvysok);
+            r.push_back(rest);
         }
     }
     if (r.size() > kMessageRows) r.resize(kMessageRows);
