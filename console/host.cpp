@@ -142,6 +142,7 @@ int scanf(const char* fmt, int* value) {
     const int shape_start = screen().cursor_start, shape_end = screen().cursor_end;
     if (cursor_hidden()) cursorshape(6, 7);
     std::string line;
+    narration_line_input(true);
     for (;;) {
         int c = getch();
         if (c == 0) {
@@ -158,6 +159,7 @@ int scanf(const char* fmt, int* value) {
             putch(c);
         }
     }
+    narration_line_input(false);
     cursorshape(shape_start, shape_end);
     if (std::strcmp(fmt, "%d") != 0) return 0;
     char* end = nullptr;
