@@ -562,7 +562,8 @@ std::string zvlastny(const Zaznam& z, bool* bol) {
     if (z.id == "tzo") {
         const bool rozne = z.str.size() == 3 && z.str[0] != z.str[1] && z.str[1] != z.str[2] &&
                            z.str[0] != z.str[2];
-        return rozne && male(z.str) ? "" : "the menu keys are three different letters in lower case";
+        return rozne && male(z.str) ? ""
+                                    : "the menu keys are three different letters in lower case";
     }
     if (const int r = riadok_adresara(z.id)) {
         if (z.str.size() > 28) return "a directory name has at most 28 characters";
