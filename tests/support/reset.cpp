@@ -9,12 +9,14 @@
 
 #include "console/reset.h"
 #include "extras/reset.h"
+#include "extras/start.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
 
 // Empties the window stack, resets the console and the story as at start.
 int reset_game() {
+    con::set_program(kProgram);  // its name and state folder, as main() gives them
     win::wreset();
     con::console_reset();
     reset_story();
