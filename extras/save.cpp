@@ -295,8 +295,7 @@ int load_save() {
             // cannot be moved aside, which says as much.
             read_save();
             if (to_tell.empty())
-                to_tell.push_back(
-                    _("Do priecinka sa neda zapisovat: tento pribeh sa nebude ukladat."));
+                to_tell.push_back(_("Do priecinka sa neda zapisovat: hra sa nebude ukladat."));
             return 0;
         case con::StoreOpen::ready:
             break;

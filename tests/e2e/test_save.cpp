@@ -111,7 +111,9 @@ TEST(SaveScreens, ABadSaveWithALongNameIsToldWithinTheScreen) {
     ASSERT_TRUE(test::write_file(save, "not a save"));
     const e2e::Run run = start(save, "");
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_TRUE(run.shows("Subor " + name.substr(0, 60))) << run.out;
+    // The name, wider than a row, stands on rows of its own below "Subor".
+    EXPECT_TRUE(run.shows("  Subor  ")) << run.out;
+    EXPECT_TRUE(run.shows(name.substr(0, 74))) << run.out;
     EXPECT_TRUE(exists(save + ".bad")) << "moved aside as the line tells";
 }
 

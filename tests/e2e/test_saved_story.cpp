@@ -905,9 +905,8 @@ TEST_F(Save, AReadOnlyFolderOffersItsStoryAndPlaysItUnsaved) {
             ASSERT_EQ(::chmod(dir_.c_str(), 0500), 0);
             start(" a");
             EXPECT_EQ(riadky(), (std::vector<std::string>{
-                                    "Do priecinka sa neda zapisovat: tento pribeh sa nebude "
-                                    "ukladat.",
-                                    "Pokracovat v ulozenom pribehu ? (a/n)"}));
+                                    "Do priecinka sa neda zapisovat: hra sa nebude ukladat.",
+                                    "Pokracovat v ulozenej hre ? (a/n)"}));
             EXPECT_EQ(hra(), played) << "the saved story goes on";
             kalmir::sprava[1] = 1;
             kalmir::save_point();  // would wait for a key if it told again
@@ -929,8 +928,8 @@ TEST_F(Save, ABadSaveInAReadOnlyFolderIsToldOnce) {
     as_unprivileged(dir_, [this] {
         ASSERT_EQ(::chmod(dir_.c_str(), 0500), 0);
         start(" ");
-        EXPECT_EQ(riadky(), std::vector<std::string>{"Subor save nie je ulozeny pribeh a neda "
-                                                     "sa odlozit: nebude sa ukladat."});
+        EXPECT_EQ(riadky(), std::vector<std::string>{"Subor save nie je ulozena hra a neda "
+                                                     "sa odlozit: hra sa nebude ukladat."});
         EXPECT_EQ(kalmir::sprava[1], 0) << "a new story";
         EXPECT_EQ(obsah(subor_), "sprava[1] = 5\n");
         ASSERT_EQ(::chmod(dir_.c_str(), 0700), 0);
