@@ -32,6 +32,7 @@
 #include "console/screen.h"
 #include "extras/popup.h"
 #include "extras/save_format.h"
+#include "extras/story.h"
 #include "extras/transcript.h"
 #include "extras/language.h"
 #include "winlib/winlib.h"
@@ -122,22 +123,22 @@ void draw(const std::vector<Row>& r, int od) {
 // The top row after extended key k, within 0..naj.
 int scroll_to(int k, int od, int naj) {
     switch (k) {
-        case 72:  // Up
+        case kUp:
             od -= 1;
             break;
-        case 80:  // Down
+        case kDown:
             od += 1;
             break;
-        case 73:  // PgUp
+        case kPgUp:
             od -= kViewRows;
             break;
-        case 81:  // PgDn
+        case kPgDn:
             od += kViewRows;
             break;
-        case 71:  // Home
+        case kHome:
             od = 0;
             break;
-        case 79:  // End
+        case kEnd:
             od = naj;
             break;
         default:
@@ -257,9 +258,16 @@ std::vector<std::string> split_rows(const std::string& text) {
     return r;
 }
 
+bool notebook_holds(const char* text) {
+    for (const Entry& z : notebook)
+        if (z.text == text || z.text == _(text)) return true;
+    return false;
+}
+
 int note(const char* place, const char* text) {
     const bool classic_run = classic();
     if (classic_run && !transcribing()) return 0;  // the original alone
+    if (!classic_run) story_shown(place, text);    // what the hints know was shown
     if (!notebook.empty() && notebook.back().place == place && notebook.back().text == text)
         return 0;
     notebook.push_back({place, text});
@@ -302,10 +310,10 @@ int show_notebook() {
     for (;;) {
         draw(r, od);
         const int c = getch();
-        if (c == 27) break;
+        if (c == kEsc) break;
         if (c != 0) continue;
         const int k = getch();
-        if (k == 60) break;
+        if (k == kF2) break;
         const int was = od;
         od = scroll_to(k, od, naj);
         say_moved(r, k, was, od);

@@ -62,6 +62,24 @@ extern char cislo[8];                // the number dialled last
 // Records story text n on the answering machine.
 int nahraj(int n);
 
+// Puts the seven variables back at the values that every story starts with,
+// their initial values in stav.cpp (the counters all 0 but [2] and [4],
+// which are 1; the machine empty, every slot all NUL; no ending; no number
+// dialled): what a new round of the additions begins with.
+int zaciatok();
+
+// The titles of the windows, defined once in stav.cpp. The notebook takes
+// a line's title as the place its entries come from, so whoever reads the
+// notebook by place reads these same names.
+namespace titul {
+extern const char milan[], rupert[], rosa[], fred[], kip[], lucas[];  // the private lines
+extern const char posta[], ministerstvo[], jones[], gus[];            // the record desks
+extern const char banka[], inform[], ibm[], sierra[], waldo[], tervona[];
+extern const char informacie[];  // directory assistance as a place of the notebook
+extern const char zaznam[];      // the answering machine's window, and its place
+extern const char menu[], zoznam[];
+}  // namespace titul
+
 // Start, menu and the screens of the menu.
 int main();
 int uvod();

@@ -3,7 +3,7 @@
  *
  * The original (the files of game/) knows nothing else of the additions in
  * extras/, which define what is declared here. Each call from the original
- * is one plain line, so that `grep -n 'seam\|note\|save_point\|_(' game/`
+ * is one plain line, so that `grep -n 'seam\|note\|save_point\|question(\|_(' game/`
  * shows every place where the two meet. Under --classic each of these does
  * what the original did at that place: the texts stay the original's, the
  * yes key is "a", the menu's keys are t, z and o, and nothing is noted or
@@ -39,6 +39,11 @@ int note(const char* place, const char* text);
 int note_reply(const char* place);
 // The notebook: every row of the console's window, as it stands.
 int note_window(const char* place);
+
+// Inside a call, around every question a line asks (a prompt, the post
+// office's yes or no, a number read): `waits` true before the player
+// answers, false once he has. The hints read where he stands.
+int question(bool waits);
 
 // Before a reply that must stand alone: clears the console's window, and
 // with it the question the window still shows. Under --classic it does

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "game/kalmir.h"
+#include "extras/story.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/plain.h"
 #include "tests/support/po.h"
@@ -462,7 +463,7 @@ TEST(EnglishAdditions, TheIntroductionSaysWhetherTheStoryKeepsItself) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[1] + " " + c.args.back() + (c.keeps ? " kept" : " afresh"));
-        std::string intro = c.english ? anglicky(23) : kalmir::texty[23];
+        std::string intro = c.english ? anglicky(23) : kalmir::texty[kalmir::kIntroduction];
         const std::string was = c.english ? po_en(afresh.c_str()) : afresh;
         const std::size_t at = intro.find(was);
         ASSERT_NE(at, std::string::npos) << "the warning stands in the introduction";

@@ -33,6 +33,7 @@
 #include "console/reset.h"
 #include "console/virtual.h"
 #include "game/kalmir.h"
+#include "extras/story.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/story_state.h"
 
@@ -500,7 +501,7 @@ class InProcess : public ::testing::Test {
     void SetUp() override {
         before_ = test::take_state();
         std::memset(kalmir::sprava, 0, sizeof kalmir::sprava);
-        kalmir::sprava[2] = kalmir::sprava[4] = 1;
+        kalmir::sprava[kalmir::kRupertReport] = kalmir::sprava[kalmir::kMilanReport] = 1;
         kalmir::odkaz = 0;
         con::console_reset();
         con::set_backend(&vb_);
@@ -526,7 +527,7 @@ class InProcess : public ::testing::Test {
 struct Moment {
     const char* label;
     int (*line)();
-    short rupert;         // sprava[2]: 2 once RUPERT was reached
+    short rupert;         // kRupertReport: 2 once RUPERT was reached
     bool before_the_key;  // the message waits already during that key wait
     int text;             // the story text recorded
 };
@@ -545,7 +546,7 @@ class RecordingMoment : public InProcess, public ::testing::WithParamInterface<M
 
 TEST_P(RecordingMoment, WaitsOrNotWhileTheLineWaitsForItsLastKey) {
     const Moment& m = GetParam();
-    kalmir::sprava[2] = m.rupert;
+    kalmir::sprava[kalmir::kRupertReport] = m.rupert;
     keys("x<Enter> ");  // a wrong answer, then the key that ends the call
     m.line();
     ASSERT_FALSE(vb_.waiting.empty());
