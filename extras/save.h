@@ -44,8 +44,8 @@ int save_ending();
 // Forgets what load_save found and closes the store (tests).
 int forget_save();
 
-// Shows one line in a pop-up in the colours of the quit question, and
-// returns the key that closed it.
+// Shows a message in a pop-up in the colours of the quit question, on as
+// many rows as it needs, broken at blanks, and returns the key that closed it.
 int tell(const char* text);
 
 }  // namespace kalmir
