@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "game/kalmir.h"
+#include "tests/support/po.h"
 #include "tests/support/road.h"
 
 namespace e2e {
@@ -243,19 +245,40 @@ inline std::vector<std::string> shown(const char* text, int w, int h) {
     return written("\n" + std::string(text), w, h);
 }
 
+// The arguments that play a run in `language` (none for the original).
+inline std::vector<std::string> language_args(test::Language language) {
+    if (language == test::Language::english) return {"--lang", "en"};
+    return {};
+}
+
+// Story text n in `language`: the game's own, or its English as po/en.po
+// holds it.
+inline std::string story_text(test::Language language, int n) {
+    if (language == test::Language::slovak) return kalmir::texty[n];
+    const std::string s = po::translation(std::string(KALMIR_PO_DIR) + "/en.po", kalmir::texty[n]);
+    EXPECT_NE(s, "") << "text " << n << " has no English";
+    return s;
+}
+
 // True when the menu announces a waiting message (its text area's row 8).
-inline bool announces(const Run& run) { return run.at(25, 14, 26) == "       Zaznamenany odkaz !"; }
+inline bool announces(const Run& run, test::Language language = test::Language::slovak) {
+    if (language == test::Language::english)
+        return run.at(25, 14, 24) == "       Message waiting !";
+    return run.at(25, 14, 26) == "       Zaznamenany odkaz !";
+}
 
 // Plays the answering machine after `prefix` (which ends in the menu) and
 // returns every message it shows, newest first, as the rows of its text
 // area (6,6)-(51,14); empty when it has none ("ZIADEN ODKAZ !").
-inline std::vector<std::vector<std::string>> playback(const std::string& prefix) {
+inline std::vector<std::vector<std::string>> playback(
+    const std::string& prefix, test::Language language = test::Language::slovak) {
+    const bool english = language == test::Language::english;
     std::vector<std::vector<std::string>> got;
     std::string keys = prefix + "o";
     for (int i = 0; i < 12; ++i, keys += " ") {
-        Run run = play(keys);
-        if (run.row(5).find(" Odkaz ") == std::string::npos) break;
-        if (run.shows("ZIADEN ODKAZ !")) break;
+        Run run = play(keys, false, false, language_args(language));
+        if (run.row(5).find(english ? " Message " : " Odkaz ") == std::string::npos) break;
+        if (run.shows(english ? "NO MESSAGES !" : "ZIADEN ODKAZ !")) break;
         got.push_back(area(run, 6, 6, 51, 14));
     }
     return got;

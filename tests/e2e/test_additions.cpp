@@ -31,9 +31,6 @@ std::string temp_file() {
     return name;
 }
 
-// The whole file.
-std::string slurp(const std::string& path) { return test::read_file(path); }
-
 TEST(Notebook, F2AndF1AtTheMenuLeaveTheRunAsItWas) {
     const std::string k = " t111111rupert slade<Enter> ";
     const e2e::Run plain = e2e::play(k, true, true);
@@ -91,7 +88,7 @@ TEST(Transcript, RoadOfTwoCallsIsWrittenAsItHappens) {
                                          " t111111rupert slade<Enter> o t812224gallop<Enter>",
                                          "--transcript", path});
     EXPECT_EQ(r.status, 0);
-    const std::string t = slurp(path);
+    const std::string t = test::read_file(path);
     std::remove(path.c_str());
     const size_t a = t.find("] Informacie\n RUPERT SLADE\n   - telefon 812-224\n\n");
     const size_t b = t.find("] Odkaz\n   Ahoj Roy,\n mam pre teba novinky.");
@@ -109,7 +106,7 @@ TEST(Transcript, IsAppendedToAndKeptUnderClassic) {
     { std::ofstream(path) << "before\n"; }
     e2e::exec_kalmir(
         {"--headless", "--keys", " t111111milan orr<Enter> ", "--classic", "--transcript", path});
-    const std::string t = slurp(path);
+    const std::string t = test::read_file(path);
     std::remove(path.c_str());
     EXPECT_EQ(t.rfind("before\n[", 0), 0u) << t;
     EXPECT_NE(t.find("] Informacie\n MILAN ORR\n   - telefon 243-815\n"), std::string::npos) << t;

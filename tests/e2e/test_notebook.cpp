@@ -69,9 +69,6 @@ State hraj(const std::string& keys) {
     return State{con::screen(), win::wlast(), kalmir::notebook};
 }
 
-// Row y (1-based) of a screen as text.
-std::string riadok(const con::Screen& s, int y) { return test::row_text(s, y, 1, con::kCols); }
-
 // Where two states differ, in words; "" when they are the same.
 std::string rozdiel(const State& a, const State& b) {
     std::ostringstream d;
@@ -143,7 +140,8 @@ TEST_P(AtEveryWait, NotebookAndHelpLeaveEverythingAsItWas) {
 
 TEST_P(AtEveryWait, NotebookOpensInItsWindowOverTheWait) {
     const State st = hraj(keys_of(GetParam()) + "<F2>");
-    EXPECT_NE(riadok(st.s, 2).find("  Zapisnik "), std::string::npos) << riadok(st.s, 2);
+    EXPECT_NE(test::whole_row(st.s, 2).find("  Zapisnik "), std::string::npos)
+        << test::whole_row(st.s, 2);
     EXPECT_EQ(st.s.cell[21][3].ch, 200) << "the bottom-left corner of a double frame";
     EXPECT_EQ(st.s.cell[22][77 - 1].attr, 0x07) << "the shadow";
     EXPECT_NE(st.s.cursor_start & 0x20, 0) << "no cursor in it";
@@ -162,14 +160,15 @@ TEST(Notebook, QuestionBoxKeepsWhatWasTypedAndGoesOn) {
     const State s_f1 = hraj(" t111111rupert sl<F1> ade<Enter>");
     EXPECT_EQ(rozdiel(rovno, s_f2), "");
     EXPECT_EQ(rozdiel(rovno, s_f1), "");
-    EXPECT_NE(riadok(rovno.s, 10).find("   - telefon 812-224"), std::string::npos);
+    EXPECT_NE(test::whole_row(rovno.s, 10).find("   - telefon 812-224"), std::string::npos);
 }
 
 TEST(Notebook, EmptyNotebookSaysSo) {
     const State st = hraj(" <F2>");
     bool says = false;
     for (int y = 3; y <= 22; ++y)
-        says = says || riadok(st.s, y).find("Zapisnik je zatial prazdny.") != std::string::npos;
+        says = says ||
+               test::whole_row(st.s, y).find("Zapisnik je zatial prazdny.") != std::string::npos;
     EXPECT_TRUE(says);
     EXPECT_TRUE(st.notebook.empty());
 }
@@ -177,7 +176,7 @@ TEST(Notebook, EmptyNotebookSaysSo) {
 // The rows of the window's text area (columns 5 to 73, rows 3 to 21).
 std::vector<std::string> okno(const State& st) {
     std::vector<std::string> r;
-    for (int y = 3; y <= 21; ++y) r.push_back(riadok(st.s, y).substr(4, 69));
+    for (int y = 3; y <= 21; ++y) r.push_back(test::whole_row(st.s, y).substr(4, 69));
     return r;
 }
 
@@ -466,7 +465,7 @@ TEST(Notebook, PositionPastTenThousandRowsLeavesTheKeysAlone) {
     for (int i = 0; i < 3400; ++i) kalmir::notebook.push_back({"Odkaz", std::to_string(i)});
     game.play(kalmir::show_notebook);  // open until the keys run out
     const std::string keys = " Sipky PgUp PgDn Home End: listovat   Esc F2: zavriet";
-    std::string row = riadok(con::screen(), 21).substr(4, 69);
+    std::string row = test::whole_row(con::screen(), 21).substr(4, 69);
     EXPECT_EQ(row.substr(0, keys.size() + 1), keys + " ") << row;
     row.erase(row.find_last_not_of(' ') + 1);
     EXPECT_EQ(row.substr(row.rfind(' ') + 1), "10199/10199") << "the last row in view, of all";

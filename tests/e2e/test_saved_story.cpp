@@ -64,9 +64,6 @@ bool je(const std::string& p) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
-// The text of screen row y (1-based).
-std::string riadok(const con::Screen& s, int y) { return test::row_text(s, y, 1, con::kCols); }
-
 // A story in the middle: RUPERT heard, two messages waiting, a number
 // dialled, the random source moved on, two notebook entries.
 void uprostred() {
@@ -155,7 +152,7 @@ class Save : public ::testing::Test {
     std::vector<std::string> riadky() {
         std::vector<std::string> r;
         for (const con::Screen& s : rec_->shown) {
-            std::string t = riadok(s, 6);
+            std::string t = test::whole_row(s, 6);
             size_t a = t.find('\xBA'), b = t.rfind('\xBA');
             if (a == std::string::npos || a == b) continue;
             t = t.substr(a + 1, b - a - 1);
@@ -823,7 +820,7 @@ TEST_F(Save, F2AtTheQuestionShowsTheSavedNotebook) {
         bool ukazal = false;
         for (const con::Screen& sc : rec_->shown)
             for (int y = 3; y <= 21; ++y)
-                ukazal = ukazal || riadok(sc, y).find("ROSA NELL") != std::string::npos;
+                ukazal = ukazal || test::whole_row(sc, y).find("ROSA NELL") != std::string::npos;
         EXPECT_TRUE(ukazal) << static_cast<char>(odpoved) << ": the saved story's entry shown";
         EXPECT_EQ(rec_->keys_left(), 0u);
         EXPECT_EQ(kalmir::notebook.size(), odpoved == 'a' ? 2u : 0u)

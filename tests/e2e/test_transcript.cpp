@@ -135,7 +135,8 @@ TEST(Transcript, UnderClassicAWriteErrorChangesNothingOnTheScreen) {
 TEST(Transcript, AnEnglishGameNotesItsTextsInEnglish) {
     Folder f;
     const std::string t = f.dir + "/t.txt";
-    const std::string en = po::preklad(std::string(KALMIR_PO_DIR) + "/en.po", kalmir::texty[16]);
+    const std::string en =
+        po::translation(std::string(KALMIR_PO_DIR) + "/en.po", kalmir::texty[16]);
     ASSERT_FALSE(en.empty());
     const e2e::Run run = e2e::exec_kalmir(
         {"--headless", "--lang", "en", "--transcript", t, "--keys", " t244445cu 9557<Enter> "});

@@ -431,10 +431,10 @@ const Stopa kStopy[] = {
     {30, {"RUPERT"}, {"RIVER"}},
 };
 
-using po::Zaznam;
+using po::Entry;
 
 // Every po/*.po file of the source tree.
-std::vector<std::string> subory() { return po::subory(KALMIR_PO_DIR); }
+std::vector<std::string> catalogues() { return po::files(KALMIR_PO_DIR); }
 
 // A text cut into its pieces and the runs of \n and \r between them.
 struct Tvar {
@@ -536,7 +536,7 @@ int riadok_adresara(const std::string& id) {
 
 // What is wrong with an entry whose text is not one of a window's: the
 // yes key, the menu keys, a directory name; "" when nothing is.
-std::string zvlastny(const Zaznam& z, bool* bol) {
+std::string zvlastny(const Entry& z, bool* bol) {
     *bol = true;
     auto male = [](const std::string& s) {
         for (char c : s)
@@ -564,45 +564,45 @@ std::string zvlastny(const Zaznam& z, bool* bol) {
 }
 
 TEST(Translation, FindsTheCatalogues) {
-    const std::vector<std::string> s = subory();
+    const std::vector<std::string> s = catalogues();
     ASSERT_FALSE(s.empty()) << "no .po file in " << KALMIR_PO_DIR;
-    for (const std::string& p : s) EXPECT_FALSE(po::citaj(p).empty()) << p;
+    for (const std::string& p : s) EXPECT_FALSE(po::read(p).empty()) << p;
 }
 
 TEST(Translation, EveryTranslationFitsWhereItsOriginalStands) {
-    for (const std::string& p : subory()) {
-        for (const Zaznam& z : po::citaj(p)) {
+    for (const std::string& p : catalogues()) {
+        for (const Entry& z : po::read(p)) {
             if (z.str.empty() || z.fuzzy) continue;
             bool zvl = false;
             const std::string chyba = zvlastny(z, &zvl);
             if (zvl) {
-                EXPECT_EQ(chyba, "") << z.subor;
+                EXPECT_EQ(chyba, "") << z.where;
                 continue;
             }
             int room = 0;
             std::vector<int> siroke;
             if (!miesto(z.id, &room, &siroke)) {
-                ADD_FAILURE() << z.subor << ": no room is known for this text; add it to kMiesta";
+                ADD_FAILURE() << z.where << ": no room is known for this text; add it to kMiesta";
                 continue;
             }
-            EXPECT_EQ(nesedi(z.id, z.str, room, siroke), "") << z.subor;
+            EXPECT_EQ(nesedi(z.id, z.str, room, siroke), "") << z.where;
         }
     }
 }
 
 TEST(Translation, EveryStoryTextKeepsItsClues) {
-    for (const std::string& p : subory()) {
-        for (const Zaznam& z : po::citaj(p)) {
+    for (const std::string& p : catalogues()) {
+        for (const Entry& z : po::read(p)) {
             if (z.str.empty() || z.fuzzy) continue;
             for (const Stopa& s : kStopy) {
                 if (z.id != kalmir::texty[s.text]) continue;
                 for (const std::string& c : s.musi)
-                    EXPECT_NE(z.str.find(c), std::string::npos) << z.subor << ": " << c;
+                    EXPECT_NE(z.str.find(c), std::string::npos) << z.where << ": " << c;
                 std::string velke = z.str;
                 for (char& c : velke)
                     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
                 for (const std::string& w : s.nesmie)
-                    EXPECT_EQ(velke.find(w), std::string::npos) << z.subor << ": " << w;
+                    EXPECT_EQ(velke.find(w), std::string::npos) << z.where << ": " << w;
             }
         }
     }
@@ -649,12 +649,12 @@ TEST(Translation, SavedStoryLinesFitTheirPopUp) {
             EXPECT_LE(riadok.size(), kOznam) << "the original: " << riadok;
         }
     }
-    for (const std::string& p : subory()) {
-        const std::string zac = po::preklad(p, kZlySubor), o = po::preklad(p, kOdlozeny),
-                          n = po::preklad(p, kNeodlozeny);
+    for (const std::string& p : catalogues()) {
+        const std::string zac = po::translation(p, kZlySubor), o = po::translation(p, kOdlozeny),
+                          n = po::translation(p, kNeodlozeny);
         if (zac.empty() || o.empty() || n.empty()) continue;
         for (const char* preco : kPreco) {
-            const std::string w = po::preklad(p, preco);
+            const std::string w = po::translation(p, preco);
             if (w.empty()) continue;
             for (const std::string& koniec : {vypln(o, "save.bad.9"), n}) {
                 const std::string riadok = vypln(zac, "save") + w + koniec;
