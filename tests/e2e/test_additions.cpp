@@ -5,8 +5,9 @@
  * anything is played; --classic leaves F1 and F2 to the game, as the
  * original had them.
  *
- * The suites Notebook and Help press F1 and F2 and are left out when the
- * whole e2e suite runs again with --classic.
+ * The suites ExtrasNotebook and ExtrasHelp press F1 and F2: their names
+ * begin with Extras, which leaves them out when the whole e2e suite runs
+ * again with --classic.
  */
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ std::string temp_file() {
     return name;
 }
 
-TEST(Notebook, F2AndF1AtTheMenuLeaveTheRunAsItWas) {
+TEST(ExtrasNotebook, F2AndF1AtTheMenuLeaveTheRunAsItWas) {
     const std::string k = " t111111rupert slade<Enter> ";
     const e2e::Run plain = e2e::play(k, true, true);
     for (const char* keys : {"<F2><Esc>", "<F2><F2>", "<F1> ", "<F2><Up><Esc><F1><Esc>"}) {
@@ -40,7 +41,7 @@ TEST(Notebook, F2AndF1AtTheMenuLeaveTheRunAsItWas) {
     }
 }
 
-TEST(Notebook, F2InAQuestionBoxKeepsWhatWasTyped) {
+TEST(ExtrasNotebook, F2InAQuestionBoxKeepsWhatWasTyped) {
     const e2e::Run plain = e2e::play(" t111111rupert slade<Enter>", true, true);
     const e2e::Run r = e2e::play(" t111111rupert<F2><Esc> sl<F1><Enter>ade<Enter>", true, true);
     EXPECT_EQ(r.rows, plain.rows);
@@ -49,7 +50,7 @@ TEST(Notebook, F2InAQuestionBoxKeepsWhatWasTyped) {
     EXPECT_EQ(e2e::pauses(r), e2e::pauses(plain)) << "the same pauses, the same draws";
 }
 
-TEST(Notebook, F2ShowsWhatDirectoryAssistanceSaid) {
+TEST(ExtrasNotebook, F2ShowsWhatDirectoryAssistanceSaid) {
     const e2e::Run r = e2e::play(" t111111rupert slade<Enter> <F2>");
     EXPECT_TRUE(r.shows("  Zapisnik ")) << r.out;
     EXPECT_TRUE(r.shows(" Informacie "));
@@ -57,14 +58,14 @@ TEST(Notebook, F2ShowsWhatDirectoryAssistanceSaid) {
     EXPECT_TRUE(r.shows("    - telefon 812-224 "));
 }
 
-TEST(Notebook, F2DuringTheRingingIsThrownAwayWithTheOtherKeys) {
+TEST(ExtrasNotebook, F2DuringTheRingingIsThrownAwayWithTheOtherKeys) {
     const e2e::Run plain = e2e::play(" t111111milan orr<Enter>", true, true);
     const e2e::Run r =
         e2e::play(" t111111<wait 1500><F2><wait 0><F1><wait 0>xmilan orr<Enter>", true, true);
     EXPECT_EQ(r.out, plain.out);
 }
 
-TEST(Help, F1F2AndF3EndTheBusySignalAndOpenTheirWindowsAtTheMenu) {
+TEST(ExtrasHelp, F1F2AndF3EndTheBusySignalAndOpenTheirWindowsAtTheMenu) {
     for (const char* key : {"<F1>", "<F2>", "<F3>"}) {
         const e2e::Run at_menu = e2e::play(std::string(" ") + key, true);
         ASSERT_NE(at_menu.rows, e2e::play(" ", true).rows) << key << " opens no window";
@@ -74,7 +75,7 @@ TEST(Help, F1F2AndF3EndTheBusySignalAndOpenTheirWindowsAtTheMenu) {
     }
 }
 
-TEST(Help, F1ShowsTheKeysInItsWindow) {
+TEST(ExtrasHelp, F1ShowsTheKeysInItsWindow) {
     const e2e::Run r = e2e::play(" <F1>", true);
     EXPECT_TRUE(r.shows("  Pomoc "));
     for (const char* k : {"T - telefonovat", "F1 ", "F2 ", "F3 ", "Esc", "Enter", "uklada"})

@@ -138,11 +138,11 @@ struct Volba {
     bool english;
 };
 
-class LanguageChoice : public ::testing::TestWithParam<Volba> {};
+class ExtrasLanguageChoice : public ::testing::TestWithParam<Volba> {};
 
 void PrintTo(const Volba& v, std::ostream* os) { *os << v.label; }
 
-TEST_P(LanguageChoice, ShowsTheMenuInIt) {
+TEST_P(ExtrasLanguageChoice, ShowsTheMenuInIt) {
     for (const char* v : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(v);
     for (const auto& [k, v] : GetParam().env) setenv(k, v, 1);
     e2e::Run r = play_en(" ", GetParam().args);
@@ -153,7 +153,7 @@ TEST_P(LanguageChoice, ShowsTheMenuInIt) {
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(Cases, LanguageChoice, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Cases, ExtrasLanguageChoice, ::testing::Values(
     Volba{"lang_en",            {},                                                   {"--lang", "en"}, true},
     Volba{"lang_en_US",         {},                                                   {"--lang", "en_US"}, true},
     Volba{"lang_sk_over_locale", {{"LANG", "en_US.UTF-8"}},                           {"--lang", "sk"}, false},
@@ -226,7 +226,7 @@ std::string padded(const std::string& t, std::size_t w) {
 
 // F1's help in English: its title and every row where the original's stands,
 // the menu's English keys among them.
-TEST(EnglishAdditions, HelpShowsEveryRowInEnglish) {
+TEST(ExtrasEnglish, HelpShowsEveryRowInEnglish) {
     const char* const rows[] = {
         " V menu:  T - telefonovat   Z - telefonny zoznam",
         "          O - odkazy na odkazovaci",
@@ -259,7 +259,7 @@ TEST(EnglishAdditions, HelpShowsEveryRowInEnglish) {
 
 // F2's empty notebook and F3's first hint at the start, in English; the
 // menu as it was after the hint's window closes.
-TEST(EnglishAdditions, EmptyNotebookAndTheFirstHint) {
+TEST(ExtrasEnglish, EmptyNotebookAndTheFirstHint) {
     const e2e::Run z = play_en(" <F2>");
     EXPECT_NE(z.row(2).find("  Notebook "), std::string::npos) << z.row(2);
     EXPECT_EQ(z.at(5, 11, 70), padded(po_en("   Zapisnik je zatial prazdny."), 70));
@@ -281,7 +281,7 @@ TEST(EnglishAdditions, EmptyNotebookAndTheFirstHint) {
 
 // The question about a saved story in English: y goes on with it (and so
 // does the original's a), n begins a new one; a bad save is told in English.
-TEST(EnglishAdditions, TheSavedStoryAsksInEnglishAndTakesY) {
+TEST(ExtrasEnglish, TheSavedStoryAsksInEnglishAndTakesY) {
     char dir[] = "/tmp/kalmir-english-save-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     const std::string save = std::string(dir) + "/save";
@@ -310,7 +310,7 @@ TEST(EnglishAdditions, TheSavedStoryAsksInEnglishAndTakesY) {
 
 // After an ending the question offers the last menu before it, in English;
 // y takes the player back there.
-TEST(EnglishAdditions, AfterTheEndingTheQuestionOffersTheLastMenu) {
+TEST(ExtrasEnglish, AfterTheEndingTheQuestionOffersTheLastMenu) {
     const Road r = test::losing_road(test::Language::english);
     char dir[] = "/tmp/kalmir-english-end-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
@@ -329,7 +329,7 @@ TEST(EnglishAdditions, AfterTheEndingTheQuestionOffersTheLastMenu) {
 // Outside --classic the story keeps itself, and the introduction says so in
 // the place of the original's warning that every start begins afresh, in
 // both languages and in the same rows; under --classic the warning stands.
-TEST(EnglishAdditions, TheIntroductionSaysWhetherTheStoryKeepsItself) {
+TEST(ExtrasEnglish, TheIntroductionSaysWhetherTheStoryKeepsItself) {
     const std::string afresh = "   POZOR: hru treba po kazdom\n\r spusteni hrat od zaciatku.";
     const std::string kept =
         "   Pribeh sa uklada sam: po kazdom spusteni\n\r mozes pokracovat tam, kde si skoncil.";
@@ -357,7 +357,7 @@ TEST(EnglishAdditions, TheIntroductionSaysWhetherTheStoryKeepsItself) {
 // The notebook's places are the game's own names in English: directory
 // assistance is Information, as in the phone book and the hints; names of
 // people and firms stay.
-TEST(EnglishAdditions, TheNotebookNamesItsPlacesInEnglish) {
+TEST(ExtrasEnglish, TheNotebookNamesItsPlacesInEnglish) {
     char name[] = "/tmp/kalmir-english-transcript-XXXXXX";
     const int fd = mkstemp(name);
     ASSERT_GE(fd, 0);

@@ -215,7 +215,7 @@ std::string po(const std::string& co) {
     return k;
 }
 
-TEST(Hints, TheRoadArrivesAtTheFriendsThanks) {
+TEST(ExtrasHints, TheRoadArrivesAtTheFriendsThanks) {
     Hra h(po(road().size()));
     EXPECT_EQ(h.koniec.koniec, 1) << "the road as played here wins";
 }
@@ -224,7 +224,7 @@ TEST(Hints, TheRoadArrivesAtTheFriendsThanks) {
 // that the game has not shown yet (the next call's among them), the count of
 // what remains goes down to the last hint, every line fits, and the story is
 // as without the hints.
-TEST(Hints, EachStageHintsAtItsNextStepOnly) {
+TEST(ExtrasHints, EachStageHintsAtItsNextStepOnly) {
     const std::vector<Usek>& c = road();
     for (size_t n = 0; n + 1 < c.size(); ++n) {
         const Usek& next = c[n + 1];
@@ -266,7 +266,7 @@ const char* const kStill[] = {"the doorman, rieka", "directory assistance: ROSA"
 
 // Every other call moves the hints on: a player who has read every hint of
 // a stage finds, after the call, a hint that no window of that stage showed.
-TEST(Hints, EveryCallThatMovesTheStoryMovesTheHintsOn) {
+TEST(ExtrasHints, EveryCallThatMovesTheStoryMovesTheHintsOn) {
     const std::vector<Usek>& c = road();
     for (size_t n = 1; n < c.size(); ++n) {
         SCOPED_TRACE(std::string("after ") + c[n].co);
@@ -351,7 +351,7 @@ std::vector<Side> side_stages() {
     };
 }
 
-TEST(Hints, StagesOffTheRoadHintAtWhatTheStoryLeftUndone) {
+TEST(ExtrasHints, StagesOffTheRoadHintAtWhatTheStoryLeftUndone) {
     for (const Side& c : side_stages()) {
         SCOPED_TRACE(c.label);
         Hra h(c.keys + kCitaj);
@@ -417,7 +417,7 @@ OknoEn okno_en(const e2e::Run& r) {
 // last hint names the next step as an English player types it, no hint
 // names a clue not yet shown, the count of what remains reads in English,
 // and every line fits the window.
-TEST(Hints, EnglishHintsNameWhatAnEnglishPlayerTypes) {
+TEST(ExtrasHints, EnglishHintsNameWhatAnEnglishPlayerTypes) {
     const std::vector<Usek>& c = road();
     std::string pred;
     for (size_t n = 0; n + 1 < c.size(); ++n) {
@@ -444,7 +444,7 @@ TEST(Hints, EnglishHintsNameWhatAnEnglishPlayerTypes) {
 }
 
 // F3 at every menu wait, every hint read: the same game, wait for wait.
-TEST(Hints, TheRoadPlaysTheSameWithEveryHintRead) {
+TEST(ExtrasHints, TheRoadPlaysTheSameWithEveryHintRead) {
     std::string bez, s;
     for (const Usek& u : road()) {
         bez += u.keys;
@@ -485,7 +485,7 @@ TEST(Hints, TheRoadPlaysTheSameWithEveryHintRead) {
 
 // The same through the headless run: the same screen, attributes, cursor
 // and log of pauses and tones, byte for byte.
-TEST(Hints, HeadlessRoadWithHintsEndsAsWithout) {
+TEST(ExtrasHints, HeadlessRoadWithHintsEndsAsWithout) {
     std::string bez, s;
     for (const Usek& u : road()) {
         bez += u.keys;
@@ -499,7 +499,7 @@ TEST(Hints, HeadlessRoadWithHintsEndsAsWithout) {
 }
 
 // A question box keeps what was typed and its cursor; the answer goes on.
-TEST(Hints, APromptGoesOnWhereItWas) {
+TEST(ExtrasHints, APromptGoesOnWhereItWas) {
     Hra h(" t111111mil" + kCitaj + "an orr<Enter>");
     const std::vector<con::Screen>& v = h.vb.shown;
     size_t i = 0;
@@ -517,7 +517,7 @@ TEST(Hints, APromptGoesOnWhereItWas) {
 
 // The advice for a missed message: the notebook when it holds the clue (as
 // it does once the message was played), else that the last hint tells it.
-TEST(Hints, AMissedMessageSendsToTheNotebookWhenItHoldsIt) {
+TEST(ExtrasHints, AMissedMessageSendsToTheNotebookWhenItHoldsIt) {
     const std::string citaj = e2e::rep("<Enter>", 12) + "<Esc>";
     Hra prazdny(po(2), citaj), plny(po(2) + "<F3>" + citaj);
     std::vector<std::string> bez = prazdny.rady(), so = plny.rady();
@@ -533,7 +533,7 @@ TEST(Hints, AMissedMessageSendsToTheNotebookWhenItHoldsIt) {
 }
 
 // Hints already read are not taken back: the window opens again at the last.
-TEST(Hints, TheWindowOpensAgainAtTheLastHintRead) {
+TEST(ExtrasHints, TheWindowOpensAgainAtTheLastHintRead) {
     Hra h(" <F3><Enter><Esc>z <F3><Esc>");
     std::vector<std::string> r = h.rady();
     ASSERT_EQ(r.size(), 2u);
@@ -550,7 +550,7 @@ TEST(Hints, TheWindowOpensAgainAtTheLastHintRead) {
 // The doorman answered right at the first try, by a player who knows his
 // password and his boss already: the hints move on as they do after the
 // road's wrong passwords and the doorman's letter.
-TEST(Hints, TheDoormanAnsweredRightAtOnceMovesTheHintsOn) {
+TEST(ExtrasHints, TheDoormanAnsweredRightAtOnceMovesTheHintsOn) {
     Hra at_once(po("the ministry: the doorman") + "t824335river<Enter>glen dexter<Enter> " +
                 kCitaj);
     Hra road_s(po("the doorman's letter") + kCitaj);
@@ -561,7 +561,7 @@ TEST(Hints, TheDoormanAnsweredRightAtOnceMovesTheHintsOn) {
 // Hints read at the menu's last wait before the player quits are kept with
 // the save: the next start, going on with the story, opens the window at
 // the hint last read, as it stood when the player left.
-TEST(Hints, HintsReadAtTheLastMenuWaitAreSaved) {
+TEST(ExtrasHints, HintsReadAtTheLastMenuWaitAreSaved) {
     char dir[] = "/tmp/kalmir-hints-save-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     const std::vector<std::string> save = {"--save", std::string(dir) + "/save"};
@@ -575,7 +575,7 @@ TEST(Hints, HintsReadAtTheLastMenuWaitAreSaved) {
 // After the ending, back at the menu just before the bank: the story has the
 // thief's account from GUS TREMAINE's line, and the hints open at the
 // transfer, as they did at that menu before the bank was called.
-TEST(Hints, BackBeforeTheEndingTheHintsAreAboutTheTransfer) {
+TEST(ExtrasHints, BackBeforeTheEndingTheHintsAreAboutTheTransfer) {
     char dir[] = "/tmp/kalmir-hints-end-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     const std::vector<std::string> save = {"--save", std::string(dir) + "/save"};
@@ -590,7 +590,7 @@ TEST(Hints, BackBeforeTheEndingTheHintsAreAboutTheTransfer) {
 
 // A save of the version before the half-done steps had rows of their own,
 // with every hint read, still loads: no row has fewer hints than it had.
-TEST(Hints, ASaveWithEveryHintOfTheFirstStepsReadStillLoads) {
+TEST(ExtrasHints, ASaveWithEveryHintOfTheFirstStepsReadStillLoads) {
     const unsigned char read[] = {3, 2, 4, 3, 2, 3, 4, 2, 7, 2, 6, 4, 2, 3, 5, 2, 2, 6, 3, 5, 1, 1};
     kalmir::reset_game();
     kalmir::SavedStory u;
@@ -603,14 +603,14 @@ TEST(Hints, ASaveWithEveryHintOfTheFirstStepsReadStillLoads) {
 
 // F3 in the window shows the next hint, as Enter does and as its key row
 // says ("Enter alebo F3: dalsia rada").
-TEST(Hints, F3InTheWindowShowsTheNextHintAsEnterDoes) {
+TEST(ExtrasHints, F3InTheWindowShowsTheNextHintAsEnterDoes) {
     Hra enter(" <F3><Enter><Enter><Esc>"), f3(" <F3><F3><F3><Esc>");
     ASSERT_EQ(enter.rady().size(), 3u);
     EXPECT_EQ(f3.rady(), enter.rady());
 }
 
 // Both endings have their word too, and --classic knows no F3.
-TEST(Hints, TheEndingsAndTheClassicGame) {
+TEST(ExtrasHints, TheEndingsAndTheClassicGame) {
     std::string bank = road().back().keys;
     const size_t target = bank.find("tnv 13397");
     ASSERT_NE(target, std::string::npos);

@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Waits, AtEveryWait, ::testing::ValuesIn(kCakania), [](c
     return n;
 });
 
-TEST(Notebook, QuestionBoxKeepsWhatWasTypedAndGoesOn) {
+TEST(ExtrasNotebook, QuestionBoxKeepsWhatWasTypedAndGoesOn) {
     const State rovno = hraj(" t111111rupert slade<Enter>");
     const State s_f2 = hraj(" t111111rupert sl<F2><Esc>ade<Enter>");
     const State s_f1 = hraj(" t111111rupert sl<F1> ade<Enter>");
@@ -163,7 +163,7 @@ TEST(Notebook, QuestionBoxKeepsWhatWasTypedAndGoesOn) {
     EXPECT_NE(test::whole_row(rovno.s, 10).find("   - telefon 812-224"), std::string::npos);
 }
 
-TEST(Notebook, EmptyNotebookSaysSo) {
+TEST(ExtrasNotebook, EmptyNotebookSaysSo) {
     const State st = hraj(" <F2>");
     bool says = false;
     for (int y = 3; y <= 22; ++y)
@@ -180,7 +180,7 @@ std::vector<std::string> okno(const State& st) {
     return r;
 }
 
-TEST(Notebook, NewestAtTheBottomAndTheKeysMoveOverTheRest) {
+TEST(ExtrasNotebook, NewestAtTheBottomAndTheKeysMoveOverTheRest) {
     const std::string k = kRoad.substr(0, kRoad.find("t777777rymhr"));
     const std::vector<std::string> end = okno(hraj(k + "<F2>"));
     const std::string last = kalmir::texty[12];
@@ -234,7 +234,7 @@ const Stopa kStopy[] = {
     {"Banka", "1.000.000 $"},
 };
 
-TEST(Notebook, WinningRoadHoldsEveryClueOnceInOrder) {
+TEST(ExtrasNotebook, WinningRoadHoldsEveryClueOnceInOrder) {
     const State st = hraj(kRoad);
     const std::vector<kalmir::Entry>& z = st.notebook;
     size_t pred = 0;
@@ -256,7 +256,7 @@ TEST(Notebook, WinningRoadHoldsEveryClueOnceInOrder) {
     EXPECT_EQ(z[1].text, kalmir::texty[0]) << "a message as it was played";
 }
 
-TEST(Notebook, SameTextFromTheSamePlaceInARowIsTakenOnce) {
+TEST(ExtrasNotebook, SameTextFromTheSamePlaceInARowIsTakenOnce) {
     const State st = hraj(
         " t111111rupert slade<Enter> t111111rupert slade<Enter> t111111milan orr<Enter> "
         "t111111rupert slade<Enter> ");
@@ -388,7 +388,7 @@ class ScreenReader : public con::VirtualBackend {
     std::vector<std::string> told, offered;
 };
 
-TEST(Notebook, EachNewEntryIsToldAndTheOpenNotebookOfferedAsText) {
+TEST(ExtrasNotebook, EachNewEntryIsToldAndTheOpenNotebookOfferedAsText) {
     ScreenReader vb;
     {
         test::InProcess game(vb);
@@ -407,7 +407,7 @@ TEST(Notebook, EachNewEntryIsToldAndTheOpenNotebookOfferedAsText) {
     EXPECT_EQ(vb.offered[1], "(none)") << "withdrawn when it closes";
 }
 
-TEST(Help, ItsTextIsOfferedToTheReaderWhileItIsOpen) {
+TEST(ExtrasHelp, ItsTextIsOfferedToTheReaderWhileItIsOpen) {
     ScreenReader vb;
     {
         test::InProcess game(vb);
@@ -435,7 +435,7 @@ std::vector<kalmir::Entry> noted(const std::function<void()>& fill) {
     return kalmir::notebook;
 }
 
-TEST(Notebook, AFullNotebookKeepsTheNewestAndSaysSoOnce) {
+TEST(ExtrasNotebook, AFullNotebookKeepsTheNewestAndSaysSoOnce) {
     const std::vector<kalmir::Entry> z = noted([] {
         for (int i = 1; i <= 600; ++i)
             kalmir::note("Informacie",
@@ -459,7 +459,7 @@ TEST(Notebook, AFullNotebookKeepsTheNewestAndSaysSoOnce) {
     EXPECT_EQ(back.notebook.size(), z.size()) << "a save holds the whole notebook";
 }
 
-TEST(Notebook, PositionPastTenThousandRowsLeavesTheKeysAlone) {
+TEST(ExtrasNotebook, PositionPastTenThousandRowsLeavesTheKeysAlone) {
     con::VirtualBackend vb;
     test::InProcess game(vb);
     for (int i = 0; i < 3400; ++i) kalmir::notebook.push_back({"Odkaz", std::to_string(i)});
@@ -471,7 +471,7 @@ TEST(Notebook, PositionPastTenThousandRowsLeavesTheKeysAlone) {
     EXPECT_EQ(row.substr(row.rfind(' ') + 1), "10199/10199") << "the last row in view, of all";
 }
 
-TEST(Notebook, TheSameTextFromAnotherPlaceIsNoRepeat) {
+TEST(ExtrasNotebook, TheSameTextFromAnotherPlaceIsNoRepeat) {
     const std::vector<kalmir::Entry> z = noted([] {
         kalmir::note("Rupert Slade", kalmir::texty[1]);
         kalmir::note("Odkaz", kalmir::texty[1]);

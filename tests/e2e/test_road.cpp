@@ -130,7 +130,7 @@ e2e::Run play_saved(const std::vector<std::string>& extra, const std::string& sc
     return e2e::play(script, false, true, extra);
 }
 
-TEST(Road, WinningRoadQuitInItsMiddleAndResumedGoesOnAsPlayedStraight) {
+TEST(ExtrasRoad, WinningRoadQuitInItsMiddleAndResumedGoesOnAsPlayedStraight) {
     const Road r = played(test::winning_road(test::Language::slovak));
     const std::string middle = "ue 06506839<Enter> ";  // the ministry's record, back at the menu
     const size_t cut = r.keys.find(middle) + middle.size();

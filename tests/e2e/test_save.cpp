@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,12 @@ struct Case {
     bool state_folder;  // @/state/kalmir made
 };
 
-class SaveOptions : public ::testing::TestWithParam<Case> {};
+// Names the case by its label where a failure prints it.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(SaveOptions, WriteWhereAndOnlyWhereTheyShould) {
+class ExtrasSaveOptions : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ExtrasSaveOptions, WriteWhereAndOnlyWhereTheyShould) {
     char dir[] = "/tmp/kalmir-opts-XXXXXX";
     ASSERT_NE(::mkdtemp(dir), nullptr);
     const std::string d = dir;
@@ -54,7 +58,7 @@ TEST_P(SaveOptions, WriteWhereAndOnlyWhereTheyShould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SaveOptions,
+    Cases, ExtrasSaveOptions,
     ::testing::Values(
         Case{"save_file", {"--save", "@"}, 0, true, false},
         Case{"save_file_with_equals", {"--save=@"}, 0, true, false},
@@ -77,7 +81,7 @@ e2e::Run start(const std::string& save, const std::string& keys, const std::stri
     return run;
 }
 
-TEST(SaveScreens, QuestionBadSaveAndNewStoryAsThePlayerSeesThem) {
+TEST(ExtrasSaveScreens, QuestionBadSaveAndNewStoryAsThePlayerSeesThem) {
     char dir[] = "/tmp/kalmir-screens-XXXXXX";
     ASSERT_NE(::mkdtemp(dir), nullptr);
     const std::string save = std::string(dir) + "/save";
@@ -121,9 +125,12 @@ struct Target {
     int status;
 };
 
-class SaveTarget : public ::testing::TestWithParam<Target> {};
+// Names the case by its label where a failure prints it.
+void PrintTo(const Target& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(SaveTarget, IsRefusedUnlessItIsOurs) {
+class ExtrasSaveTarget : public ::testing::TestWithParam<Target> {};
+
+TEST_P(ExtrasSaveTarget, IsRefusedUnlessItIsOurs) {
     char dir[] = "/tmp/kalmir-target-XXXXXX";
     ASSERT_NE(::mkdtemp(dir), nullptr);
     const std::string d = dir, t = d + "/named";
@@ -150,7 +157,7 @@ TEST_P(SaveTarget, IsRefusedUnlessItIsOurs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SaveTarget,
+    Cases, ExtrasSaveTarget,
     ::testing::Values(Target{"folder", "mkdir \"$T\"", 2},
                       // What /dev/null is, made in the case's own folder: a
                       // regression must not rename the machine's own.
@@ -164,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Target{"a_save", "printf 'KALMIR\\032\\n\\001' > \"$T\"", 0}),
     [](const auto& i) { return std::string(i.param.name); });
 
-TEST(SaveTarget, AFileInTheStateFolderThatIsNoSaveIsMovedAsideAsThere) {
+TEST(ExtrasSaveTarget, AFileInTheStateFolderThatIsNoSaveIsMovedAsideAsThere) {
     char dir[] = "/tmp/kalmir-target-XXXXXX";
     ASSERT_NE(::mkdtemp(dir), nullptr);
     const std::string d = dir, save = d + "/state/kalmir/save";

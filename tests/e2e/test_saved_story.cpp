@@ -28,6 +28,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,9 @@ struct State {
     const char* otazka;
 };
 
+// Names the case by its label where a failure prints it.
+void PrintTo(const State& c, std::ostream* os) { *os << c.meno; }
+
 class SaveState : public Save, public ::testing::WithParamInterface<State> {};
 
 TEST_P(SaveState, ComesBackExactlyAfterTheQuestion) {
@@ -300,6 +304,9 @@ struct Zly {
     std::function<void(const std::string& subor)> urob;
     const char* preco;
 };
+
+// Names the case by its label where a failure prints it.
+void PrintTo(const Zly& c, std::ostream* os) { *os << c.meno; }
 
 class SaveBad : public Save, public ::testing::WithParamInterface<Zly> {
    protected:
@@ -466,6 +473,9 @@ struct Nikam {
     std::function<void(Save* t, const std::string& dir)> urob;
     const char* sprava;
 };
+
+// Names the case by its label where a failure prints it.
+void PrintTo(const Nikam& c, std::ostream* os) { *os << c.meno; }
 
 class SaveNowhere : public Save, public ::testing::WithParamInterface<Nikam> {};
 
@@ -833,6 +843,9 @@ struct Rozsah {
     int counter;
     short od, po;
 };
+
+// Names the case by its label where a failure prints it.
+void PrintTo(const Rozsah& c, std::ostream* os) { *os << "counter_" << c.counter; }
 
 // The ranges of the twenty counters, as the story moves them.
 const Rozsah kRozsahy[] = {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include "console/console.h"
@@ -129,6 +130,9 @@ struct Case {
     const char* keys;
     const char* told;
 };
+
+// Names the case by its label where a failure prints it.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Case kCases[] = {
     {"WindowOpened", opened, " ", "Informacie\nVlozte nazov organizacie\n\nmeno uzivatela.\n"},
