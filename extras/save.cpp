@@ -45,6 +45,7 @@
 #include "extras/notebook.h"
 #include "extras/options.h"
 #include "extras/save_format.h"
+#include "extras/test_hooks.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
@@ -328,6 +329,7 @@ int check_save_target() {
     }
 }
 
+// Forgets what load_save found and closes the store.
 int forget_save() {
     con::store_close();
     saving = found = from_previous = drop_previous = false;

@@ -47,6 +47,7 @@
 #include "extras/notebook.h"
 #include "extras/options.h"
 #include "extras/save.h"
+#include "extras/test_hooks.h"
 #include "tests/support/cells.h"
 #include "tests/support/recorder.h"
 

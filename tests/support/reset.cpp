@@ -7,8 +7,9 @@
  */
 #include "tests/support/reset.h"
 
-#include "console/reset.h"
+#include "console/test_hooks.h"
 #include "extras/reset.h"
+#include "winlib/test_hooks.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {

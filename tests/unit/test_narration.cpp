@@ -12,9 +12,10 @@
 
 #include "console/console.h"
 #include "console/narration.h"
-#include "console/reset.h"
+#include "console/test_hooks.h"
 #include "console/virtual.h"
 #include "tests/support/in_process.h"
+#include "winlib/test_hooks.h"
 #include "winlib/winlib.h"
 
 namespace {
