@@ -105,14 +105,14 @@ std::string file_name() {
 }
 
 // Moves a bad save aside and notes the line that tells the player so.
-void move_aside(const char* preco) {
-    std::string kam;
-    const std::string co = fill_in(_("Subor %s "), file_name()) + _(preco);
-    if (con::store_move("", ".bad", &kam)) {
-        to_tell.push_back(co + fill_in(_(" (odlozeny ako %s): novy pribeh."), kam));
+void move_aside(const char* why) {
+    std::string moved_to;
+    const std::string told = fill_in(_("Subor %s "), file_name()) + _(why);
+    if (con::store_move("", ".bad", &moved_to)) {
+        to_tell.push_back(told + fill_in(_(" (odlozeny ako %s): novy pribeh."), moved_to));
         return;
     }
-    to_tell.push_back(co + _(" a neda sa odlozit: nebude sa ukladat."));
+    to_tell.push_back(told + _(" a neda sa odlozit: nebude sa ukladat."));
     saving = false;
 }
 
@@ -127,7 +127,7 @@ void read_save() {
         return;
     }
     if (r != con::StoreRead::blob) return move_aside(what_failed(r));
-    if (const char* preco = unpack_save(b, &loaded)) return move_aside(preco);
+    if (const char* why = unpack_save(b, &loaded)) return move_aside(why);
     found = true;
 }
 
