@@ -27,9 +27,10 @@
  *   without saving (level 0: the menu) is told whole again; any other is told
  *   briefly, by its title, and by its line as typed so far when it is a box
  *   that the player types into (a prompt box without a title by the last
- *   line of the window under it first: the question it answers). Pop-ups that only showed and went
- * (a ringing, a busy signal) and the closing of a prompt box uncover nothing worth telling again:
- * what lay beneath is told only where it changes.
+ *   line of the window under it first: the question it answers). Pop-ups
+ *   that only showed and went (a ringing, a busy signal) and the closing of
+ *   a prompt box uncover nothing worth telling again: what lay beneath is
+ *   told only where it changes.
  *
  * A row is left open (no line feed) while the cursor stands right after its
  * text and either the cursor shows, waiting for typing, or the text just told
