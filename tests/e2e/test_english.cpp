@@ -131,16 +131,16 @@ INSTANTIATE_TEST_SUITE_P(Names, EnglishInform, ::testing::Values(
 
 // The language's choice: --lang outright, else gettext's rules; C, POSIX
 // and Slovak give the original, and so does --classic without --lang.
-struct Volba {
+struct Choice {
     const char* label;
     std::vector<std::pair<const char*, const char*>> env;
     std::vector<std::string> args;
     bool english;
 };
 
-class ExtrasLanguageChoice : public ::testing::TestWithParam<Volba> {};
+class ExtrasLanguageChoice : public ::testing::TestWithParam<Choice> {};
 
-void PrintTo(const Volba& v, std::ostream* os) { *os << v.label; }
+void PrintTo(const Choice& v, std::ostream* os) { *os << v.label; }
 
 TEST_P(ExtrasLanguageChoice, ShowsTheMenuInIt) {
     for (const char* v : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(v);
@@ -154,29 +154,29 @@ TEST_P(ExtrasLanguageChoice, ShowsTheMenuInIt) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, ExtrasLanguageChoice, ::testing::Values(
-    Volba{"lang_en",            {},                                                   {"--lang", "en"}, true},
-    Volba{"lang_en_US",         {},                                                   {"--lang", "en_US"}, true},
-    Volba{"lang_sk_over_locale", {{"LANG", "en_US.UTF-8"}},                           {"--lang", "sk"}, false},
-    Volba{"nothing_set",        {},                                                   {}, false},
-    Volba{"LANG_en",            {{"LANG", "en_US.UTF-8"}},                            {}, true},
-    Volba{"LANG_en_GB",         {{"LANG", "en_GB"}},                                  {}, true},
-    Volba{"LANG_sk",            {{"LANG", "sk_SK.UTF-8"}},                            {}, false},
-    Volba{"LANG_C_UTF8",        {{"LANG", "C.UTF-8"}},                                {}, false},
-    Volba{"LANG_POSIX",         {{"LANG", "POSIX"}},                                  {}, false},
-    Volba{"LANG_fr",            {{"LANG", "fr_FR.UTF-8"}},                            {}, false},
-    Volba{"LANGUAGE_under_C",   {{"LANG", "C"}, {"LANGUAGE", "en"}},                  {}, false},
-    Volba{"LANGUAGE_no_locale", {{"LANGUAGE", "en"}},                                 {}, false},
-    Volba{"LANGUAGE_under_POSIX", {{"LANG", "POSIX"}, {"LANGUAGE", "en"}},            {}, false},
-    Volba{"LANGUAGE_under_LC_ALL_C", {{"LANG", "en_US.UTF-8"}, {"LC_ALL", "C"}, {"LANGUAGE", "en"}}, {}, false},
-    Volba{"LANGUAGE_under_LC_MESSAGES_C", {{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "C"}, {"LANGUAGE", "en"}}, {}, false},
-    Volba{"LANGUAGE_en",        {{"LANG", "C.UTF-8"}, {"LANGUAGE", "en"}},            {}, true},
-    Volba{"LANGUAGE_sk_first",  {{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "sk:en"}},     {}, false},
-    Volba{"LANGUAGE_sk_SK_first", {{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "sk_SK:en"}}, {}, false},
-    Volba{"LANGUAGE_fr_then_en", {{"LANG", "fr_FR.UTF-8"}, {"LANGUAGE", "fr:en_US"}}, {}, true},
-    Volba{"LC_ALL_C_wins",      {{"LANG", "en_US.UTF-8"}, {"LC_ALL", "C"}},           {}, false},
-    Volba{"LC_MESSAGES_en",     {{"LANG", "sk_SK.UTF-8"}, {"LC_MESSAGES", "en_US.UTF-8"}}, {}, true},
-    Volba{"classic_ignores_locale", {{"LANG", "en_US.UTF-8"}},                        {"--classic"}, false},
-    Volba{"classic_takes_lang", {},                                                   {"--classic", "--lang", "en"}, true}),
+    Choice{"lang_en",            {},                                                   {"--lang", "en"}, true},
+    Choice{"lang_en_US",         {},                                                   {"--lang", "en_US"}, true},
+    Choice{"lang_sk_over_locale", {{"LANG", "en_US.UTF-8"}},                           {"--lang", "sk"}, false},
+    Choice{"nothing_set",        {},                                                   {}, false},
+    Choice{"LANG_en",            {{"LANG", "en_US.UTF-8"}},                            {}, true},
+    Choice{"LANG_en_GB",         {{"LANG", "en_GB"}},                                  {}, true},
+    Choice{"LANG_sk",            {{"LANG", "sk_SK.UTF-8"}},                            {}, false},
+    Choice{"LANG_C_UTF8",        {{"LANG", "C.UTF-8"}},                                {}, false},
+    Choice{"LANG_POSIX",         {{"LANG", "POSIX"}},                                  {}, false},
+    Choice{"LANG_fr",            {{"LANG", "fr_FR.UTF-8"}},                            {}, false},
+    Choice{"LANGUAGE_under_C",   {{"LANG", "C"}, {"LANGUAGE", "en"}},                  {}, false},
+    Choice{"LANGUAGE_no_locale", {{"LANGUAGE", "en"}},                                 {}, false},
+    Choice{"LANGUAGE_under_POSIX", {{"LANG", "POSIX"}, {"LANGUAGE", "en"}},            {}, false},
+    Choice{"LANGUAGE_under_LC_ALL_C", {{"LANG", "en_US.UTF-8"}, {"LC_ALL", "C"}, {"LANGUAGE", "en"}}, {}, false},
+    Choice{"LANGUAGE_under_LC_MESSAGES_C", {{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "C"}, {"LANGUAGE", "en"}}, {}, false},
+    Choice{"LANGUAGE_en",        {{"LANG", "C.UTF-8"}, {"LANGUAGE", "en"}},            {}, true},
+    Choice{"LANGUAGE_sk_first",  {{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "sk:en"}},     {}, false},
+    Choice{"LANGUAGE_sk_SK_first", {{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "sk_SK:en"}}, {}, false},
+    Choice{"LANGUAGE_fr_then_en", {{"LANG", "fr_FR.UTF-8"}, {"LANGUAGE", "fr:en_US"}}, {}, true},
+    Choice{"LC_ALL_C_wins",      {{"LANG", "en_US.UTF-8"}, {"LC_ALL", "C"}},           {}, false},
+    Choice{"LC_MESSAGES_en",     {{"LANG", "sk_SK.UTF-8"}, {"LC_MESSAGES", "en_US.UTF-8"}}, {}, true},
+    Choice{"classic_ignores_locale", {{"LANG", "en_US.UTF-8"}},                        {"--classic"}, false},
+    Choice{"classic_takes_lang", {},                                                   {"--classic", "--lang", "en"}, true}),
     [](const auto& i) { return std::string(i.param.label); });
 // clang-format on
 

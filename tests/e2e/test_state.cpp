@@ -341,7 +341,7 @@ TEST_F(State, ChecksRunBeforeTheEndingOfTheSamePass) {
 // ---------------------------------------------------------------------------
 // Dialling: what stays in `cislo`.
 
-struct Volba {
+struct Dialled {
     const char* label;
     const char* before;  // cislo before the call
     const char* typed;
@@ -349,12 +349,12 @@ struct Volba {
     int pulses;
 };
 
-void PrintTo(const Volba& c, std::ostream* o) { *o << c.label; }
+void PrintTo(const Dialled& c, std::ostream* o) { *o << c.label; }
 
-class StateEsc : public State, public ::testing::WithParamInterface<Volba> {};
+class StateEsc : public State, public ::testing::WithParamInterface<Dialled> {};
 
 TEST_P(StateEsc, LeavesTheDigitsAndLooksNothingUp) {
-    const Volba& c = GetParam();
+    const Dialled& c = GetParam();
     std::strncpy(cislo, c.before, sizeof cislo - 1);
     cislo[7] = 'Q';
     keys(c.typed);
@@ -370,12 +370,12 @@ TEST_P(StateEsc, LeavesTheDigitsAndLooksNothingUp) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StateEsc,
-    ::testing::Values(Volba{"AtOnce", "813-588", "\x1b", "813-588", 0},
-                      Volba{"AfterThreeDigits", "813-588", "123\x1b", "123-588", 6},
-                      Volba{"AfterFiveDigits", "813-588", "12345\x1b", "123-458", 15},
-                      Volba{"NonDigitsIgnored", "813-588", "1a2 -3\x1b", "123-588", 6},
-                      Volba{"OnTheFirstCall", "", "12\x1b", "12\0\0\0\0\0", 3}),
-    [](const ::testing::TestParamInfo<Volba>& i) { return std::string(i.param.label); });
+    ::testing::Values(Dialled{"AtOnce", "813-588", "\x1b", "813-588", 0},
+                      Dialled{"AfterThreeDigits", "813-588", "123\x1b", "123-588", 6},
+                      Dialled{"AfterFiveDigits", "813-588", "12345\x1b", "123-458", 15},
+                      Dialled{"NonDigitsIgnored", "813-588", "1a2 -3\x1b", "123-588", 6},
+                      Dialled{"OnTheFirstCall", "", "12\x1b", "12\0\0\0\0\0", 3}),
+    [](const ::testing::TestParamInfo<Dialled>& i) { return std::string(i.param.label); });
 
 TEST_F(State, CompleteNumberFillsSevenCharactersAndLeavesTheBoxOpen) {
     cislo[7] = 'Q';
