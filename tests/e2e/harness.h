@@ -26,6 +26,7 @@
 #include "game/kalmir.h"
 #include "tests/support/po.h"
 #include "tests/support/road.h"
+#include "tests/support/written.h"
 
 namespace e2e {
 
@@ -211,39 +212,10 @@ inline std::vector<std::string> area(const Run& run, int x0, int y0, int x1, int
     return a;
 }
 
-// What `text` leaves in a cleared text area of w x h cells when the console
-// writes it from the area's top-left corner: LF one row down in the same
-// column, CR back to column 1, a full row wraps, a full area scrolls up.
-inline std::vector<std::string> written(const std::string& text, int w, int h) {
-    std::vector<std::string> a(static_cast<size_t>(h), std::string(static_cast<size_t>(w), ' '));
-    int x = 0;
-    int y = 0;
-    auto down = [&] {
-        if (++y < h) return;
-        a.erase(a.begin());
-        a.push_back(std::string(static_cast<size_t>(w), ' '));
-        y = h - 1;
-    };
-    for (char c : text) {
-        if (c == '\n') {
-            down();
-        } else if (c == '\r') {
-            x = 0;
-        } else {
-            a[static_cast<size_t>(y)][static_cast<size_t>(x)] = c;
-            if (++x == w) {
-                x = 0;
-                down();
-            }
-        }
-    }
-    return a;
-}
-
-// A story text as the game shows it with "\n%s" on a cleared area of w x h.
-inline std::vector<std::string> shown(const char* text, int w, int h) {
-    return written("\n" + std::string(text), w, h);
-}
+// What a text leaves in a cleared text area, as the console writes it
+// (tests/support/written.h).
+using test::shown;
+using test::written;
 
 // The arguments that play a run in `language` (none for the original).
 inline std::vector<std::string> language_args(test::Language language) {
@@ -362,29 +334,9 @@ inline const std::vector<int> kFirstRinging = {1005, 1502, 633, 1533, 817};
 
 namespace e2e {
 
-// `text` written over the rows `a` from their top-left corner, as the
-// console writes it: LF down in the same column, CR to column 1, wrapping.
-// A text taller than the rows fails the test and leaves the rows as far as
-// they were written.
-inline std::vector<std::string> over(std::vector<std::string> a, const std::string& text) {
-    const size_t w = a.empty() ? 0 : a[0].size();
-    size_t x = 0, y = 0;
-    for (char c : text) {
-        if (c == '\n') {
-            ++y;
-        } else if (c == '\r') {
-            x = 0;
-        } else {
-            if (y >= a.size() || w == 0) {
-                ADD_FAILURE() << "a text taller than its " << a.size() << " rows: " << text;
-                return a;
-            }
-            a[y][x] = c;
-            if (++x == w) x = 0, ++y;
-        }
-    }
-    return a;
-}
+// `text` written over rows that already hold something
+// (tests/support/written.h).
+using test::over;
 
 // The pauses of dialling the digits (tests/support/road.h).
 using test::dial;

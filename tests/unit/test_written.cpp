@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/harness.h"
+#include "tests/support/written.h"
 
 namespace {
 
@@ -18,10 +18,10 @@ using Rows = std::vector<std::string>;
 
 TEST(Harness, OverWritesAsTheConsoleDoes) {
     const Rows blank(3, "    ");
-    EXPECT_EQ(e2e::over(blank, "ab\ncd"), (Rows{"ab  ", "  cd", "    "})) << "LF keeps the column";
-    EXPECT_EQ(e2e::over(blank, "ab\n\rcd"), (Rows{"ab  ", "cd  ", "    "})) << "CR to column 1";
-    EXPECT_EQ(e2e::over(blank, "abcdef"), (Rows{"abcd", "ef  ", "    "})) << "a full row wraps";
-    EXPECT_EQ(e2e::over(blank, "a\n\n\n"), (Rows{"a   ", "    ", "    "}))
+    EXPECT_EQ(test::over(blank, "ab\ncd"), (Rows{"ab  ", "  cd", "    "})) << "LF keeps the column";
+    EXPECT_EQ(test::over(blank, "ab\n\rcd"), (Rows{"ab  ", "cd  ", "    "})) << "CR to column 1";
+    EXPECT_EQ(test::over(blank, "abcdef"), (Rows{"abcd", "ef  ", "    "})) << "a full row wraps";
+    EXPECT_EQ(test::over(blank, "a\n\n\n"), (Rows{"a   ", "    ", "    "}))
         << "line feeds below the last row write nothing";
 }
 
@@ -30,11 +30,11 @@ TEST(Harness, OverWritesAsTheConsoleDoes) {
 TEST(Harness, OverFailsOnATextTallerThanItsArea) {
     const Rows blank(3, "    ");
     Rows got;
-    EXPECT_NONFATAL_FAILURE(got = e2e::over(blank, "a\n\rb\n\rc\n\rd"), "taller than its 3 rows");
+    EXPECT_NONFATAL_FAILURE(got = test::over(blank, "a\n\rb\n\rc\n\rd"), "taller than its 3 rows");
     EXPECT_EQ(got, (Rows{"a   ", "b   ", "c   "}));
     // Wrapped past the last row.
-    EXPECT_NONFATAL_FAILURE(e2e::over(blank, "abcdefghijklm"), "taller than its 3 rows");
-    EXPECT_NONFATAL_FAILURE(e2e::over(Rows{}, "x"), "taller than its 0 rows");
+    EXPECT_NONFATAL_FAILURE(test::over(blank, "abcdefghijklm"), "taller than its 3 rows");
+    EXPECT_NONFATAL_FAILURE(test::over(Rows{}, "x"), "taller than its 0 rows");
 }
 
 }  // namespace
