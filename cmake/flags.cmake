@@ -10,7 +10,4 @@
 
 set(KALMIR_WARNING_FLAGS -Wall -Wextra -Wshadow -Wformat=2)
 
-if(CMAKE_SCRIPT_MODE_FILE AND KALMIR_PRINT)
-  string(REPLACE ";" "\n" kalmir_lines "${${KALMIR_PRINT}}")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${kalmir_lines}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/print.cmake)
