@@ -38,6 +38,7 @@
 #include "console/backend.h"
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/fold.h"
 #include "console/narration.h"
 #include "console/run.h"
 #include "console/screen.h"
@@ -210,5 +211,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE unsigned con_unicode(int c) {
     return static_cast<unsigned>(con::cp437_unicode(static_cast<unsigned char>(c)));
 }
 extern "C" EMSCRIPTEN_KEEPALIVE int con_from_unicode(unsigned u) {
-    return con::cp437_from_unicode(static_cast<char32_t>(u));
+    const char32_t c = con::typed_letter(static_cast<char32_t>(u));
+    return c < 0x80 ? static_cast<int>(c) : con::cp437_from_unicode(c);
 }

@@ -143,6 +143,7 @@ int scanf(const char* fmt, int* value) {
     const int shape_start = screen().cursor_start, shape_end = screen().cursor_end;
     if (cursor_hidden()) cursorshape(6, 7);
     std::string line;
+    narration_line_input(true);
     for (;;) {
         int c = getch();
         if (c == 0) {
@@ -159,6 +160,7 @@ int scanf(const char* fmt, int* value) {
             putch(c);
         }
     }
+    narration_line_input(false);
     cursorshape(shape_start, shape_end);
     if (std::strcmp(fmt, "%d") != 0) return 0;
     char* end = nullptr;

@@ -89,6 +89,7 @@ int getch() {
     for (;;) {
         const bool drained = reported;
         reported = false;
+        if (!drained) narration_waits();  // the program waits for this key
         int c = next_code();
         if (c != 0 || drained || !hook_took()) {
             narration_key(c);

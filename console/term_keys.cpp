@@ -41,6 +41,7 @@
 #include <iterator>
 
 #include "console/cp437.h"
+#include "console/fold.h"
 
 namespace con {
 
@@ -198,7 +199,10 @@ void put_character(KeyReader& r, std::vector<int>& out) {
     r.state = KeyState::ground;
     r.seq.clear();
     if (n == static_cast<size_t>(-2) || n == static_cast<size_t>(-1) || n == 0) return;
-    int c = cp437_from_unicode(static_cast<char32_t>(wc));
+    const char32_t u = typed_letter(static_cast<char32_t>(wc));
+    if (u != static_cast<char32_t>(wc) && u < 0x80)
+        return put_key(out, static_cast<int>(u), 0);  // a letter without its marks
+    int c = cp437_from_unicode(u);
     put_key(out, c >= 0x80 ? c : -1, 0);
 }
 

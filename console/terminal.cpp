@@ -7,9 +7,9 @@
  * shows a short notice instead, and the model is drawn again, whole, once the
  * terminal is large enough; keys typed meanwhile are held back and handed to
  * the game then, in order, or as soon as the game looks for keys without
- * waiting for one (kbhit): the ringing of a number looks so before it throws
- * away what was typed while it rang, and that goes for keys typed behind the
- * notice as well. We keep a copy of the cells as last drawn and hand
+ * waiting for one (kbhit): a program that looks so before it empties the
+ * keyboard buffer must find there what was typed behind the notice as well.
+ * We keep a copy of the cells as last drawn and hand
  * curses only the cells that changed, so a present of an unchanged model
  * sends nothing at all. Terminal rows and columns below are 0-based curses
  * coordinates; the model's are 1-based as everywhere in the console.
@@ -30,11 +30,10 @@
  * set the cursor's style it gets the PC's blinking underline (or block); the
  * terminal's own style comes back at the end.
  *
- * Input. We read the terminal ourselves (curses only draws) and hand its
- * bytes to the key decoder (term_keys.cpp). The wait polls the terminal and
- * the signals' wake-up pipe (term_signals.cpp) together, so it acts on a
- * signal at once. The end of input (the terminal closed) ends the program as
- * cleanly as a normal end.
+ * Input. We read the terminal ourselves (curses only draws), in the wait
+ * that the line mode shares (term_loop.cpp): it decodes the keys, acts on
+ * the signals and tells us only when to give the terminal back, to take it
+ * again, and that its size changed.
  */
 #include "console/terminal.h"
 
@@ -67,6 +66,7 @@
 #include "console/term_colours.h"
 #include "console/term_info.h"
 #include "console/term_keys.h"
+#include "console/term_loop.h"
 #include "console/term_signals.h"
 
 // Curses comes last and without its macros: getch, clear, move and friends
@@ -78,32 +78,26 @@ namespace con {
 
 namespace {
 
-constexpr int64_t kRestAfter =
-    1000000;  // microseconds of waiting for a key before the speaker rests
-constexpr int64_t kLastStretch = 50000;  // microseconds of a pause slept on their own
-constexpr size_t kHeldMax = 1 << 16;     // codes held back while the terminal is too small
+constexpr size_t kHeldMax = 1 << 16;  // codes held back while the terminal is too small
 
 // DECSCUSR cursor styles: the PC's cursor blinks.
 constexpr int kStyleBlock = 1;
 constexpr int kStyleUnderline = 3;
 
-// Microseconds on the monotonic clock.
-int64_t monotonic_us() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
-
 // ---------------------------------------------------------------------------
 
-class TerminalBackend : public Backend {
+class TerminalBackend : public TermLoop {
    public:
     TerminalBackend(const Options& opt, SCREEN* scr);
-    int64_t now() override { return monotonic_us(); }
     void present(const Screen& s) override;
-    void wait(Wait how, int64_t deadline) override;
-    void tone(unsigned hz) override;
     void finish() override;
+
+   protected:
+    void release() override;
+    void retake() override;
+    void resized() override { resize(); }
+    void deliver(int code, int scan) override;
+    void polled() override { hand_over_held(); }
 
    private:
     void set_modes();
@@ -121,13 +115,6 @@ class TerminalBackend : public Backend {
     void relayout();
     void repaint();
     void resize();
-    void suspend();
-    void resume();
-    void service();
-    void block(int64_t timeout);
-    void read_input(short revents);
-    void decode(int64_t t);
-    void deliver(int code, int scan);
     void hand_over_held();
 
     SCREEN* scr_;
@@ -137,10 +124,6 @@ class TerminalBackend : public Backend {
     short pairs_[8][16] = {};  // the pair made for each combination, 0 while none
     int next_pair_ = 1;
     bool finished_ = false;
-    unsigned tone_hz_ = 0;
-    bool rested_ = false;   // the speaker rests until the next tone
-    bool mute_ = false;     // --mute: there is no speaker to rest
-    bool unloaded_ = true;  // the speaker's library is not loaded yet
 
     Screen model_{};  // the model as last presented
     bool has_model_ = false;
@@ -157,16 +140,12 @@ class TerminalBackend : public Backend {
     int rows_shown_ = kRows;
     bool too_small_ = false;
 
-    KeyReader keys_;          // bytes read and not yet a whole key
-    std::vector<int> codes_;  // the keys decoded from them
-    std::vector<int> held_;   // codes held back while the notice shows
-    bool eof_ = false;
+    std::vector<int> held_;  // codes held back while the notice shows
 };
 
-TerminalBackend::TerminalBackend(const Options& opt, SCREEN* scr) : scr_(scr) {
+TerminalBackend::TerminalBackend(const Options& opt, SCREEN* scr) : TermLoop(opt, true), scr_(scr) {
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     ascii_lines_ = opt.ascii || !utf8_;
-    mute_ = rested_ = opt.mute;
     set_modes();
     setup_colours();
     style_[0] = cursor_style(kStyleBlock);
@@ -420,78 +399,16 @@ void TerminalBackend::resize() {
     repaint();
 }
 
-// Gives the terminal back, stops the process until it is continued, then
-// takes the terminal again.
-void TerminalBackend::suspend() {
-    if (tone_hz_) {
-        // The sound card fades the tone out over its next buffers; a process
-        // stopped before then would leave the last buffer ringing as a click.
-        speaker_tone(0);
-        timespec fade{0, 15 * 1000 * 1000};
-        nanosleep(&fade, nullptr);
-    }
-    set_screen_taken(false);
+// Gives the terminal back before the process stops.
+void TerminalBackend::release() {
     endwin();
     give_style_back();
-    stop_until_continued();
-    // Told to end while stopped (the shell's kill %1 sends SIGTERM, then
-    // SIGCONT): the terminal is the shell's now and stays so.
-    if (sig_end) end_by_signal(sig_end);
-    resume();
 }
 
-// Takes the terminal again after the process was stopped and continued.
-void TerminalBackend::resume() {
+// Takes the terminal again after the process was continued.
+void TerminalBackend::retake() {
     reset_prog_mode();  // whoever had the terminal meanwhile may have changed its modes
-    set_screen_taken(true);
-    if (tone_hz_) speaker_tone(tone_hz_);
     resize();
-}
-
-// Acts on the signals that came since the last look.
-void TerminalBackend::service() {
-    drain_wake();
-    if (sig_end) end_by_signal(sig_end);
-    if (sig_stop) {
-        sig_stop = 0;
-        suspend();
-    }
-    if (sig_cont) {
-        sig_cont = 0;
-        resume();
-    }
-    if (sig_winch) {
-        sig_winch = 0;
-        resize();
-    }
-}
-
-// Reads what the terminal has sent, after poll reported `revents` for it;
-// notes the end of input (a hang-up gives end of file or EIO).
-void TerminalBackend::read_input(short revents) {
-    unsigned char buf[4096];
-    ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
-    if (n > 0) {
-        keys_add(keys_, buf, static_cast<size_t>(n), now());
-        return;
-    }
-    bool retry = n < 0 && (errno == EINTR || errno == EAGAIN);
-    if (!retry || (revents & (POLLHUP | POLLERR | POLLNVAL))) eof_ = true;
-}
-
-// Sleeps until the terminal sends something, a signal comes, or `timeout`
-// microseconds pass (never, for a negative timeout); then reads.
-void TerminalBackend::block(int64_t timeout) {
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_fd(), POLLIN, 0}};
-    timespec ts{};
-    timespec* tp = nullptr;
-    if (timeout >= 0) {
-        ts.tv_sec = static_cast<time_t>(timeout / 1000000);
-        ts.tv_nsec = static_cast<long>(timeout % 1000000) * 1000;
-        tp = &ts;
-    }
-    if (ppoll(fds, std::size(fds), tp, nullptr) <= 0) return;  // timed out or a signal
-    if (fds[0].revents) read_input(fds[0].revents);
 }
 
 // Hands the keys held back behind the notice to the game, in order.
@@ -502,26 +419,10 @@ void TerminalBackend::hand_over_held() {
 
 // Hands a key to the game, or holds it back while the notice shows.
 void TerminalBackend::deliver(int code, int scan) {
-    if (code < 0) return;
-    if (too_small_) {
-        if (held_.size() >= kHeldMax) return;  // a paste beyond any typist: the rest goes
-        held_.push_back(code);
-        if (code == 0) held_.push_back(scan);
-        return;
-    }
-    key_push(code);
-    if (code == 0) key_push(scan);
-}
-
-// Turns the bytes read into keys for the game.
-void TerminalBackend::decode(int64_t t) {
-    codes_.clear();
-    keys_decode(keys_, t, codes_);
-    for (size_t i = 0; i < codes_.size(); ++i) {
-        int code = codes_[i];
-        int scan = code == 0 && i + 1 < codes_.size() ? codes_[++i] : 0;
-        deliver(code, scan);
-    }
+    if (code < 0 || !too_small_) return TermLoop::deliver(code, scan);
+    if (held_.size() >= kHeldMax) return;  // a paste beyond any typist: the rest goes
+    held_.push_back(code);
+    if (code == 0) held_.push_back(scan);
 }
 
 // Shows the model: only what changed since the last present is sent.
@@ -529,61 +430,6 @@ void TerminalBackend::present(const Screen& s) {
     model_ = s;
     has_model_ = true;
     draw();
-}
-
-// Waits as `how` says, reading keys into the keyboard buffer meanwhile and
-// acting on signals; a pause ends at `deadline` on the monotonic clock.
-void TerminalBackend::wait(Wait how, int64_t deadline) {
-    for (;;) {
-        service();
-        if (eof_) throw NoMoreKeys{};
-        int64_t t = now();
-        decode(t);
-        if (how == Wait::key && key_waiting()) {
-            // The player has answered the first screen: the speaker's library
-            // loads now, on a thread, not before (so that a start stays light)
-            // and not in the first tone (which would then sound late).
-            if (unloaded_ && !mute_) {
-                unloaded_ = false;
-                rested_ = false;  // the device opens: the next long wait lets it rest
-                speaker_start();
-            }
-            return;
-        }
-        if (how == Wait::pause && t >= deadline) return;
-        int64_t timeout = how == Wait::pause ? deadline - t : how == Wait::poll ? 0 : -1;
-        // The kernel lets a poll's timeout run late by a thousandth of its
-        // length (3.6 ms on 3.6 s): a long pause first sleeps to shortly
-        // before its deadline, and only the short last stretch ends on time.
-        if (how == Wait::pause && timeout > kLastStretch) timeout -= kLastStretch;
-        // A wait for a key that lasts lets the speaker rest: once, after a second.
-        int64_t due = keys_due(keys_);
-        bool rest = how == Wait::key && timeout < 0 && due < 0 && tone_hz_ == 0 && !rested_;
-        if (rest) timeout = kRestAfter;
-        if (due >= 0) {
-            int64_t left = std::max<int64_t>(0, due - t);
-            timeout = timeout < 0 ? left : std::min(timeout, left);
-        }
-        block(timeout);
-        if (rest && keys_due(keys_) < 0 && now() - t >= kRestAfter) {
-            speaker_rest();
-            rested_ = true;
-        }
-        if (how == Wait::poll) {
-            service();
-            decode(now());
-            if (eof_) throw NoMoreKeys{};
-            hand_over_held();
-            return;
-        }
-    }
-}
-
-// Sounds `hz` through the speaker (0: silence).
-void TerminalBackend::tone(unsigned hz) {
-    tone_hz_ = hz;
-    if (hz != 0 && !mute_) rested_ = false;  // the next long wait lets it rest again
-    speaker_tone(hz);
 }
 
 // Gives the terminal back as we found it, and closes the speaker.

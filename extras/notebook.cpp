@@ -22,10 +22,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/narration.h"
 #include "console/run.h"
 #include "console/screen.h"
 #include "extras/popup.h"
@@ -155,6 +157,64 @@ std::string as_text(const std::vector<Row>& r) {
     return s;
 }
 
+// Rows from..to-1 of the layout as lines for the ear, blanks at their start
+// dropped (a blank row stays an empty line).
+std::string heard(const std::vector<Row>& r, int from, int to) {
+    std::string s;
+    for (int i = std::max(0, from); i < std::min(static_cast<int>(r.size()), to); ++i) {
+        const size_t a = r[i].text.find_first_not_of(' ');
+        s += (a == std::string::npos ? "" : r[i].text.substr(a)) + "\n";
+    }
+    return s;
+}
+
+// The rows of the entry that row i belongs to: its heading to its last row.
+std::pair<int, int> entry_at(const std::vector<Row>& r, int i) {
+    int from = std::min(i, static_cast<int>(r.size()) - 1), to = from + 1;
+    while (from > 0 && !r[from].heading) --from;
+    while (to < static_cast<int>(r.size()) && !r[to].text.empty()) ++to;
+    return {from, to};
+}
+
+// Tells the narration what extended key k brought into view, the view's top
+// row moved from `was` to `top`: the one row that came in for an arrow, the
+// rows that came in for a page, the entry there for Home and End, and a word
+// for a key that moves nothing.
+void say_moved(const std::vector<Row>& r, int k, int was, int top) {
+    const bool up = k == 72 || k == 73 || k == 71;
+    if (k != 72 && k != 80 && k != 73 && k != 81 && k != 71 && k != 79) return;
+    if (top == was) {
+        // TRANSLATORS: told by the line mode when the notebook's key moves
+        // nothing, at its first row and at its last.
+        con::narration_say(up ? _("(zaciatok)") : _("(koniec)"));
+        return;
+    }
+    if (k == 71 || k == 79) {
+        const std::pair<int, int> e = entry_at(r, k == 71 ? 0 : static_cast<int>(r.size()) - 1);
+        con::narration_say(heard(r, e.first, e.second));
+    } else if (up) {
+        con::narration_say(heard(r, top, std::min(was, top + kViewRows)));
+    } else {
+        con::narration_say(heard(r, std::max(was + kViewRows, top), top + kViewRows));
+    }
+}
+
+// Tells the narration the notebook as it opens: its keys in words, then the
+// newest entry whole, or that there is none.
+void say_opened(const std::vector<Row>& r) {
+    // TRANSLATORS: the notebook's keys as the line mode tells them, two
+    // lines, each under 40 characters.
+    std::string s = std::string(_("Hore, Dole: riadok; PgUp, PgDn: strana")) + "\n" +
+                    _("Home, End: zapis; Esc: zavriet") + "\n";
+    if (r.empty()) {
+        s += _("   Zapisnik je zatial prazdny.");
+    } else {
+        const std::pair<int, int> e = entry_at(r, static_cast<int>(r.size()) - 1);
+        s += heard(r, e.first, e.second);
+    }
+    con::narration_say(s);
+}
+
 // Notes screen rows top..bottom of the console's window, as they stand
 // (trailing blanks and blank rows left out); nothing when all are blank.
 int note_screen_rows(const char* place, int top, int bottom) {
@@ -211,6 +271,16 @@ int note(const char* place, const char* text) {
     return 0;
 }
 
+std::string newest_entry() {
+    if (notebook.empty()) return "";
+    const Entry& e = notebook.back();
+    for (const std::string& t : split_rows(e.text)) {
+        const size_t a = t.find_first_not_of(' ');
+        if (a != std::string::npos) return _(e.place.c_str()) + std::string(": ") + t.substr(a);
+    }
+    return _(e.place.c_str());
+}
+
 int note_reply(const char* place) {
     int top = 0, bottom = 0;
     if (!con::written_rows(&top, &bottom)) return 0;
@@ -228,7 +298,9 @@ int show_notebook() {
     const int last = std::max(0, static_cast<int>(r.size()) - kViewRows);
     int top = last;
     open_popup(kX0, kY0, kX1, kY1, kText, kFrame, _("Zapisnik"));
+    con::narration_quiet();  // told in words: what came into view, not the page again
     show_text(as_text(r).c_str());
+    say_opened(r);
     for (;;) {
         draw(r, top);
         const int c = getch();
@@ -236,7 +308,9 @@ int show_notebook() {
         if (c != 0) continue;
         const int k = getch();
         if (k == 60) break;
+        const int was = top;
         top = scroll_to(k, top, last);
+        say_moved(r, k, was, top);
     }
     close_popup();
     return 0;

@@ -33,6 +33,10 @@ extern std::vector<Entry> notebook;
 // blanks and blank rows. A full notebook drops its oldest entries, and its
 // first entry then says so.
 
+// The newest entry in one line, its place and its first row ("" for none),
+// for the line mode to say where a resumed story stands.
+std::string newest_entry();
+
 // The rows of a text as the game writes it: parted at line feeds, carriage
 // returns dropped.
 std::vector<std::string> split_rows(const std::string& text);

@@ -32,6 +32,15 @@ std::string set_lang(GameOptions& o, const std::string& v) {
     return "";
 }
 
+// Sets the width of a braille display, in cells (10 to 400).
+std::string set_braille(GameOptions& o, const std::string& v) {
+    if (v.empty() || v.size() > 3 || v.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoi(v) < 10 || std::stoi(v) > 400)
+        return "needs a number of cells from 10 to 400, not '" + v + "'";
+    o.braille = std::stoi(v);
+    return "";
+}
+
 // A switch of the game's options.
 template <bool GameOptions::*flag>
 constexpr auto set_switch = con::set_switch<GameOptions, flag>;
@@ -49,8 +58,10 @@ const con::Option<GameOptions> kOptions[] = {
     {"--transcript", "FILE", set_file<&GameOptions::transcript>,
      "append everything the notebook takes down to FILE"},
     {"--lang", "LL", set_lang, "play in language LL (sk, en; en_GB as en)"},
+    {"--braille", "N", set_braille, "wrap the lines of --plain at N cells (braille: often 40)"},
 };
-static_assert(std::size(kOptions) == 7, "classic, the save's four, transcript and language");
+static_assert(std::size(kOptions) == 8,
+              "classic, the save's four, transcript, language and braille");
 
 }  // namespace
 

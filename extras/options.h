@@ -19,6 +19,7 @@ struct GameOptions {
     bool no_save = false;    // --no-save: read and write no save
     std::string transcript;  // --transcript FILE: every notebook entry appended there
     std::string lang;        // --lang LL: the language, instead of the locale's
+    int braille = 0;         // --braille N: the line mode's lines wrapped at N cells
 };
 
 // The game's options in force, and setting them (the command line does).

@@ -37,6 +37,7 @@
 #include <utility>
 
 #include "console/console.h"
+#include "console/narration.h"
 #include "console/run.h"
 #include "console/store.h"
 #include "game/kalmir.h"
@@ -264,6 +265,7 @@ int offer_saved_story() {
         bool dalej = o.fresh ? false : o.resume ? true : wants_to_go_on();
         if (dalej) {
             put_story(loaded);
+            con::narration_say(newest_entry());  // where it stands, told after the menu
             drop_previous = from_previous;
         } else if (saving && !from_previous) {
             // The story declined now is the one kept, in place of any older.

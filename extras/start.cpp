@@ -13,6 +13,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/fold.h"
+#include "console/narration.h"
 #include "console/run.h"
 #include "extras/help.h"
 #include "extras/hints.h"
@@ -70,6 +72,28 @@ void set_size_notice() {
     con::set_size_notice(_("terminal musi mat aspon %d %lc %d;"), _("teraz ma %d %lc %d"));
 }
 
+// Hands the narration of the line mode its words in the language in force:
+// the cues of the kinds of wait and what marks them. Under --classic too:
+// they belong to the line mode, not to the game's screen.
+void set_narration_words() {
+    con::NarrationWords w;
+    // TRANSLATORS: the line mode's cues, told after the text that waits; each
+    // short (a braille display shows 40 cells): any key, a typed answer ended
+    // by Enter, the yes or no key, the digits of a telephone number.
+    w.key = _("(klaves)");
+    w.answer = _("(odpoved a Enter)");
+    w.yes_no = _("(a alebo n)");
+    w.digits = _("(cislice)");
+    // TRANSLATORS: told when Esc leaves a question without an answer.
+    w.empty = _("(prazdna odpoved)");
+    // TRANSLATORS: the mark that ends the game's yes or no questions, as the
+    // questions' own translations end.
+    w.yes_no_marks = {"(a/n)", _("(a/n)")};
+    w.digit_titles = {"Zadaj cislo", _("Zadaj cislo")};
+    con::set_narration_words(w);
+    con::set_narration_width(game_options().braille);
+}
+
 // After an ending: asks whether to play again, where the quit question
 // stands and in its colours, with the cursor hidden; true for the yes key,
 // false for n or Esc. Other keys ask on, as the saved story's question does,
@@ -89,6 +113,13 @@ bool wants_to_play_again() {
     return false;
 }
 
+// Tells the line mode's listener that the program ends; 0.
+int said_the_end() {
+    // TRANSLATORS: the line mode's last line, when the program ends.
+    con::narration_say(_("Koniec programu."));
+    return 0;
+}
+
 }  // namespace
 
 // Checks what the additions need before the screen starts: a bad value of
@@ -100,6 +131,8 @@ int prepare() {
     if (!choose_language())
         con::refuse("--lang " + o.lang + ": there is no catalogue for that language");
     set_size_notice();
+    set_narration_words();
+    con::set_folding(!classic());
     if (!o.transcript.empty()) open_transcript_or_exit(o.transcript);
     check_save_target();
     return 0;
@@ -108,7 +141,10 @@ int prepare() {
 // Sets up the additions, then plays the original game; after an ending,
 // again as a new start of the program would, for as long as the player wants.
 int play() {
-    if (classic()) return main();
+    if (classic()) {
+        main();
+        return said_the_end();
+    }
     con::set_key_hook(extra_key);
     for (;;) {
         // The save is read only by a game that plays: a program that refuses
@@ -117,7 +153,7 @@ int play() {
         load_save();
         main();
         save_ending();
-        if (koniec == 0 || !wants_to_play_again()) return 0;
+        if (koniec == 0 || !wants_to_play_again()) return said_the_end();
         reset_story();
     }
 }

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +53,11 @@ Told told_of(const test::Road& r, Text text) {
     }
     return t;
 }
+
+// The line mode's cues of a wait for typing (digits, an answer, yes or no),
+// in both languages.
+const std::string kTypingCues[] = {"(cislice)", "(odpoved a Enter)",     "(a alebo n)",
+                                   "(digits)",  "(an answer and Enter)", "(y or n)"};
 
 // The narration's lines and the log of a headless run with --plain.
 struct Heard {
@@ -123,14 +130,18 @@ inline void expect_told(const std::string& keys, const Told& t,
         at = found;
     }
     EXPECT_EQ(h.log, full_screen_log(keys, extra)) << "the story's pauses and tones";
-    // Before each wait for typing, the last line told stands by the cursor,
-    // where the game asks: the box's title, or the question above it.
+    // Before each wait for typing, the last line told is the cue for typing,
+    // and the line before it stands by the cursor, where the game asks: the
+    // box's title, or the question above it.
     for (size_t cut : t.asks) {
         const std::string part = keys.substr(0, cut);
         const Heard p = heard(part, extra);
-        std::string last;
+        std::string last, cue;
         for (const std::string& l : p.lines)
-            if (!l.empty()) last = l;
+            if (!l.empty()) last = cue, cue = l;
+        EXPECT_NE(std::find(std::begin(kTypingCues), std::end(kTypingCues), cue),
+                  std::end(kTypingCues))
+            << "no cue for typing after " << part << ": " << cue;
         const Run screen = play(part, true, false, extra);
         const int row = std::atoi(screen.cursor.substr(screen.cursor.find(' ') + 1).c_str());
         bool near = false;

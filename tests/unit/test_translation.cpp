@@ -370,6 +370,19 @@ const Miesto kMiesta[] = {
     // each half must stand alone on a terminal of 40 columns.
     {"terminal musi mat aspon %d %lc %d;", 40, {}},
     {"teraz ma %d %lc %d", 40, {}},
+    // The line mode's own words, each a line of a braille display of 40 cells.
+    {"(klaves)", 39, {}},
+    {"(odpoved a Enter)", 39, {}},
+    {"(a alebo n)", 39, {}},
+    {"(cislice)", 39, {}},
+    {"(prazdna odpoved)", 39, {}},
+    {"(zaciatok)", 39, {}},
+    {"(koniec)", 39, {}},
+    {"Hore, Dole: riadok; PgUp, PgDn: strana", 39, {}},
+    {"Home, End: zapis; Esc: zavriet", 39, {}},
+    {"Koniec programu.", 39, {}},
+    // The mark that ends a yes or no question, as the questions end.
+    {"(a/n)", 5, {}},
     // The saved story's pop-ups: one line of at most 74 columns, a file's
     // name and its reason together (see SavedStoryLinesFitTheirPopUp).
     {"je symbolicky odkaz", 74, {}},
