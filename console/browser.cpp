@@ -25,7 +25,9 @@
  * For screen readers the page has a live region, which the program's
  * announcements go to (or, with the page's screen-reader switch on, the
  * narration of the line mode, every text as it appears), and a place for a longer text that the
- * program offers while it shows it (show_text); both get UTF-8.
+ * program offers while it shows it (show_text); both get UTF-8. The switch
+ * turned on during the game asks for where the game stands
+ * (kalmir_narrate_resume).
  */
 #include "console/browser.h"
 
@@ -75,6 +77,12 @@ constexpr double kKeyNapMs = 1000;
 // A game that only polls for keys gives the page its turn this often, so
 // that keys can still come in.
 constexpr int64_t kPollYieldUs = 50000;
+
+// Hands the page the narration (narration.h), which its live region tells
+// while the page's screen-reader switch is on.
+void tell(const std::string& cp437) {
+    if (!cp437.empty()) host_narrate(cp437_text(cp437, true).c_str());
+}
 
 // A text in code page 437 as UTF-8, for the page; ASCII, line breaks
 // included, stays as it is.
@@ -202,6 +210,15 @@ Backend* make_browser_backend(const Options& opt) {
 }
 
 void show_refusal(const std::string& text) { host_refuse(utf8(text.c_str()).c_str()); }
+
+// The page's screen-reader switch, turned on while the program waits: the
+// live region hears where the game stands, the window on top whole, at once.
+// The program is suspended at a wait, after a present, so the model is what
+// the page shows.
+extern "C" EMSCRIPTEN_KEEPALIVE void kalmir_narrate_resume() {
+    narrate_resume();
+    tell(narrate(screen()));
+}
 
 }  // namespace con
 

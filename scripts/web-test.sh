@@ -60,6 +60,7 @@ status=0
 for browser in chromium firefox; do
     tests=(e2e.test.js page.test.js)
     [ "$browser" = chromium ] && tests+=(app.test.js)
+    tests+=(a11y.test.js a11y-audit.test.js)
     echo "web-test: $browser"
     (cd "$testdir" && KALMIR_WEB_URL="http://127.0.0.1:$port/" KALMIR_ARTIFACTS="$artifacts" \
         KALMIR_BROWSER=$browser CHROMIUM=${CHROMIUM:-/usr/bin/chromium} FIREFOX=${FIREFOX:-/usr/bin/firefox-esr} \

@@ -20,10 +20,11 @@
     const root = document.documentElement;
     const canFullscreen = !!(root.requestFullscreen && document.fullscreenEnabled);
 
-    // Shows the button as the page stands: in full screen or not.
+    // Shows the button as the page stands: its name stays "Full screen",
+    // pressed while the page is in full screen; the state beside it is for the eye.
     function showFullscreen() {
         const on = !!document.fullscreenElement;
-        button.textContent = on ? 'Window' : 'Full screen';
+        button.lastElementChild.textContent = on ? ': on' : ': off';
         button.setAttribute('aria-pressed', on ? 'true' : 'false');
     }
 

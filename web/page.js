@@ -27,7 +27,12 @@
  * scan code) and wait in a queue until the game takes them; a key wakes a
  * game that waits for one. Phones type into a hidden text field, whose
  * changes we turn into keys; the key bar gives the keys a phone lacks, and a
- * tap on the screen is Enter wherever the game shows no cursor.
+ * tap on the screen is Enter wherever the game shows no cursor. The page
+ * keeps Tab, which moves through its controls, and Enter and Space on a
+ * focused button, which press it (a key of the key bar sends its key); on
+ * a switch (the screen reader's) Space turns it and Enter is the game's
+ * (before the start, it starts the game). Every other key goes to the
+ * game, whatever has the focus.
  *
  * Sound. One square-wave oscillator of Web Audio, switched on and off by
  * the game's tones. Browsers allow sound only after a key or a click, so the
@@ -39,7 +44,16 @@
  * Screen readers. The canvas says nothing to them, so the game tells the
  * page short texts (each new notebook entry), which go to a polite live
  * region, and offers a longer one while it shows it (the open notebook or
- * help), which stands in the page as real text until it is withdrawn.
+ * help), which stands in the page as real text until it is withdrawn. With
+ * the screen-reader switch on, the live region is a log of the line mode's
+ * narration: each text as it comes, added once as a node of its own, the
+ * oldest nodes dropped from the front when it grows long, so that a reader
+ * hears every text once. The switch turned on during the game first tells
+ * where the game stands.
+ *
+ * Languages. <html lang> is the language the game plays: the catalogue's
+ * when one was handed to the game, else the original's Slovak. The page's
+ * own words are English and carry lang="en" (index.html).
  *
  * The story is saved in the page's storage (localStorage, key kalmir-save):
  * the next visit asks whether to go on with it.
@@ -89,6 +103,8 @@
     const BROWSER_KEEPS = new Set(['F5', 'F11', 'F12']);
     // Keys of the page alone: Tab moves through the switch and the key bar.
     const PAGE_KEYS = new Set(['Tab']);
+    // Keys that press a focused button of the page instead of reaching the game.
+    const PRESS_KEYS = new Set(['Enter', ' ']);
     const NOT_KEYS = new Set([
         'Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'CapsLock', 'NumLock',
         'ScrollLock', 'Fn', 'Dead', 'Unidentified', 'Process', 'Compose',
@@ -118,7 +134,8 @@
     // The language: ?lang=LL chooses, else the first of the browser's
     // languages that is Slovak (the original) or has a catalogue (the list
     // web-build.sh writes). The chosen catalogue is the program's own
-    // kalmir.mo, handed to the game before it starts.
+    // kalmir.mo, handed to the game before it starts; <html lang> names it
+    // then, and stays Slovak otherwise.
     let catalogue = null;
     async function chooseLanguage() {
         let have = [];
@@ -132,22 +149,20 @@
         for (const tag of wanted) {
             const ll = String(tag || '').toLowerCase().split(/[-_]/)[0];
             if (ll === 'sk') return;
-            document.documentElement.lang = ll;
             if (!have.includes(ll)) continue;
             const r = await fetch(`locale/${ll}/kalmir.mo`);
-            if (!r.ok) {
-                document.documentElement.lang = 'sk';
-                return;
-            }
+            if (!r.ok) return;
             catalogue = new Uint8Array(await r.arrayBuffer());
             args.push('--lang', ll);
+            document.documentElement.lang = ll;
             return;
         }
     }
     const languageChosen = chooseLanguage();
 
     // The screen-reader switch, remembered in the page's storage: on, the
-    // live region tells everything the game shows, as the line mode does.
+    // live region tells everything the game shows, as the line mode does;
+    // turned on during the game, it first tells where the game stands.
     const READER_KEY = 'kalmir-reader';
     const READER_KEEP = 8000; // characters of narration the live region keeps
     try {
@@ -163,6 +178,8 @@
         } catch (e) {
             // no storage: the switch holds for this visit only
         }
+        if (readerSwitch.checked && state === 'running') Module._kalmir_narrate_resume();
+        if (state === 'ready') showMessage(startMessage());
     }
     readerSwitch.addEventListener('change', readerChanged);
     announcer.setAttribute('aria-atomic', readerSwitch.checked ? 'false' : 'true');
@@ -479,10 +496,11 @@
             this.apply();
         },
 
-        // Shows the sound switch as it stands.
+        // Shows the sound switch as it stands: its name stays "Sound", pressed
+        // while the sound is on; the state shown beside it is for the eye.
         showSwitch() {
-            muteButton.textContent = this.muted ? 'Sound: off' : 'Sound: on';
-            muteButton.setAttribute('aria-pressed', this.muted ? 'true' : 'false');
+            muteButton.lastElementChild.textContent = this.muted ? ': off' : ': on';
+            muteButton.setAttribute('aria-pressed', this.muted ? 'false' : 'true');
         },
     };
 
@@ -524,12 +542,19 @@
         return c >= 0 ? [c] : [];
     }
 
+    // Whether the browser's own action of key event e is kept: Enter and
+    // Space press a focused button, and Space turns a focused switch (a
+    // checkbox, such as the screen reader's), on which Enter is the game's.
+    function pressesControl(e) {
+        if (!PRESS_KEYS.has(e.key) || e.ctrlKey || e.metaKey || e.altKey) return false;
+        if (e.target instanceof HTMLInputElement && e.target.type === 'checkbox') return e.key === ' ';
+        return e.target instanceof HTMLButtonElement;
+    }
+
     // A key on the keyboard: starts the game, plays it, or starts it anew.
     function onKeyDown(e) {
         if (e.isComposing || e.keyCode === 229 || NOT_KEYS.has(e.key) || PAGE_KEYS.has(e.key)) return;
-        // Space and Enter work the switch before the game runs; then they are
-        // the game's (a reader's click still works it).
-        if (e.target === readerSwitch && state !== 'running' && (e.key === ' ' || e.key === 'Enter')) return;
+        if (pressesControl(e)) return;
         const altGraph = e.getModifierState && e.getModifierState('AltGraph');
         if ((e.ctrlKey || e.metaKey || e.altKey) && !altGraph) return; // the browser's
         if (BROWSER_KEEPS.has(e.key) && state !== 'running') return;
@@ -607,7 +632,16 @@
         }
         state = 'running';
         showMessage(null);
+        $('reader-how').textContent = '(Space turns it on or off, other keys play)';
         Module.callMain(args);
+    }
+
+    // The start screen's line, which the overlay's live region speaks too:
+    // with the screen-reader switch on, Enter is the key to press.
+    function startMessage() {
+        return readerSwitch.checked
+            ? 'KALMIR \u2014 screen reader on: press Enter to start'
+            : 'KALMIR \u2014 press a key or tap to start';
     }
 
     // The game is loaded: hand it the catalogue, learn its glyphs and offer the start.
@@ -619,7 +653,7 @@
         glyphs = new Map();
         drawn.fill(-1);
         state = 'ready';
-        showMessage('KALMIR \u2014 press a key or tap to start');
+        showMessage(startMessage());
         if (startWhenReady) begin();
     }
 
@@ -675,12 +709,15 @@
             if (!readerSwitch.checked) announcer.textContent = text;
         },
         // The line mode's narration: with the switch on, the live region
-        // tells it as it comes, the last of it kept.
+        // adds each text as a node of its own and drops the oldest from the
+        // front beyond READER_KEEP characters; what it tells is never put back.
         narrate(text) {
             if (!readerSwitch.checked) return;
             announcer.append(text);
-            if (announcer.textContent.length > READER_KEEP) {
-                announcer.textContent = announcer.textContent.slice(-READER_KEEP / 2);
+            let kept = announcer.textContent.length;
+            while (kept > READER_KEEP && announcer.firstChild !== announcer.lastChild) {
+                kept -= announcer.firstChild.textContent.length;
+                announcer.firstChild.remove();
             }
         },
         showText(text) {
@@ -782,10 +819,25 @@
         else if (e.pointerType !== 'mouse' && !cursorShown()) pushKeys([13]);
     });
     $('again').addEventListener('click', playAgain);
-    for (const b of document.querySelectorAll('#keys button')) {
-        b.addEventListener('pointerdown', (e) => e.preventDefault()); // keeps the focus where it is
+    // A click or a tap on the key bar or on a switch above the screen keeps
+    // the focus where it is: a switch left focused by the mouse would take
+    // the next Space typed for the game. Tab still reaches them all.
+    for (const b of document.querySelectorAll('#keys button, #reader-switch')) {
+        b.addEventListener('pointerdown', (e) => e.preventDefault());
         b.addEventListener('mousedown', (e) => e.preventDefault());
     }
+    // Firefox focuses a switch whose label is clicked all the same: while a
+    // pointer presses on the switches, focus that comes to them goes back.
+    let pointing = false;
+    $('reader-switch').addEventListener('pointerdown', () => {
+        pointing = true;
+    });
+    document.addEventListener('pointerup', () => setTimeout(() => (pointing = false), 0), true);
+    $('reader-switch').addEventListener('focusin', (e) => {
+        if (!pointing) return;
+        if (e.relatedTarget instanceof HTMLElement) e.relatedTarget.focus({ preventScroll: true });
+        else e.target.blur();
+    });
     for (const b of document.querySelectorAll('#keys button[data-codes]')) {
         const codes = b.dataset.codes.split(',').map(Number);
         b.addEventListener('click', () => {

@@ -212,7 +212,7 @@ test('the full-screen button puts the page in full screen and back', async () =>
     const before = await screen();
     const button = page.locator('#fullscreen');
     assert.equal(await button.isVisible(), true);
-    // The label follows the page's state, which changes a moment after the click.
+    // The state shown follows the page's, which changes a moment after the click.
     const shows = (full, label) =>
         waitFor(
             ([f, l]) => !!document.fullscreenElement === f && document.getElementById('fullscreen').textContent === l,
@@ -220,9 +220,9 @@ test('the full-screen button puts the page in full screen and back', async () =>
             full ? 'no full screen' : 'still in full screen',
         );
     await button.click();
-    await shows(true, 'Window');
+    await shows(true, 'Full screen: on');
     await button.click();
-    await shows(false, 'Full screen');
+    await shows(false, 'Full screen: off');
     assert.deepEqual(await screen(), before, 'the button typed nothing');
 });
 

@@ -425,7 +425,9 @@ test('the screen-reader switch: the first Tab stop, remembered; the live region 
             reached.add(await p.evaluate(() => document.activeElement.textContent));
         }
         for (const b of buttons) assert.ok(reached.has(b), `Tab reaches the button ${b}`);
-        // The game's keys still reach the game, whatever has the focus.
+        // The game's keys reach the game from the typing field (Enter and
+        // Space would press a focused button, and Space turn the switch).
+        await p.focus('#typing');
         const told = () => p.evaluate(() => document.getElementById('announce').textContent);
         const heard = async (text) => {
             await p.waitForFunction((t) => document.getElementById('announce').textContent.includes(t), text, {
