@@ -2,16 +2,16 @@
  * Time, tones and chance: delay, sound, nosound and rand.
  *
  * A pause runs to a deadline on the backend's monotonic clock. When a pause
- * follows the previous one at once (as in the tone loops of dialling and
- * ringing), it is counted from the previous deadline rather than from "now",
- * so that the little time spent between pauses never adds up to drift.
+ * follows the previous one at once (as in a loop of tones and pauses), it is
+ * counted from the previous deadline rather than from "now", so that the
+ * little time spent between pauses never adds up to drift.
  *
  * With --speed N every pause is N times shorter (in microseconds, so even
  * short pauses keep their proportions).
  *
  * The random source is the PC compiler's linear congruential generator,
- * never seeded: every run draws the same sequence, and the game's story
- * depends on it (the first ringing of a run always has two rings).
+ * never seeded: every run draws the same sequence, from 346 on, and a
+ * program may depend on that.
  */
 #include <cstdint>
 #include <limits>

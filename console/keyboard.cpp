@@ -24,9 +24,10 @@ constexpr size_t kKeysMax = 1 << 20;
 bool (*key_hook)(int scan) = nullptr;
 bool in_hook = false;
 // kbhit told the program that a key waits: the getch that follows takes it
-// as it is, without the hook. The ringing empties the buffer that way, and
-// every key typed meanwhile, F1 to F3 included, must be lost there. The
-// busy signal ends at a key that it leaves for the menu (leave_key).
+// as it is, without the hook, so that a program that empties the buffer
+// with kbhit and getch loses every key, the hook's too. A key that kbhit
+// reported and the program leaves for a later getch (leave_key) goes to the
+// hook there as any other.
 bool reported = false;
 
 // Waits until the buffer holds a code and takes it.

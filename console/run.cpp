@@ -21,8 +21,20 @@
  * a standard output that cannot take it (a full disk, a closed pipe) ends the
  * program with a message on standard error and status 1. Running out of
  * memory ends it the same way, with a message that says so.
+ *
+ * Before anything else, standard input, output and error that the program
+ * was started without (closed descriptors 0 to 2) are opened on /dev/null,
+ * so that no file the program opens later (the player's transcript, a lock)
+ * takes their numbers and gets what is meant for the screen. A standard
+ * output that was closed then refuses the start, whichever the backend (the
+ * screen, the line mode's text and the headless run's all go there), and so
+ * does a closed standard input for the backends that read their keys from
+ * it; a closed standard error only loses its messages.
  */
 #include "console/run.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
@@ -44,6 +56,7 @@
 #ifdef __EMSCRIPTEN__
 #include "console/browser.h"
 #else
+#include "console/speaker.h"
 #include "console/terminal.h"
 #endif
 
@@ -52,23 +65,36 @@ namespace con {
 namespace {
 
 Options opts;
-const Program* program = nullptr;  // the one run() runs, for --help
-VirtualBackend* headless_backend = nullptr;
+bool closed_at_start[3] = {};  // descriptors 0-2 that the program found closed
+
+// Opens each of descriptors 0 to 2 that is closed on /dev/null (the lowest
+// free number is the one that is missing) and notes it; a host without
+// /dev/null ends the program at once, before it could write into a file.
+void reopen_closed_descriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        closed_at_start[fd] = true;
+        const int got = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (got != fd) std::_Exit(2);
+    }
+}
 
 // Ends the program with status 1 and a message on standard error unless
 // everything written to standard output so far has reached it.
 void check_written(const char* what) {
     errno = 0;
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout) && !closed_at_start[1]) return;
     const int e = errno;
-    std::fprintf(stderr, "kalmir: cannot write %s: %s\n", what,
-                 e ? std::strerror(e) : "write error");
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", program_name(), what,
+                 closed_at_start[1] ? "standard output is closed"
+                 : e                ? std::strerror(e)
+                                    : "write error");
     std::_Exit(1);  // exit() would only try the same flush again
 }
 
 // Reports that memory ran out and gives the status to end with.
 int out_of_memory() {
-    std::fputs("kalmir: not enough memory\n", stderr);
+    std::fprintf(stderr, "%s: not enough memory\n", program_name());
     return 1;
 }
 
@@ -77,18 +103,15 @@ int out_of_memory() {
 
 // Prints the name and the version, and ends.
 [[noreturn]] void show_version() {
-    std::printf("kalmir %s\n", KALMIR_VERSION);
+    std::printf("%s %s\n", program_name(), KALMIR_VERSION);
     check_written("the version");
     std::exit(0);
 }
 
 // Sets the speed factor, a whole number from 1 to 1000.
 std::string set_speed(Options& o, const std::string& v) {
-    char* end = nullptr;
-    const long n = std::strtol(v.c_str(), &end, 10);
-    if (v.empty() || *end || n < 1 || n > 1000)
+    if (!whole_number(v, 1, 1000, &o.speed))
         return "needs a whole number from 1 to 1000, not '" + v + "'";
-    o.speed = static_cast<int>(n);
     return "";
 }
 
@@ -116,7 +139,8 @@ const Option<Options> kOptions[] = {
 };
 
 void show_usage() {
-    std::string u = "usage: kalmir [options]\n" + usage_of(kOptions);
+    std::string u = std::string("usage: ") + program_name() + " [options]\n" + usage_of(kOptions);
+    const Program* program = running_program();
     if (program && program->usage) u += program->usage();
     std::fputs(u.c_str(), stdout);
     check_written("the usage");
@@ -124,12 +148,14 @@ void show_usage() {
 }
 
 // Fills `opts` from the command line, the program's options through its
-// own; ends the program for --help, --version, bad values and an argument
-// that nobody knows.
-void parse_options(int argc, char** argv) {
+// own unless `programs_too` is false; ends the program for --help, --version, bad values and an
+// argument that nobody knows.
+void parse_options(int argc, char** argv, bool programs_too) {
     for (int i = 1; i < argc;) {
         int n = take_option(kOptions, opts, argc, argv, i);
-        if (n == 0 && program && program->option) n = program->option(argc, argv, i);
+        const Program* program = running_program();
+        if (n == 0 && programs_too && program && program->option)
+            n = program->option(argc, argv, i);
         if (n > 0) {
             i += n;
             continue;
@@ -138,56 +164,6 @@ void parse_options(int argc, char** argv) {
         bad_option((a.empty() || a[0] != '-' ? "unexpected argument '" : "unknown option '") + a +
                    "'");
     }
-}
-
-// A time in microseconds as milliseconds, with decimals only when needed.
-std::string ms(int64_t us) {
-    char b[32];
-    if (us % 1000 == 0)
-        std::snprintf(b, sizeof b, "%lld", static_cast<long long>(us / 1000));
-    else
-        std::snprintf(b, sizeof b, "%.3f", static_cast<double>(us) / 1000.0);
-    return b;
-}
-
-// Prints the headless run's result: the screen, and on request the
-// attributes and the log.
-void print_headless(VirtualBackend& vb) {
-    const Screen& s = screen();
-    if (opts.plain) std::fputs(cp437_text(vb.told_end(), !opts.ascii).c_str(), stdout);
-    for (int r = 0; r < kRows && !opts.plain; ++r) {
-        std::string row;
-        for (int c = 0; c < kCols; ++c) {
-            unsigned char ch = s.cell[r][c].ch;
-            if (opts.ascii)
-                row += cp437_ascii(ch);
-            else
-                row += cp437_utf8(ch);
-        }
-        std::printf("%s\n", row.c_str());
-    }
-    if (opts.attrs && !opts.plain) {
-        std::printf("-- attributes\n");
-        for (int r = 0; r < kRows; ++r) {
-            for (int c = 0; c < kCols; ++c) std::printf("%02X", s.cell[r][c].attr);
-            std::printf("\n");
-        }
-        std::printf("-- cursor %d %d %s\n", s.left + s.x - 1, s.top + s.y - 1,
-                    cursor_hidden() ? "hidden" : "shown");
-    }
-    if (opts.log) {
-        std::printf("-- log\n");
-        for (const LogEntry& e : vb.log()) {
-            if (e.kind == LogEntry::pause)
-                std::printf("%s pause %s\n", ms(e.at).c_str(), ms(e.value).c_str());
-            else if (e.kind == LogEntry::tone && e.value)
-                std::printf("%s sound %lld\n", ms(e.at).c_str(), static_cast<long long>(e.value));
-            else if (e.kind == LogEntry::tone)
-                std::printf("%s nosound\n", ms(e.at).c_str());
-        }
-        std::printf("-- end %s\n", ms(headless_backend->now()).c_str());
-    }
-    check_written("the screen");
 }
 
 // The headless run: `play` on the virtual backend with the scripted keys,
@@ -199,7 +175,6 @@ int run_headless(int (*play)()) {
     try {
         std::string err;
         if (!parse_keys(opts.keys, vb, &err)) bad_option("--keys: " + err);
-        headless_backend = &vb;
         set_backend(&vb);
         try {
             play();
@@ -208,7 +183,8 @@ int run_headless(int (*play)()) {
     } catch (const std::bad_alloc&) {
         return out_of_memory();
     }
-    print_headless(vb);
+    print_headless(vb, opts);
+    check_written("the screen");
     return 0;
 }
 
@@ -222,18 +198,29 @@ Backend* host_backend() {
 #endif
 }
 
+// Refuses the start when a descriptor that the chosen backend needs was
+// closed when the program started (see the top of this file).
+void refuse_closed_descriptors() {
+    if (closed_at_start[1]) refuse("standard output is closed");
+    if (closed_at_start[0] && !opts.headless) refuse("standard input is closed");
+}
+
 }  // namespace
 
 const Options& read_options(int argc, char** argv) {
     opts = Options{};
-    program = nullptr;
-    parse_options(argc, argv);
+    parse_options(argc, argv, false);
     return opts;
 }
 
 int run(int argc, char** argv, const Program& p) {
-    program = &p;
-    parse_options(argc, argv);
+    reopen_closed_descriptors();
+    set_program(p);
+#ifndef __EMSCRIPTEN__
+    speaker_name(p.title);  // the page has no speaker of this kind
+#endif
+    parse_options(argc, argv, true);
+    refuse_closed_descriptors();
     set_options(opts);
     if (p.prepare) p.prepare();
     if (opts.headless) return run_headless(p.play);
@@ -252,7 +239,7 @@ int run(int argc, char** argv, const Program& p) {
         return out_of_memory();
     } catch (const std::exception& e) {
         teardown();  // first, so that the message can be read
-        std::fprintf(stderr, "kalmir: %s\n", e.what());
+        std::fprintf(stderr, "%s: %s\n", program_name(), e.what());
         return 1;
     }
     teardown();

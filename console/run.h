@@ -2,13 +2,15 @@
  * The program's start: options, the choice of backend, the program, and the
  * one teardown path that every way out takes.
  *
- * The console knows its own options only. A program hands run() what it
- * adds (a Program): the options of its own, taken one at a time from what
- * the console does not know, their lines for --help, a step before the
- * screen starts and the play itself. Both sides read their options through
- * one table-driven parser: a const table of Option rows, each its name, the
- * name of its value (none for a switch), what it sets and its line of help;
- * `--name VALUE` and `--name=VALUE` are the same.
+ * The console knows its own options only, and no program by name. A
+ * program hands run() what it adds (a Program): its name, its state
+ * folder's name and the name people read, the options of its own, taken
+ * one at a time from what the console does not know, their lines for
+ * --help, a step before the screen starts and the play itself. Both sides
+ * read their options through one table-driven parser: a const table of
+ * Option rows, each its name, the name of its value (none for a switch),
+ * what it sets and its line of help; `--name VALUE` and `--name=VALUE` are
+ * the same.
  */
 #pragma once
 
@@ -45,6 +47,13 @@ struct Option {
 
 // What the console runs (see the top of this file).
 struct Program {
+    // The program's name, as its messages, its usage and its version say it.
+    const char* name;
+    // The name of its folder among the host's state folders, where its store
+    // keeps its blobs (in the browser, the prefix of their keys).
+    const char* folder;
+    // Its name as people read it: a sound mixer lists the program by it.
+    const char* title;
     // Takes argv[i], an argument the console does not know, with the value
     // after it when it has one: how many arguments it took, 0 when it does
     // not know it either. A bad value ends the program (bad_option).
@@ -57,6 +66,15 @@ struct Program {
     int (*play)();
 };
 
+// The program that runs, as run() or set_program() made it known: its name
+// and its state folder's name ("program" for both before either).
+const char* program_name();
+const char* program_folder();
+// Makes `p` the program that runs, without running it (run() does it too);
+// the one that runs, nullptr before.
+void set_program(const Program& p);
+const Program* running_program();
+
 // Ends the program before its screen starts: `msg` as one line on standard
 // error (in the browser, on the page as well), status 2.
 [[noreturn]] void refuse(const std::string& msg);
@@ -66,9 +84,15 @@ struct Program {
 // How argv[i] names the option `name`: 0 when it does not; else 1 for `name`
 // alone or `name=VALUE`, 2 for `name VALUE`, with the value in `value` when
 // the option takes one. An option that takes a value and has none is refused
-// (bad_option); a switch with a value is not the switch.
+// (bad_option), and so is a switch given one (`--mute=1`).
 int match_option(int argc, char** argv, int i, const char* name, bool takes_value,
                  std::string* value);
+
+// Reads `v` as a whole number from `lo` to `hi` into `n`: decimal digits
+// alone (leading zeros are digits too), no sign, no blank before or after;
+// false, and `n` untouched, for anything else. Every option whose value is
+// a number reads it so.
+bool whole_number(const std::string& v, int lo, int hi, int* n);
 
 // One line of the usage: the option and its value's name, then its help.
 std::string usage_line(const char* name, const char* value, const char* help);

@@ -12,6 +12,7 @@ void speaker_close() {}
 void speaker_defer() {}
 void speaker_start() {}
 void speaker_rest() {}
+void speaker_name(const char*) {}
 
 void speaker_tone_at(unsigned, int64_t) {}
 

@@ -40,12 +40,15 @@
  * An open device costs a wake-up every buffer even in silence, so while the
  * game waits for the player the terminal lets the speaker rest: the device is
  * closed, and the next tone opens it again (a fraction of a millisecond on
- * SDL's disk driver). Loading the library and opening the device the first
- * time (some 10 ms, and SDL's ALSA driver waits up to 100 ms for its hot-plug
- * thread when there is no sound card), and closing for a rest, run on a
- * thread of their own, which the terminal starts once the player has answered
- * the first screen (a tone asked before the device is open sounds once it is:
- * the game's time never waits for the sound).
+ * SDL's disk driver). Loading the library, opening the device and closing it
+ * all run on one thread of their own, the worker, which the terminal starts
+ * once the player has answered the first screen (or the first tone, should
+ * one come before). The game's thread only tells the worker what it wants
+ * and goes on: a tone asked before the device is open sounds once it is, a
+ * rest asked while it opens closes it once it has opened, and an audio
+ * system that takes seconds to open, or never returns, holds no pause, no
+ * key and no question of the game. At the end the game waits a quarter of a
+ * second at most for the worker to close the device, then ends without it.
  */
 #include "console/speaker.h"
 
@@ -57,8 +60,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <thread>
 
 namespace con {
@@ -196,27 +201,38 @@ SDL_AudioDeviceID open_device() {
     return id;
 }
 
+// The program's name as a mixer lists it, or none.
+const char* title = nullptr;
+
 // Standard error while it is sent to /dev/null: the saved descriptor, or -1.
-int saved_stderr = -1;
+std::atomic<int> saved_stderr{-1};
 
 // Sends standard error to /dev/null (once; a second call does nothing).
 void quiet_stderr() {
-    if (saved_stderr >= 0) return;
+    if (saved_stderr.load() >= 0) return;
     std::fflush(stderr);
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (null < 0) return;
-    saved_stderr = fcntl(2, F_DUPFD_CLOEXEC, 3);
-    if (saved_stderr >= 0) dup2(null, 2);
+    const int fd = fcntl(2, F_DUPFD_CLOEXEC, 3);
+    if (fd >= 0) dup2(null, 2);
+    saved_stderr.store(fd);
     close(null);
+}
+
+// Puts standard error back where quiet_stderr() found it, from any thread,
+// leaving the saved descriptor to the one that sent it away.
+void give_stderr_back() {
+    const int fd = saved_stderr.load();
+    if (fd >= 0) dup2(fd, 2);
 }
 
 // Puts standard error back where quiet_stderr() found it.
 void restore_stderr() {
-    if (saved_stderr < 0) return;
+    if (saved_stderr.load() < 0) return;
     std::fflush(stderr);
-    dup2(saved_stderr, 2);
-    close(saved_stderr);
-    saved_stderr = -1;
+    const int fd = saved_stderr.exchange(-1);
+    dup2(fd, 2);
+    close(fd);
 }
 
 // SDL's log output, thrown away.
@@ -258,8 +274,8 @@ bool speaker_open() {
     }
     sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 #ifdef SDL_HINT_AUDIO_DEVICE_APP_NAME  // the names a mixer shows (SDL 2.0.18 on)
-    sdl.SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "KALMIR");
-    sdl.SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "telephone");
+    if (title) sdl.SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, title);
+    sdl.SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "speaker");
 #endif
     sdl.LogSetOutputFunction(no_log, nullptr);
     if (sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -277,22 +293,37 @@ bool speaker_open() {
         return false;
     }
     sdl.PauseAudioDevice(device, 0);
-    if (!isatty(saved_stderr)) restore_stderr();
+    if (!isatty(saved_stderr.load())) restore_stderr();
     return true;
 }
 
 namespace {
 
-// The library is loaded and the device first opened, and closed for a rest,
-// on a thread of its own: the audio system may take its time (SDL's ALSA
-// driver waits up to 100 ms for its hot-plug thread when there is no sound
-// card). Whatever else needs the device waits for that thread first.
-std::thread worker;
-bool resting = false;  // closed (or not opened yet): the next tone opens it
+// The device is opened and closed on a thread of its own, the worker, and
+// nowhere else once it runs: the audio system may take its time, or hang
+// (SDL's ALSA driver waits up to 100 ms for its hot-plug thread when there is
+// no sound card; a sound server that does not answer holds SDL's
+// initialisation for as long as it likes). The game's thread only says what
+// it wants, the device open or closed, and never waits for the worker while
+// the game plays; only the end waits, for kEndWaitMs at most.
+const int kEndWaitMs = 250;
 
-// Waits for the worker's open or close to be done.
-void settle() {
-    if (worker.joinable()) worker.join();
+struct Worker {
+    std::mutex m;
+    std::condition_variable cv;
+    bool in_use = false;     // the speaker is to sound (not muted): a tone may open it
+    bool want_open = false;  // what the game asked for last
+    bool quit = false;       // the end: close, and end the thread
+    bool gave_up = false;    // an open failed: silence from then on
+    bool done = true;        // no thread runs (none yet, or it ended)
+    std::thread thread;
+};
+
+// The worker's shared state, never destroyed: a thread that the audio system
+// holds past the end may still touch it while the program exits.
+Worker& worker() {
+    static Worker* w = new Worker;
+    return *w;
 }
 
 // True while a tone is asked for or still audible.
@@ -311,15 +342,62 @@ void close_device() {
     restore_stderr();
 }
 
+// The worker's loop: opens or closes the device whenever it is not as asked,
+// until the end, which closes it.
+void work() {
+    Worker& w = worker();
+    std::unique_lock<std::mutex> lock(w.m);
+    for (;;) {
+        w.cv.wait(lock, [&w] { return w.quit || (!w.gave_up && w.want_open != (device != 0)); });
+        const bool open = w.want_open && !w.quit;
+        lock.unlock();
+        bool failed = false;
+        if (open)
+            failed = !speaker_open();
+        else
+            close_device();
+        lock.lock();
+        w.gave_up = w.gave_up || failed;
+        if (w.quit && device == 0) break;
+    }
+    w.done = true;
+    w.cv.notify_all();
+}
+
+// Asks for the device open or closed; starts the worker when none runs.
+// Returns at once.
+void ask(bool open) {
+    Worker& w = worker();
+    std::lock_guard<std::mutex> lock(w.m);
+    w.want_open = open;
+    if (w.done && (open || device != 0)) {
+        if (w.thread.joinable()) w.thread.join();  // it has ended
+        w.done = w.quit = false;
+        w.thread = std::thread(work);
+    }
+    w.cv.notify_all();
+}
+
+// Whether a tone must ask for the device: the speaker is in use (started,
+// deferred or rested) and the device was last asked closed.
+bool tone_opens() {
+    Worker& w = worker();
+    std::lock_guard<std::mutex> lock(w.m);
+    return w.in_use && !w.want_open;
+}
+
+// Puts the speaker in use: from now on a tone may open the device.
+void use() {
+    Worker& w = worker();
+    std::lock_guard<std::mutex> lock(w.m);
+    w.in_use = true;
+}
+
 }  // namespace
 
 void speaker_tone(unsigned hz) {
-    if (hz != 0 && resting) {
-        settle();
-        resting = false;
-        speaker_open();
-    }
     speaker_tone_at(hz, clock_us());
+    if (hz != 0 && tone_opens()) ask(true);  // it sounds once the device is open
 }
 
 void speaker_tone_at(unsigned hz, int64_t at_us) {
@@ -327,27 +405,43 @@ void speaker_tone_at(unsigned hz, int64_t at_us) {
     wanted.store(f << kStampBits | (static_cast<uint64_t>(at_us) & kStampMask));
 }
 
-void speaker_defer() {
-    settle();
-    if (device == 0) resting = true;
-}
+void speaker_name(const char* t) { title = t; }
+
+void speaker_defer() { use(); }
 
 void speaker_start() {
-    settle();
-    resting = false;  // the thread's open decides: a device that cannot open stays silent
-    if (device == 0) worker = std::thread([] { speaker_open(); });
+    use();
+    ask(true);
 }
 
 void speaker_rest() {
-    settle();
-    if (device == 0 || sounding()) return;
-    resting = true;
-    worker = std::thread(close_device);
+    use();
+    if (!sounding()) ask(false);
 }
 
 void speaker_close() {
-    settle();
-    close_device();
+    speaker_tone_at(0, clock_us());
+    Worker& w = worker();
+    std::unique_lock<std::mutex> lock(w.m);
+    if (w.done) {  // no worker: a device opened by speaker_open() alone, if any
+        if (w.thread.joinable()) w.thread.join();
+        w.want_open = false;
+        lock.unlock();
+        close_device();
+        return;
+    }
+    if (!w.thread.joinable()) return;  // let go at an earlier end already
+    w.quit = true;
+    w.want_open = false;
+    w.cv.notify_all();
+    if (w.cv.wait_for(lock, std::chrono::milliseconds(kEndWaitMs), [&w] { return w.done; })) {
+        w.thread.join();
+        return;
+    }
+    // The audio system holds the worker: the program ends without it, with
+    // standard error given back.
+    w.thread.detach();
+    give_stderr_back();
 }
 
 }  // namespace con

@@ -3,9 +3,10 @@
  * across runs reads it once and writes it whole, and the host keeps it where
  * it keeps such things. The console knows nothing of what the bytes mean.
  *
- * - The terminal keeps it in a file, $XDG_STATE_HOME/kalmir/NAME (without
- *   XDG_STATE_HOME, ~/.local/state/kalmir/NAME), folders made 0700, the file
- *   0600; the program may name another file instead.
+ * - The terminal keeps it in a file, $XDG_STATE_HOME/PROGRAM/NAME (without
+ *   XDG_STATE_HOME, ~/.local/state/PROGRAM/NAME; PROGRAM the folder that
+ *   the program's con::Program names), folders made 0700, the file 0600;
+ *   the program may name another file instead.
  *   A write goes to a temporary file
  *   in the same folder, is flushed to the disk, renamed over the blob, and
  *   the folder is flushed: a kill at any moment leaves the old blob or the
@@ -31,7 +32,8 @@ enum class StoreOpen {
     ready,      // open, and the lock is ours
     busy,       // another program holds the lock
     no_home,    // no place to keep it: neither XDG_STATE_HOME nor HOME
-    failed,     // the folder cannot be made or written (read-only, no room, ...)
+    failed,     // the folder cannot be made or written (no room, not a folder, ...)
+    read_only,  // the folder can be read and not written: the blob can be read, not written
     lock_link,  // the lock is a symbolic link, which is never followed
 };
 
@@ -84,10 +86,13 @@ StoreRead store_peek(const std::string& file, size_t most, std::string* head);
 // for the blob at `place`: the blob, its lock, its temporary files and those
 // put aside; by its name in the same folder, or by device and inode.
 bool store_owns(const std::string& place, const std::string& file);
-
-// For tests: the write in progress dies with SIGKILL at its step `step`
-// (1 temporary file made, 2 half written, 3 written, 4 flushed, 5 renamed,
-// 6 folder flushed); 0, as at start, never.
-void store_kill_at(int step);
+// True when `file` is, or would be, one of the files that a store keeps
+// beside a blob rather than the blob at `place` itself: one that
+// store_owns(place, file) finds under another name than the blob's (its
+// lock, a temporary file, one put aside, a hard link to any of them, the
+// blob's own included), or any file named as a store names those beside a
+// blob (NAME.lock, NAME.previous, NAME.bad, NAME.bad.N, NAME.tmp-XXXXXX),
+// wherever it lies. A store kept there would take another store's files.
+bool store_beside(const std::string& place, const std::string& file);
 
 }  // namespace con

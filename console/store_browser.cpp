@@ -1,5 +1,5 @@
 /*
- * The store of the browser (see store.h): the blob under "kalmir-NAME" in
+ * The store of the browser (see store.h): the blob under "PROGRAM-NAME" in
  * the page's storage (web/page.js), the ones put aside under that key and
  * their suffix. The page has no lock: two tabs of one page share one
  * storage, and the later save stands. Bytes travel as a string of char codes
@@ -9,7 +9,9 @@
 
 #include <string>
 
+#include "console/run.h"
 #include "console/store.h"
+#include "console/test_hooks.h"
 
 namespace con {
 
@@ -59,7 +61,7 @@ StoreOpen store_open(const std::string& name, const std::string&, std::string* w
         if (why) *why = "the page's storage is not there";
         return StoreOpen::failed;
     }
-    store_key = "kalmir-" + name;
+    store_key = program_folder() + ("-" + name);
     return StoreOpen::ready;
 }
 
@@ -117,5 +119,6 @@ StoreRead store_peek(const std::string&, size_t, std::string* head) {
     return StoreRead::none;
 }
 bool store_owns(const std::string&, const std::string&) { return false; }
+bool store_beside(const std::string&, const std::string&) { return false; }
 
 }  // namespace con

@@ -15,6 +15,11 @@
  * The files of a store are its blob NAME, NAME.lock, the temporary files
  * NAME.tmp-XXXXXX and those put aside (NAME.previous, NAME.bad, NAME.bad.2,
  * ...): store_owns tells whether a file named elsewhere is one of them.
+ *
+ * A folder that can be read but not written (a read-only file system) is
+ * opened read-only: the blob and those put aside can be read, nothing is
+ * written, moved or removed, and the lock is taken only when an earlier
+ * program left its file there.
  */
 #include <dirent.h>
 #include <fcntl.h>
@@ -33,13 +38,15 @@
 
 #include "console/run.h"
 #include "console/store.h"
+#include "console/test_hooks.h"
 
 namespace con {
 
 namespace {
 
-std::string path;  // the blob's file; empty while closed
-int lock_fd = -1;
+std::string path;        // the blob's file; empty while closed
+int lock_fd = -1;        // the lock's file, held; -1 when there is none
+bool read_only = false;  // the store's folder cannot be written
 int kill_step = 0;
 
 // Dies at the write's step `step` when a test asked for it.
@@ -68,14 +75,16 @@ bool make_folders(const std::string& dir) {
     return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-// The default place of blob `name`: $XDG_STATE_HOME/kalmir/NAME, or
-// $HOME/.local/state/kalmir/NAME; empty without either (a relative
-// XDG_STATE_HOME counts as none, as the convention says).
+// The default place of blob `name`: $XDG_STATE_HOME/PROGRAM/NAME, or
+// $HOME/.local/state/PROGRAM/NAME, PROGRAM the program's state folder;
+// empty without either (a relative XDG_STATE_HOME counts as none, as the
+// convention says).
 std::string default_path(const std::string& name) {
+    const std::string mine = std::string("/") + program_folder() + "/" + name;
     const char* xdg = std::getenv("XDG_STATE_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/kalmir/" + name;
+    if (xdg && xdg[0] == '/') return xdg + mine;
     const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.local/state/kalmir/" + name;
+    if (home && home[0] == '/') return home + std::string("/.local/state") + mine;
     return "";
 }
 
@@ -126,6 +135,16 @@ bool is_family(const std::string& base, const std::string& n) {
     return is_temporary(base, n);
 }
 
+// True when `n` names a file that a store keeps beside some blob: the blob's
+// name with one of the suffixes of is_family.
+bool is_beside_any(const std::string& n) {
+    for (const char* suffix : {".lock", ".previous", ".bad", ".bad.", ".tmp-"}) {
+        for (size_t at = n.find(suffix, 1); at != std::string::npos; at = n.find(suffix, at + 1))
+            if (is_family(n.substr(0, at), n)) return true;
+    }
+    return false;
+}
+
 // True when the folders that hold `a` and `b` are one folder.
 bool same_folder(const std::string& a, const std::string& b) {
     struct stat x, y;
@@ -171,6 +190,38 @@ StoreRead look_at(const std::string& p, size_t most, std::string* blob) {
     return StoreRead::blob;
 }
 
+// True when the folder `dir` can be read and looked into, but not written
+// (a read-only file system, or a folder that is not ours to write).
+bool read_only_folder(const std::string& dir) {
+    struct stat st;
+    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           ::access(dir.c_str(), R_OK | X_OK) == 0 && ::access(dir.c_str(), W_OK) != 0 &&
+           (errno == EROFS || errno == EACCES || errno == EPERM);
+}
+
+// Opens the store of a folder that cannot be written: the lock, when an
+// earlier program left one, is taken as it stands (another program that
+// holds it keeps the store busy); without one there is nothing to lock.
+StoreOpen open_read_only(const std::string& p, std::string* why) {
+    const std::string lock = p + ".lock";
+    const int fd = ::open(lock.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ELOOP) {
+        if (why) *why = error_text(lock.c_str());
+        return StoreOpen::lock_link;
+    }
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        if (why) *why = error_text(lock.c_str());
+        ::close(fd);
+        return busy ? StoreOpen::busy : StoreOpen::failed;
+    }
+    lock_fd = fd;
+    path = p;
+    read_only = true;
+    if (why) *why = folder_of(p) + ": " + std::strerror(EROFS);
+    return StoreOpen::read_only;
+}
+
 }  // namespace
 
 StoreOpen store_open(const std::string& name, const std::string& file, std::string* why) {
@@ -178,8 +229,9 @@ StoreOpen store_open(const std::string& name, const std::string& file, std::stri
     if (options().headless && file.empty()) return StoreOpen::off;
     std::string p = store_place(name, file);
     if (p.empty()) return StoreOpen::no_home;
-    if ((file.empty() && !make_folders(folder_of(p))) ||
-        ::access(folder_of(p).c_str(), W_OK | X_OK) != 0) {
+    const bool made = !file.empty() || make_folders(folder_of(p));
+    if (made && read_only_folder(folder_of(p))) return open_read_only(p, why);
+    if (!made || ::access(folder_of(p).c_str(), W_OK | X_OK) != 0) {
         if (why) *why = error_text(folder_of(p).c_str());
         return StoreOpen::failed;
     }
@@ -206,6 +258,7 @@ void store_close() {
     if (lock_fd >= 0) ::close(lock_fd);  // closing gives the lock back
     lock_fd = -1;
     path.clear();
+    read_only = false;
 }
 
 bool store_ready() { return !path.empty(); }
@@ -224,8 +277,9 @@ StoreRead store_read(const char* suffix, std::string* blob) {
 }
 
 bool store_write(const std::string& blob, std::string* why) {
-    if (path.empty()) {
-        if (why) *why = "no store open";
+    if (path.empty() || read_only) {
+        errno = path.empty() ? EBADF : EROFS;
+        if (why) *why = path.empty() ? "no store open" : error_text(folder_of(path).c_str());
         return false;
     }
     std::string tmp = path + ".tmp-XXXXXX";
@@ -258,7 +312,7 @@ bool store_write(const std::string& blob, std::string* why) {
 }
 
 bool store_move(const char* from, const char* to, std::string* got) {
-    if (path.empty()) return false;
+    if (path.empty() || read_only) return false;
     std::string src = path + from;
     const std::string base = path + to;
     for (int n = 1; n <= 999; ++n) {
@@ -282,7 +336,7 @@ bool store_move(const char* from, const char* to, std::string* got) {
 }
 
 bool store_remove(const char* suffix) {
-    if (path.empty()) return false;
+    if (path.empty() || read_only) return false;
     std::string p = path + suffix;
     if (::unlink(p.c_str()) != 0 && errno != ENOENT) return false;
     flush_folder();
@@ -319,6 +373,13 @@ bool store_owns(const std::string& place, const std::string& file) {
     return owned;
 }
 
-void store_kill_at(int step) { kill_step = step; }
+bool store_beside(const std::string& place, const std::string& file) {
+    if (file.empty()) return false;
+    if (is_beside_any(name_of(file))) return true;
+    if (!store_owns(place, file)) return false;
+    return !(same_folder(place, file) && name_of(place) == name_of(file));
+}
+
+void store_kill_at(int step) { kill_step = step; }  // (console/test_hooks.h)
 
 }  // namespace con

@@ -7,13 +7,21 @@
  * printable characters, the control keys and characters of the locale's
  * encoding that code page 437 has are keys; Esc, or an 8-bit C1 byte, opens
  * a control sequence (CSI, SS3) or a control string (OSC, DCS, APC, PM,
- * SOS). A sequence is read to its final byte and a string to its end (ST,
- * or BEL, with which some terminals end every kind of string), whatever
- * their length and however the reads split them, and dropped unless the
- * sequence is one of the cursor, editing and function keys; the string's
- * contents never become keys. CAN and SUB cancel either; Esc inside one
- * starts the next; a control key inside a sequence still counts, as a
- * terminal still obeys it there.
+ * SOS). A sequence is read to its final byte, whatever its length and
+ * however the reads split it, and dropped unless it is one of the cursor,
+ * editing and function keys. CAN and SUB cancel a sequence or a string; Esc
+ * inside one starts the next; a control key inside a sequence still counts,
+ * as a terminal still obeys it there.
+ *
+ * The game asks the terminal for nothing, so a control string that comes is
+ * never a reply it waits for: Alt+Shift+P sends "ESC P", Alt+] "ESC ]", and
+ * a raw 0x9D byte is OSC. Such a string must never hold the player's typing.
+ * It ends at its end (ST, or BEL, with which some terminals end every kind
+ * of string), at the first byte that cannot belong to it (a control key:
+ * Enter, Backspace, Tab, ... ends it and is that key), or once kEscWait
+ * passes without bytes after its last ones; its contents never become keys.
+ * A string cut off with nothing after its opener was a key: Esc, then the
+ * letter, as any Alt key is (below).
  *
  * F1 to F4 end in the letters P to S, and so do replies of the terminal (a
  * cursor position report "ESC [ 12 ; 40 R"): only no parameters, or "1;"
@@ -175,6 +183,46 @@ void open(KeyReader& r, KeyState st) {
     r.seq_long = false;
 }
 
+// Opens a control string after `opener` (the byte after Esc; 0 for a C1
+// introducer): the clock of its bytes starts now.
+void open_string(KeyReader& r, unsigned char opener) {
+    open(r, KeyState::text);
+    r.opener = opener;
+    r.text_body = false;
+    r.esc_since = r.since;
+}
+
+// Ends a control string cut off before its end (no byte came for kEscWait,
+// or one that cannot belong to it): an opener alone was Alt with its letter,
+// which gives Esc and the letter; anything longer is dropped.
+void string_cut(KeyReader& r, std::vector<int>& out) {
+    r.state = KeyState::ground;
+    if (r.text_body || r.opener == 0) return;
+    put_key(out, 27, 0);
+    put_key(out, r.opener, 0);
+}
+
+void step(KeyReader& r, unsigned char b, const Locale& l, std::vector<int>& out);
+
+// A byte of a control string: its end, a byte of its own, or a control key
+// that cannot belong to it, which ends it and is read afresh.
+void string_byte(KeyReader& r, unsigned char b, const Locale& l, std::vector<int>& out) {
+    r.esc_since = r.since;
+    if (b == kEsc) {
+        r.state = KeyState::text_esc;
+        return;
+    }
+    if (b == kBel || b == kCan || b == kSub || (b == 0x9C && l.single)) {
+        r.state = KeyState::ground;
+        return;
+    }
+    if (b < 0x20 || b == 0x7F) {
+        string_cut(r, out);
+        return step(r, b, l, out);
+    }
+    r.text_body = true;
+}
+
 // Acts on C1 control `b` (0x80-0x9F), which ends whatever came before it.
 void c1_control(KeyReader& r, unsigned char b) {
     if (b == 0x9B)
@@ -182,7 +230,7 @@ void c1_control(KeyReader& r, unsigned char b) {
     else if (b == 0x8F)
         open(r, KeyState::ss3);
     else if (b == 0x90 || b == 0x98 || b == 0x9D || b == 0x9E || b == 0x9F)
-        open(r, KeyState::text);  // DCS, SOS, OSC, PM, APC
+        open_string(r, 0);  // DCS, SOS, OSC, PM, APC
     else
         r.state = KeyState::ground;  // ST with nothing to end, or a lone control
 }
@@ -265,7 +313,7 @@ void ground(KeyReader& r, unsigned char b, const Locale& l, std::vector<int>& ou
 void after_esc(KeyReader& r, unsigned char b, const Locale& l, std::vector<int>& out) {
     if (b == '[') return open(r, KeyState::csi);
     if (b == 'O') return open(r, KeyState::ss3);
-    if (b == ']' || b == 'P' || b == 'X' || b == '^' || b == '_') return open(r, KeyState::text);
+    if (b == ']' || b == 'P' || b == 'X' || b == '^' || b == '_') return open_string(r, b);
     put_key(out, 27, 0);
     r.state = KeyState::ground;
     if (b != kEsc) return ground(r, b, l, out);
@@ -324,13 +372,7 @@ void step(KeyReader& r, unsigned char b, const Locale& l, std::vector<int>& out)
         case KeyState::multibyte:
             return multibyte(r, b, l, out);
         case KeyState::text:
-            if (b == kEsc) {
-                r.state = KeyState::text_esc;
-                r.esc_since = r.since;
-            }
-            if (b == kBel || b == kCan || b == kSub || (b == 0x9C && l.single))
-                r.state = KeyState::ground;
-            return;
+            return string_byte(r, b, l, out);
         case KeyState::text_esc:
             r.state = KeyState::ground;
             if (b == '\\' || b == kCan || b == kSub) return;  // ST, or cancelled
@@ -395,13 +437,15 @@ void keys_decode(KeyReader& r, int64_t t, std::vector<int>& out) {
         put_key(out, 27, 0);
         r.state = KeyState::ground;
     }
+    if (r.state == KeyState::text && t - r.esc_since >= kEscWait) string_cut(r, out);
 }
 
 // The time at which what waits in `r` is decoded without more bytes, or -1.
 int64_t keys_due(const KeyReader& r) {
     if (!r.in.empty()) return r.since;
-    bool lone = r.state == KeyState::esc || r.state == KeyState::text_esc;
-    return lone ? r.esc_since + kEscWait : -1;
+    bool waits =
+        r.state == KeyState::esc || r.state == KeyState::text_esc || r.state == KeyState::text;
+    return waits ? r.esc_since + kEscWait : -1;
 }
 
 }  // namespace con

@@ -12,7 +12,8 @@
 
 namespace con {
 
-// Microseconds a lone Esc waits for the rest of a sequence.
+// Microseconds a lone Esc waits for the rest of a sequence, and a control
+// string for its next bytes.
 constexpr int64_t kEscWait = 25000;
 
 // Where the decoder stands in what the terminal sends.
@@ -34,10 +35,12 @@ struct KeyReader {
     std::string in;     // bytes read and not decoded yet
     int64_t since = 0;  // when the oldest of them arrived
     KeyState state = KeyState::ground;
-    std::string seq;        // the control sequence's bytes so far, or the character's
-    bool seq_long = false;  // the sequence outgrew `seq`: no key
-    int mouse_left = 0;     // bytes of the mouse report still to come
-    int64_t esc_since = 0;  // when the pending Esc arrived
+    std::string seq;           // the control sequence's bytes so far, or the character's
+    bool seq_long = false;     // the sequence outgrew `seq`: no key
+    int mouse_left = 0;        // bytes of the mouse report still to come
+    int64_t esc_since = 0;     // when the pending Esc arrived, or the string's last bytes
+    unsigned char opener = 0;  // the byte after Esc that opened the string (0 for C1)
+    bool text_body = false;    // the string has bytes of its own
 };
 
 // Adds `n` bytes that the terminal sent at time `t` (microseconds).
@@ -46,11 +49,15 @@ void keys_add(KeyReader& r, const unsigned char* p, size_t n, int64_t t);
 // Turns the bytes read by time `t` into key codes appended to `out` as the
 // keyboard buffer takes them (an extended key as 0 and then its scan code).
 // Control sequences and strings are consumed whole however the reads split
-// them; a lone Esc is Esc once kEscWait passed without a sequence after it.
+// them; a lone Esc is Esc once kEscWait passed without a sequence after it,
+// and a string ends once kEscWait passed without its next bytes (one that
+// is only its opener, as Alt with a letter sends it, is then Esc and that
+// letter).
 void keys_decode(KeyReader& r, int64_t t, std::vector<int>& out);
 
 // The time at which what waits in `r` is decoded without more bytes (a lone
-// Esc, or bytes not decoded yet), or -1 when nothing waits on the clock.
+// Esc, a control string, or bytes not decoded yet), or -1 when nothing
+// waits on the clock.
 int64_t keys_due(const KeyReader& r);
 
 }  // namespace con

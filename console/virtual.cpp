@@ -1,12 +1,19 @@
 /*
  * The virtual backend: scripted keys on a virtual clock (see virtual.h for
  * when a scripted key arrives), and a log of what the program showed, paused
- * and sounded. Time jumps: a pause of three seconds costs nothing.
+ * and sounded. Time jumps: a pause of three seconds costs nothing. At the
+ * end of a headless run, print_headless prints what it saw.
  */
 #include "console/virtual.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/run.h"
+#include "console/screen.h"
 
 namespace con {
 
@@ -161,6 +168,57 @@ bool parse_keys(const std::string& script, VirtualBackend& vb, std::string* err)
         }
     }
     return true;
+}
+
+namespace {
+
+// A time in microseconds as milliseconds, with decimals only when needed.
+std::string ms(int64_t us) {
+    char b[32];
+    if (us % 1000 == 0)
+        std::snprintf(b, sizeof b, "%lld", static_cast<long long>(us / 1000));
+    else
+        std::snprintf(b, sizeof b, "%.3f", static_cast<double>(us) / 1000.0);
+    return b;
+}
+
+}  // namespace
+
+void print_headless(VirtualBackend& vb, const Options& opts) {
+    const Screen& s = screen();
+    if (opts.plain) std::fputs(cp437_text(vb.told_end(), !opts.ascii).c_str(), stdout);
+    for (int r = 0; r < kRows && !opts.plain; ++r) {
+        std::string row;
+        for (int c = 0; c < kCols; ++c) {
+            unsigned char ch = s.cell[r][c].ch;
+            if (opts.ascii)
+                row += cp437_ascii(ch);
+            else
+                row += cp437_utf8(ch);
+        }
+        std::printf("%s\n", row.c_str());
+    }
+    if (opts.attrs && !opts.plain) {
+        std::printf("-- attributes\n");
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kCols; ++c) std::printf("%02X", s.cell[r][c].attr);
+            std::printf("\n");
+        }
+        std::printf("-- cursor %d %d %s\n", s.left + s.x - 1, s.top + s.y - 1,
+                    cursor_hidden() ? "hidden" : "shown");
+    }
+    if (opts.log) {
+        std::printf("-- log\n");
+        for (const LogEntry& e : vb.log()) {
+            if (e.kind == LogEntry::pause)
+                std::printf("%s pause %s\n", ms(e.at).c_str(), ms(e.value).c_str());
+            else if (e.kind == LogEntry::tone && e.value)
+                std::printf("%s sound %lld\n", ms(e.at).c_str(), static_cast<long long>(e.value));
+            else if (e.kind == LogEntry::tone)
+                std::printf("%s nosound\n", ms(e.at).c_str());
+        }
+        std::printf("-- end %s\n", ms(vb.now()).c_str());
+    }
 }
 
 }  // namespace con

@@ -22,6 +22,9 @@
  * days of virtual time) would grow it without bound: it is kept only while
  * keep_log() says so (from the start, for the tests and the fuzzer; the
  * headless run only with --log).
+ *
+ * The headless run prints what the backend saw at its end (print_headless):
+ * the screen, on request its attributes and the log.
  */
 #pragma once
 
@@ -98,5 +101,11 @@ class VirtualBackend : public Backend {
 // arrive N ms after the one before it arrived. False with a message in
 // `err` when the script cannot be read.
 bool parse_keys(const std::string& script, VirtualBackend& vb, std::string* err);
+
+struct Options;
+// Prints the headless run's result on standard output: the screen as text
+// (UTF-8, or ASCII with o.ascii), or with o.plain the narration told; with
+// o.attrs the attributes and the cursor, with o.log the log and the end time.
+void print_headless(VirtualBackend& vb, const Options& o);
 
 }  // namespace con

@@ -2,11 +2,6 @@
 // game its own options, then the game runs on it from the introduction to
 // the end.
 #include "console/run.h"
-#include "extras/options.h"
 #include "extras/start.h"
 
-int main(int argc, char** argv) {
-    const con::Program game = {kalmir::take_game_option, kalmir::game_usage, kalmir::prepare,
-                               kalmir::play};
-    return con::run(argc, argv, game);
-}
+int main(int argc, char** argv) { return con::run(argc, argv, kalmir::kProgram); }

@@ -2,10 +2,12 @@
  * The game's options (see options.h): one table, which the console's parser
  * reads and which gives the usage its lines. Each row says what its option
  * sets and refuses a value that cannot be one: a file named by nothing, a
- * language that is not a code (a path, a locale with its codeset).
+ * language that is not a code (a path, a locale with its codeset). A
+ * language code may be written in letters of either case.
  */
 #include "extras/options.h"
 
+#include <cctype>
 #include <iterator>
 #include <string>
 
@@ -25,19 +27,26 @@ std::string set_file(GameOptions& o, const std::string& v) {
     return "";
 }
 
-// Sets the language, a language code.
+// Sets the language, a language code in letters of any case, as the
+// catalogues name it: the language in lower case, the country in upper
+// ("EN", "En" and "en" are en; "en_gb" is en_GB).
 std::string set_lang(GameOptions& o, const std::string& v) {
     if (!is_language_code(v)) return "needs a language code such as en or en_GB, not '" + v + "'";
     o.lang = v;
+    if (v == "C" || v == "POSIX") return "";  // the locales of no language, as they are written
+    const std::size_t country = v.find('_');  // npos: none
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const bool upper = country != std::string::npos && i > country;
+        const unsigned char c = static_cast<unsigned char>(v[i]);
+        o.lang[i] = static_cast<char>(upper ? std::toupper(c) : std::tolower(c));
+    }
     return "";
 }
 
 // Sets the width of a braille display, in cells (10 to 400).
 std::string set_braille(GameOptions& o, const std::string& v) {
-    if (v.empty() || v.size() > 3 || v.find_first_not_of("0123456789") != std::string::npos ||
-        std::stoi(v) < 10 || std::stoi(v) > 400)
+    if (!con::whole_number(v, 10, 400, &o.braille))
         return "needs a number of cells from 10 to 400, not '" + v + "'";
-    o.braille = std::stoi(v);
     return "";
 }
 

@@ -14,7 +14,12 @@
  *
  * A --save FILE that is not in the state folder is the player's: unless it
  * is missing or begins as a save, the program refuses it before the screen
- * starts, and never moves it aside.
+ * starts, and never moves it aside. One of the files kept beside a save
+ * (the state folder's lock, save.previous, a temporary file, a save put
+ * aside, or any file named as those are) is refused wherever it lies.
+ *
+ * A state folder that can be read but not written still offers its story,
+ * which is then played unsaved; the player is told so once.
  *
  * save_point runs at every menu wait and writes only when the story changed since
  * the last save (a look at the phone book changes nothing); the first save
@@ -248,6 +253,15 @@ int load_save() {
             to_tell.push_back(fill_in(_("Subor %s "), file_name() + ".lock") +
                               _("je symbolicky odkaz") + _(": tento pribeh sa nebude ukladat."));
             return 0;
+        case con::StoreOpen::read_only:
+            // The story there is offered and played, unsaved; told once:
+            // by the folder's line, or by the line of a bad save that
+            // cannot be moved aside, which says as much.
+            read_save();
+            if (to_tell.empty())
+                to_tell.push_back(
+                    _("Do priecinka sa neda zapisovat: tento pribeh sa nebude ukladat."));
+            return 0;
         case con::StoreOpen::ready:
             break;
     }
@@ -314,6 +328,8 @@ int save_ending() {
 int check_save_target() {
     const GameOptions& o = game_options();
     if (classic() || o.no_save || o.save.empty()) return 0;
+    if (con::store_beside(con::store_place(kSaveName, ""), o.save))
+        refuse_target(o.save, "is one of the files kept beside a saved story");
     bool own = false;
     con::store_place(kSaveName, o.save, &own);
     if (own) return 0;  // in the state folder: a bad save there is moved aside

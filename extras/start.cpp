@@ -158,4 +158,7 @@ int play() {
     }
 }
 
+const con::Program kProgram = {"kalmir",   "kalmir", "KALMIR", take_game_option,
+                               game_usage, prepare,  play};
+
 }  // namespace kalmir

@@ -5,7 +5,13 @@
  */
 #pragma once
 
+#include "console/run.h"
+
 namespace kalmir {
+
+// The program as the console runs it: its name ("kalmir", which also names
+// its state folder; "KALMIR" in a mixer's list), its options and its play.
+extern const con::Program kProgram;
 
 // Before the screen starts: the language, the transcript and the save's
 // options; a bad value ends the program with one line on standard error,

@@ -69,6 +69,13 @@ void stop() {
         tell(_(kStopped));
 }
 
+// True when `file` is, or would be, one of the files of a saved story of
+// ours: the one in use (--save's) or the state folder's own, in use or not.
+bool of_a_save(const std::string& file) {
+    return con::store_owns(con::store_place(kSaveName, game_options().save), file) ||
+           con::store_owns(con::store_place(kSaveName, ""), file);
+}
+
 // Opens `file`, which is there, without waiting for a pipe's reader; the
 // writes then wait as usual.
 int open_there(const std::string& file) {
@@ -82,9 +89,7 @@ bool make_file() {
     const std::string f = to_make;
     to_make.clear();
     transcript_fd = ::open(f.c_str(), kAppend | O_CREAT | O_EXCL, 0666);
-    if (transcript_fd < 0 && errno == EEXIST &&
-        !con::store_owns(con::store_place(kSaveName, game_options().save), f))
-        transcript_fd = open_there(f);
+    if (transcript_fd < 0 && errno == EEXIST && !of_a_save(f)) transcript_fd = open_there(f);
     return transcript_fd >= 0;
 }
 
@@ -126,8 +131,7 @@ int open_transcript(const char* file, std::string* why) {
     const ssize_t n = ::readlink(file, link, sizeof link);
     if (n > 0) target.assign(link, static_cast<size_t>(n));
     if (n > 0 && target[0] != '/') target = folder_part(f) + target;
-    if (con::store_owns(con::store_place(kSaveName, game_options().save), f) ||
-        con::store_owns(con::store_place(kSaveName, game_options().save), target)) {
+    if (of_a_save(f) || of_a_save(target)) {
         if (why) *why = "'" + f + "' is a file of the saved story";
         return -1;
     }

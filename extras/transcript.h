@@ -5,7 +5,8 @@
  * --classic too, where the player asked for it: it changes nothing on the
  * screen.
  *
- * The file is the player's: never one of the saved story's files, opened
+ * The file is the player's: never one of the files of a saved story (the
+ * one in use, nor the state folder's own when --save names another), opened
  * without waiting (a pipe with no reader is refused at once), and made, when
  * it is not there yet, only with the first entry, so that a program that
  * refuses to start leaves none. A write that fails ends the transcript: the

@@ -21,16 +21,17 @@
 
 #include "tests/e2e/harness.h"
 #include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
-// A fresh temporary file name (the file exists, empty).
-std::string temp_file() {
-    char name[] = "/tmp/kalmir-e2e-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd >= 0) close(fd);
-    return name;
-}
+// A fresh temporary file in a folder of its own that goes with it (the
+// file exists, empty).
+struct TempFile {
+    test::TempFolder dir{"kalmir-e2e"};
+    const std::string path = dir.path() + "/file";
+    TempFile() { test::write_file(path, ""); }
+};
 
 TEST(ExtrasNotebook, F2AndF1AtTheMenuLeaveTheRunAsItWas) {
     const std::string k = " t111111rupert slade<Enter> ";
@@ -84,13 +85,13 @@ TEST(ExtrasHelp, F1ShowsTheKeysInItsWindow) {
 }
 
 TEST(Transcript, RoadOfTwoCallsIsWrittenAsItHappens) {
-    const std::string path = temp_file();
+    const TempFile file;
+    const std::string& path = file.path;
     const e2e::Run r = e2e::exec_kalmir({"--headless", "--keys",
                                          " t111111rupert slade<Enter> o t812224gallop<Enter>",
                                          "--transcript", path});
     EXPECT_EQ(r.status, 0);
     const std::string t = test::read_file(path);
-    std::remove(path.c_str());
     const size_t a = t.find("] Informacie\n RUPERT SLADE\n   - telefon 812-224\n\n");
     const size_t b = t.find("] Odkaz\n   Ahoj Roy,\n mam pre teba novinky.");
     const size_t c = t.find("] Rupert Slade\n   Ahoj Roy,\n ide o to, aby GLEN KESLER");
@@ -103,12 +104,12 @@ TEST(Transcript, RoadOfTwoCallsIsWrittenAsItHappens) {
 }
 
 TEST(Transcript, IsAppendedToAndKeptUnderClassic) {
-    const std::string path = temp_file();
+    const TempFile file;
+    const std::string& path = file.path;
     { std::ofstream(path) << "before\n"; }
     e2e::exec_kalmir(
         {"--headless", "--keys", " t111111milan orr<Enter> ", "--classic", "--transcript", path});
     const std::string t = test::read_file(path);
-    std::remove(path.c_str());
     EXPECT_EQ(t.rfind("before\n[", 0), 0u) << t;
     EXPECT_NE(t.find("] Informacie\n MILAN ORR\n   - telefon 243-815\n"), std::string::npos) << t;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -111,11 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Endings, ExtrasPlayAgain,
 // A headless run of `keys` with a save in a folder of its own, which goes
 // with the run: each run begins as a first start of the program.
 e2e::Run play_saved(const std::string& keys) {
-    char dir[] = "/tmp/kalmir-again-XXXXXX";
-    if (::mkdtemp(dir) == nullptr) return {};
-    const e2e::Run r = e2e::play(keys, true, false, {"--save", std::string(dir) + "/save"});
-    EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
-    return r;
+    const test::TempFolder dir("kalmir-again");
+    return e2e::play(keys, true, false, {"--save", dir.path() + "/save"});
 }
 
 // With a save, yes leads to the question whether to return to just before

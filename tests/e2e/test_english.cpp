@@ -25,6 +25,7 @@
 #include "tests/e2e/harness.h"
 #include "tests/support/po.h"
 #include "tests/support/road.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -282,9 +283,8 @@ TEST(ExtrasEnglish, EmptyNotebookAndTheFirstHint) {
 // The question about a saved story in English: y goes on with it (and so
 // does the original's a), n begins a new one; a bad save is told in English.
 TEST(ExtrasEnglish, TheSavedStoryAsksInEnglishAndTakesY) {
-    char dir[] = "/tmp/kalmir-english-save-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string save = std::string(dir) + "/save";
+    const test::TempFolder dir("kalmir-english-save");
+    const std::string save = dir.path() + "/save";
     const std::vector<std::string> en = {"--lang", "en", "--save", save};
     // RUPERT's message recorded, then quit with the English yes.
     ASSERT_EQ(play_en(" t111111rupert slade<Enter> <Esc>y", en).status, 0);
@@ -305,16 +305,14 @@ TEST(ExtrasEnglish, TheSavedStoryAsksInEnglishAndTakesY) {
     const e2e::Run bad = play_en(" ", en);
     EXPECT_TRUE(bad.shows("File save is truncated (moved aside as save.bad): a new story."))
         << bad.out;
-    EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
 }
 
 // After an ending the question offers the last menu before it, in English;
 // y takes the player back there.
 TEST(ExtrasEnglish, AfterTheEndingTheQuestionOffersTheLastMenu) {
     const Road r = test::losing_road(test::Language::english);
-    char dir[] = "/tmp/kalmir-english-end-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string save = std::string(dir) + "/save";
+    const test::TempFolder dir("kalmir-english-end");
+    const std::string save = dir.path() + "/save";
     const std::vector<std::string> en = {"--lang", "en", "--save", save};
     ASSERT_EQ(play_en(r.keys, en).status, 0);
     const e2e::Run q = play_en(" ", en);
@@ -323,7 +321,6 @@ TEST(ExtrasEnglish, AfterTheEndingTheQuestionOffersTheLastMenu) {
     const e2e::Run back = play_en(" y", en);
     EXPECT_EQ(back.at(25, 9, 16), " T - Telephone  ") << "the menu before the bank";
     EXPECT_TRUE(play_en(" yt244442", en).shows("Bank"));
-    EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
 }
 
 // Outside --classic the story keeps itself, and the introduction says so in
@@ -358,10 +355,8 @@ TEST(ExtrasEnglish, TheIntroductionSaysWhetherTheStoryKeepsItself) {
 // assistance is Information, as in the phone book and the hints; names of
 // people and firms stay.
 TEST(ExtrasEnglish, TheNotebookNamesItsPlacesInEnglish) {
-    char name[] = "/tmp/kalmir-english-transcript-XXXXXX";
-    const int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    const test::TempFolder dir("kalmir-english-transcript");
+    const std::string name = dir.path() + "/transcript";
     Road r;
     test::inform(r, "rupert slade", 2);
     r.type("m ");
@@ -380,7 +375,6 @@ TEST(ExtrasEnglish, TheNotebookNamesItsPlacesInEnglish) {
     std::vector<std::string> places;
     for (std::string l; std::getline(in, l);)
         if (l.size() > 22 && l[0] == '[' && l[20] == ']') places.push_back(l.substr(22));
-    std::remove(name);
     EXPECT_EQ(places, (std::vector<std::string>{"Information", "Message", "Post Office",
                                                 "Ministry of the Interior", "Bank", "IBM"}));
 }

@@ -40,6 +40,7 @@
 #include "tests/e2e/harness.h"
 #include "tests/support/cells.h"
 #include "tests/support/recorder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -562,30 +563,26 @@ TEST(ExtrasHints, TheDoormanAnsweredRightAtOnceMovesTheHintsOn) {
 // the save: the next start, going on with the story, opens the window at
 // the hint last read, as it stood when the player left.
 TEST(ExtrasHints, HintsReadAtTheLastMenuWaitAreSaved) {
-    char dir[] = "/tmp/kalmir-hints-save-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::vector<std::string> save = {"--save", std::string(dir) + "/save"};
+    const test::TempFolder dir("kalmir-hints-save");
+    const std::vector<std::string> save = {"--save", dir.path() + "/save"};
     const e2e::Run read = e2e::play(po(1) + "<F3><Enter>", false, false, {"--no-save"});
     ASSERT_EQ(e2e::play(po(1) + "<F3><Enter><Esc><Esc>a", false, false, save).status, 0);
     const e2e::Run again = e2e::play(" a<F3>", false, false, save);
     EXPECT_EQ(e2e::area(again, kX0, kY0, kX1, kY1), e2e::area(read, kX0, kY0, kX1, kY1));
-    EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
 }
 
 // After the ending, back at the menu just before the bank: the story has the
 // thief's account from GUS TREMAINE's line, and the hints open at the
 // transfer, as they did at that menu before the bank was called.
 TEST(ExtrasHints, BackBeforeTheEndingTheHintsAreAboutTheTransfer) {
-    char dir[] = "/tmp/kalmir-hints-end-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::vector<std::string> save = {"--save", std::string(dir) + "/save"};
+    const test::TempFolder dir("kalmir-hints-end");
+    const std::vector<std::string> save = {"--save", dir.path() + "/save"};
     const std::string before_the_bank = po("GUS TREMAINE");
     const e2e::Run then = e2e::play(before_the_bank + "<F3>", false, false, {"--no-save"});
     ASSERT_EQ(e2e::play(po(road().size()) + " ", false, false, save).status, 0);
     const e2e::Run back = e2e::play(" a<F3>", false, false, save);
     EXPECT_EQ(e2e::area(back, kX0, kY0, kX1, kY1), e2e::area(then, kX0, kY0, kX1, kY1));
     EXPECT_TRUE(then.shows(" Linka GUS TREMAINE ti dala cislo")) << then.out;
-    EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
 }
 
 // A save of the version before the half-done steps had rows of their own,

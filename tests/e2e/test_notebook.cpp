@@ -41,6 +41,7 @@
 #include "tests/support/in_process.h"
 #include "tests/support/road.h"
 #include "tests/support/cells.h"
+#include "tests/support/temp_folder.h"
 #include "winlib/winlib.h"
 
 namespace {
@@ -353,16 +354,13 @@ std::vector<kalmir::Entry> read_back(const std::string& file, std::vector<std::s
 }
 
 TEST(Transcript, HoldsTheNotebooksEntriesAsTheyCome) {
-    char name[] = "/tmp/kalmir-transcript-XXXXXX";
-    const int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    ASSERT_EQ(kalmir::open_transcript(name), 0);
+    const test::TempFolder dir("kalmir-transcript");
+    const std::string name = dir.path() + "/transcript";
+    ASSERT_EQ(kalmir::open_transcript(name.c_str()), 0);
     const State st = played(kRoad);
     kalmir::open_transcript("");
     std::vector<std::string> moments;
     const std::vector<kalmir::Entry> z = read_back(name, &moments);
-    std::remove(name);
     ASSERT_EQ(z.size(), st.notebook.size());
     for (size_t i = 0; i < z.size(); ++i) {
         EXPECT_EQ(z[i].place, st.notebook[i].place) << i;
@@ -482,10 +480,8 @@ TEST(ExtrasNotebook, TheSameTextFromAnotherPlaceIsNoRepeat) {
 }
 
 TEST(Transcript, EachEntryIsInTheFileWhileTheGameGoesOn) {
-    char dir[] = "/tmp/kalmir-transcript-XXXXXX";
-    ASSERT_NE(::mkdtemp(dir), nullptr);
-    const std::string there = std::string(dir) + "/there.txt",
-                      later = std::string(dir) + "/new.txt";
+    const test::TempFolder dir("kalmir-transcript");
+    const std::string there = dir.path() + "/there.txt", later = dir.path() + "/new.txt";
     std::ofstream(there) << "before\n";
     for (const std::string& f : {there, later}) {
         ASSERT_EQ(kalmir::open_transcript(f.c_str()), 0) << f;
@@ -498,13 +494,11 @@ TEST(Transcript, EachEntryIsInTheFileWhileTheGameGoesOn) {
             << f << ": " << t;
     }
     kalmir::open_transcript("");
-    EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
 }
 
 TEST(Transcript, AReaderThatGoesAwayEndsTheTranscriptNotTheGame) {
-    char dir[] = "/tmp/kalmir-transcript-XXXXXX";
-    ASSERT_NE(::mkdtemp(dir), nullptr);
-    const std::string fifo = std::string(dir) + "/fifo";
+    const test::TempFolder dir("kalmir-transcript");
+    const std::string fifo = dir.path() + "/fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
@@ -525,7 +519,6 @@ TEST(Transcript, AReaderThatGoesAwayEndsTheTranscriptNotTheGame) {
     EXPECT_FALSE(sigismember(&waiting, SIGPIPE)) << "no SIGPIPE left behind";
     EXPECT_FALSE(still) << "the transcript ends";
     EXPECT_EQ(vb.keys_left(), 0u) << "told, with a key to read it";
-    EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 
 #include "console/run.h"
 #include "tests/e2e/harness.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -92,6 +93,11 @@ TEST(Options, SpeedDividesEveryPause) {
     ASSERT_EQ(fast.size(), normal.size());
     for (size_t i = 0; i < normal.size(); ++i) EXPECT_DOUBLE_EQ(fast[i] * 10, normal[i]) << i;
     EXPECT_EQ(pauses({"--speed=10"}), fast);
+    // Leading zeros are digits too; the number is what counts.
+    EXPECT_EQ(pauses({"--speed", "0010"}), fast);
+    EXPECT_EQ(exec_kalmir({"--headless", "--keys", " ", "--plain", "--braille", "0040"}).status, 0)
+        << "and so for a number of cells";
+    EXPECT_EQ(pauses({"--speed=00000000000000000000010"}), fast);
 }
 
 TEST(Options, AsciiDrawsFramesWithPlainCharacters) {
@@ -146,8 +152,9 @@ struct Outcome {
 // bytes of address space (0: no limit), in a state folder of its own.
 Outcome exec_to(const std::vector<std::string>& args, const char* out, rlim_t limit = 0) {
     Outcome o;
-    char dir[] = "/tmp/kalmir-options-XXXXXX";
-    if (!mkdtemp(dir)) return o;
+    const test::TempFolder own("kalmir-options");
+    const char* dir = own.path().c_str();
+    if (!*dir) return o;
     int fd[2];
     if (pipe(fd) != 0) return o;
     pid_t pid = fork();
@@ -173,7 +180,6 @@ Outcome exec_to(const std::vector<std::string>& args, const char* out, rlim_t li
     wait4(pid, &st, 0, &ru);
     o.status = e2e::status_of(st);
     o.max_kb = ru.ru_maxrss;
-    std::filesystem::remove_all(dir);
     return o;
 }
 
@@ -252,13 +258,11 @@ TEST_P(Refused, WithOneLineThatNamesItAndStatusTwo) {
     const Refusal& c = GetParam();
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--headless", "--keys", " "});
-    char out[] = "/tmp/kalmir-refused-XXXXXX";
-    const int fd = mkstemp(out);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    const Outcome o = exec_to(args, out);
+    const test::TempFolder dir("kalmir-refused");
+    const std::string out = dir.path() + "/out";
+    ASSERT_EQ(std::system(("touch '" + out + "'").c_str()), 0);
+    const Outcome o = exec_to(args, out.c_str());
     const std::uintmax_t played = std::filesystem::file_size(out);
-    std::filesystem::remove(out);
     EXPECT_EQ(o.status, 2);
     EXPECT_EQ(o.err, std::string("kalmir: ") + c.message + "\nTry 'kalmir --help'.\n");
     EXPECT_EQ(played, 0u) << "nothing may be played";
@@ -270,7 +274,25 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, Refused, ::testing::Values(
     Refusal{"unknown_headless",   {"--headless", "--bogus"},        "unknown option '--bogus'"},
     Refusal{"single_dash",        {"-x"},                           "unknown option '-x'"},
     Refusal{"longer_than_one",    {"--saved", "x"},                 "unknown option '--saved'"},
-    Refusal{"switch_with_value",  {"--mute=1"},                     "unknown option '--mute=1'"},
+    Refusal{"switch_with_value",  {"--mute=1"},                     "--mute takes no value"},
+    Refusal{"help_with_value",    {"--help=1"},                     "--help takes no value"},
+    Refusal{"plain_with_value",   {"--plain=1"},                    "--plain takes no value"},
+    Refusal{"game_switch_value",  {"--classic=yes"},                "--classic takes no value"},
+    Refusal{"switch_empty_value", {"--ascii="},                     "--ascii takes no value"},
+    Refusal{"speed_blank_before", {"--speed", " 5"},                "--speed needs a whole number from 1 to 1000, not ' 5'"},
+    Refusal{"speed_blank_after",  {"--speed", "5 "},                "--speed needs a whole number from 1 to 1000, not '5 '"},
+    Refusal{"speed_plus",         {"--speed", "+5"},                "--speed needs a whole number from 1 to 1000, not '+5'"},
+    Refusal{"speed_blank_plus",   {"--speed", " +1000"},            "--speed needs a whole number from 1 to 1000, not ' +1000'"},
+    Refusal{"speed_minus",        {"--speed", "-5"},                "--speed needs a whole number from 1 to 1000, not '-5'"},
+    Refusal{"speed_zero",         {"--speed=0000"},                 "--speed needs a whole number from 1 to 1000, not '0000'"},
+    Refusal{"speed_over",         {"--speed", "1001"},              "--speed needs a whole number from 1 to 1000, not '1001'"},
+    Refusal{"speed_far_over",     {"--speed", "99999999999999999999"}, "--speed needs a whole number from 1 to 1000, not '99999999999999999999'"},
+    Refusal{"speed_hex",          {"--speed", "0x10"},              "--speed needs a whole number from 1 to 1000, not '0x10'"},
+    // A number of cells reads as the speed does.
+    Refusal{"braille_blank",      {"--braille", " 40"},             "--braille needs a number of cells from 10 to 400, not ' 40'"},
+    Refusal{"braille_plus",       {"--braille", "+40"},             "--braille needs a number of cells from 10 to 400, not '+40'"},
+    Refusal{"braille_under",      {"--braille", "9"},               "--braille needs a number of cells from 10 to 400, not '9'"},
+    Refusal{"braille_over",       {"--braille=401"},                "--braille needs a number of cells from 10 to 400, not '401'"},
     Refusal{"not_an_option",      {"foo"},                          "unexpected argument 'foo'"},
     Refusal{"lang_dot",           {"--lang", "."},                  "--lang needs a language code such as en or en_GB, not '.'"},
     Refusal{"lang_dots",          {"--lang", ".."},                 "--lang needs a language code such as en or en_GB, not '..'"},
@@ -307,7 +329,8 @@ TEST(Options, AValueMissingAtTheEndIsNamed) {
 // Language codes, with a country or without, play (the catalogue's choice
 // is the English tests' business).
 TEST(Options, LanguageCodesAreTaken) {
-    for (const char* code : {"en", "en_GB", "sk", "sk_SK", "C"}) {
+    for (const char* code : {"en", "en_GB", "sk", "sk_SK", "C", "POSIX", "EN", "En", "eN", "EN_GB",
+                             "en_gb", "SK", "Sk_sK"}) {
         Outcome o = exec_to({"--headless", "--keys", " ", "--lang", code}, "/dev/null");
         EXPECT_EQ(o.status, 0) << code;
         EXPECT_EQ(o.err, "") << code;

@@ -27,6 +27,7 @@
 #include "tests/e2e/plain.h"
 #include "tests/support/files.h"
 #include "tests/support/road.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -135,9 +136,8 @@ TEST(ExtrasRoad, WinningRoadQuitInItsMiddleAndResumedGoesOnAsPlayedStraight) {
     const std::string middle = "ue 06506839<Enter> ";  // the ministry's record, back at the menu
     const size_t cut = r.keys.find(middle) + middle.size();
     ASSERT_NE(r.keys.find(middle), std::string::npos);
-    char dir[] = "/tmp/kalmir-road-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string save = std::string(dir) + "/save";
+    const test::TempFolder dir("kalmir-road");
+    const std::string save = dir.path() + "/save";
 
     const e2e::Run first = play_saved({"--save", save}, r.keys.substr(0, cut) + "<Esc>a");
     ASSERT_EQ(first.status, 0);
@@ -175,8 +175,6 @@ TEST(ExtrasRoad, WinningRoadQuitInItsMiddleAndResumedGoesOnAsPlayedStraight) {
     // The ending marked the save of the last menu: the next start offers it.
     const e2e::Run again = play_saved({"--save", save}, " ");
     EXPECT_TRUE(again.shows("Vratit sa pred koniec pribehu ? (a/n)"));
-    std::string cmd = std::string("rm -rf '") + dir + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
 }  // namespace

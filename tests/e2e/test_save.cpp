@@ -14,6 +14,7 @@
 
 #include "tests/e2e/harness.h"
 #include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -39,9 +40,8 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 class ExtrasSaveOptions : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ExtrasSaveOptions, WriteWhereAndOnlyWhereTheyShould) {
-    char dir[] = "/tmp/kalmir-opts-XXXXXX";
-    ASSERT_NE(::mkdtemp(dir), nullptr);
-    const std::string d = dir;
+    const test::TempFolder dir("kalmir-opts");
+    const std::string d = dir.path();
     ::setenv("XDG_STATE_HOME", (d + "/state").c_str(), 1);
     std::vector<std::string> args = {"--headless", "--keys", kCall};
     for (std::string a : GetParam().args) {
@@ -54,7 +54,6 @@ TEST_P(ExtrasSaveOptions, WriteWhereAndOnlyWhereTheyShould) {
     EXPECT_EQ(run.status, GetParam().status);
     EXPECT_EQ(exists(d + "/save"), GetParam().save_file);
     EXPECT_EQ(exists(d + "/state/kalmir"), GetParam().state_folder);
-    EXPECT_EQ(std::system(("rm -rf '" + d + "'").c_str()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,9 +81,8 @@ e2e::Run start(const std::string& save, const std::string& keys, const std::stri
 }
 
 TEST(ExtrasSaveScreens, QuestionBadSaveAndNewStoryAsThePlayerSeesThem) {
-    char dir[] = "/tmp/kalmir-screens-XXXXXX";
-    ASSERT_NE(::mkdtemp(dir), nullptr);
-    const std::string save = std::string(dir) + "/save";
+    const test::TempFolder dir("kalmir-screens");
+    const std::string save = dir.path() + "/save";
     ASSERT_EQ(e2e::exec_kalmir({"--headless", "--save", save, "--keys", kCall}).status, 0);
     // The question, in the quit question's pop-up and colours.
     e2e::Run q = start(save, "");
@@ -104,7 +102,19 @@ TEST(ExtrasSaveScreens, QuestionBadSaveAndNewStoryAsThePlayerSeesThem) {
     EXPECT_TRUE(bad.shows("Subor save je skrateny (odlozeny ako save.bad): novy pribeh."))
         << bad.out;
     EXPECT_TRUE(exists(save + ".bad"));
-    EXPECT_EQ(std::system((std::string("rm -rf '") + dir + "'").c_str()), 0);
+}
+
+// A bad save in the state folder whose name is longer than the screen is
+// wide: its line is told within the screen, and the game starts.
+TEST(ExtrasSaveScreens, ABadSaveWithALongNameIsToldWithinTheScreen) {
+    const std::string k = std::string(std::getenv("XDG_STATE_HOME")) + "/kalmir";
+    ASSERT_EQ(::mkdir(k.c_str(), 0700), 0);
+    const std::string name(120, 'n'), save = k + "/" + name;
+    ASSERT_TRUE(test::write_file(save, "not a save"));
+    const e2e::Run run = start(save, "");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(run.shows("Subor " + name.substr(0, 60))) << run.out;
+    EXPECT_TRUE(exists(save + ".bad")) << "moved aside as the line tells";
 }
 
 // ---------------------------------------------------------------------------
@@ -121,41 +131,49 @@ std::string what_stands(const std::string& p) {
 
 struct Target {
     const char* name;
-    const char* make;  // shell that makes what stands at $T (the file --save names)
+    // Shell that makes what stands at $T (the file --save names), in the
+    // case's folder $D; the state folder $K holds a save and its lock.
+    const char* make;
     int status;
 };
 
-// Names the case by its label where a failure prints it.
-void PrintTo(const Target& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
 
 class ExtrasSaveTarget : public ::testing::TestWithParam<Target> {};
 
 TEST_P(ExtrasSaveTarget, IsRefusedUnlessItIsOurs) {
-    char dir[] = "/tmp/kalmir-target-XXXXXX";
-    ASSERT_NE(::mkdtemp(dir), nullptr);
-    const std::string d = dir, t = d + "/named";
+    const test::TempFolder dir("kalmir-target");
+    const std::string d = dir.path(), k = d + "/state/kalmir";
     ::setenv("XDG_STATE_HOME", (d + "/state").c_str(), 1);
-    ::setenv("T", t.c_str(), 1);
-    if (std::system(GetParam().make) != 0) {
-        ::unsetenv("T");
+    ASSERT_EQ(std::system(("mkdir -p '" + k + "'").c_str()), 0);
+    ASSERT_EQ(e2e::exec_kalmir({"--headless", "--save", k + "/save", "--keys", kCall}).status, 0);
+    ASSERT_TRUE(exists(k + "/save") && exists(k + "/save.lock"));
+    ::setenv("D", d.c_str(), 1);
+    ::setenv("K", k.c_str(), 1);
+    ::setenv("T", (d + "/named").c_str(), 1);
+    const int made = std::system(GetParam().make);
+    const std::string t =
+        test::read_file(d + "/t.path").empty() ? d + "/named" : test::read_file(d + "/t.path");
+    for (const char* v : {"D", "K", "T"}) ::unsetenv(v);
+    if (made != 0) {
         ::unsetenv("XDG_STATE_HOME");
-        std::system(("rm -rf '" + d + "'").c_str());
         GTEST_SKIP() << "cannot make it here: " << GetParam().make;
     }
-    const std::string before = what_stands(t);
+    const std::string before = what_stands(t), save = what_stands(k + "/save");
     const e2e::Run run = e2e::exec_kalmir({"--headless", "--save", t, "--keys", kCall});
-    EXPECT_EQ(run.status, GetParam().status);
+    ::unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(run.status, GetParam().status) << t;
     if (GetParam().status == 2) {
         EXPECT_EQ(run.out, "") << "refused before the screen starts";
         EXPECT_EQ(what_stands(t), before) << "nothing renamed, replaced or written";
         EXPECT_FALSE(exists(t + ".bad"));
-        EXPECT_FALSE(exists(t + ".lock"));
+        EXPECT_FALSE(exists(t + ".lock") && t.find(".lock") == std::string::npos);
+        EXPECT_FALSE(exists(t + ".lock.lock"));
+        EXPECT_EQ(what_stands(k + "/save"), save) << "the state folder's save as it was";
     }
-    ::unsetenv("T");
-    ::unsetenv("XDG_STATE_HOME");
-    EXPECT_EQ(std::system(("rm -rf '" + d + "'").c_str()), 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExtrasSaveTarget,
     ::testing::Values(Target{"folder", "mkdir \"$T\"", 2},
@@ -163,26 +181,60 @@ INSTANTIATE_TEST_SUITE_P(
                       // regression must not rename the machine's own.
                       Target{"device", "mknod \"$T\" c 1 3 2>/dev/null", 2},
                       Target{"fifo", "mkfifo \"$T\"", 2},
-                      Target{"symbolic_link", "echo x > \"$T.real\" && ln -s \"$T.real\" \"$T\"",
-                             2},
+                      Target{"symbolic_link", "echo x > \"$T.real\" && ln -s \"$T.real\" \"$T\"", 2},
                       Target{"a_players_file", "echo 'my notes' > \"$T\"", 2},
                       Target{"empty_file", ": > \"$T\"", 2}, Target{"missing", "true", 0},
                       // A save of ours, even a damaged one, is the game's to use.
-                      Target{"a_save", "printf 'KALMIR\\032\\n\\001' > \"$T\"", 0}),
+                      Target{"a_save", "printf 'KALMIR\\032\\n\\001' > \"$T\"", 0},
+                      // The state folder's own save, by its own name: the same store.
+                      Target{"the_default_save", "printf %s \"$K/save\" > \"$D/t.path\"", 0},
+                      // The files kept beside a save, in the state folder and
+                      // wherever they lie, by name or by a hard link.
+                      Target{"the_lock", "printf %s \"$K/save.lock\" > \"$D/t.path\"", 2},
+                      Target{"the_previous", "cp \"$K/save\" \"$K/save.previous\" && printf %s \"$K/save.previous\" > \"$D/t.path\"", 2},
+                      Target{"one_put_aside", "cp \"$K/save\" \"$K/save.bad\" && printf %s \"$K/save.bad\" > \"$D/t.path\"", 2},
+                      Target{"the_second_aside", "cp \"$K/save\" \"$K/save.bad.2\" && printf %s \"$K/save.bad.2\" > \"$D/t.path\"", 2},
+                      Target{"a_temporary", "cp \"$K/save\" \"$K/save.tmp-a1B2c3\" && printf %s \"$K/save.tmp-a1B2c3\" > \"$D/t.path\"", 2},
+                      Target{"not_there_yet_aside", "printf %s \"$K/save.bad.7\" > \"$D/t.path\"", 2},
+                      Target{"a_lock_elsewhere", "cp \"$K/save\" \"$T\" && : > \"$T.lock\" && printf %s \"$T.lock\" > \"$D/t.path\"", 2},
+                      Target{"a_link_to_the_save", "ln \"$K/save\" \"$T\"", 2},
+                      Target{"a_link_to_the_lock", "ln \"$K/save.lock\" \"$T\"", 2},
+                      Target{"the_lock_spelt_otherwise", "printf %s \"$K/../kalmir/save.lock\" > \"$D/t.path\"", 2}),
     [](const auto& i) { return std::string(i.param.name); });
+// clang-format on
 
+// A file in the state folder is the game's, whatever its name and however
+// the path is spelt: one that is no save is moved aside there (and the
+// next start, told so, begins a new story), never refused as a player's.
 TEST(ExtrasSaveTarget, AFileInTheStateFolderThatIsNoSaveIsMovedAsideAsThere) {
-    char dir[] = "/tmp/kalmir-target-XXXXXX";
-    ASSERT_NE(::mkdtemp(dir), nullptr);
-    const std::string d = dir, save = d + "/state/kalmir/save";
-    ::setenv("XDG_STATE_HOME", (d + "/state").c_str(), 1);
-    ASSERT_EQ(std::system(("mkdir -p '" + d + "/state/kalmir' && echo x > '" + save + "'").c_str()),
+    for (const char* name : {"save", "other", "./other", "../kalmir/other", "/other"}) {
+        SCOPED_TRACE(name);
+        const test::TempFolder dir("kalmir-target");
+        const std::string k = dir.path() + "/state/kalmir", save = k + "/" + name;
+        ::setenv("XDG_STATE_HOME", (dir.path() + "/state").c_str(), 1);
+        ASSERT_EQ(std::system(("mkdir -p '" + k + "' && echo x > '" + save + "'").c_str()), 0);
+        const e2e::Run run =
+            e2e::exec_kalmir({"--headless", "--save", save, "--keys", " " + kCall});
+        ::unsetenv("XDG_STATE_HOME");
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_TRUE(exists(save + ".bad"));
+    }
+}
+
+// Under --classic nothing is read or saved, so what --save names is never
+// looked at: a folder, a player's file or a lock plays the original.
+TEST(ExtrasSaveTarget, UnderClassicNothingNamedIsLookedAt) {
+    const test::TempFolder dir("kalmir-target");
+    const std::string d = dir.path();
+    ASSERT_EQ(std::system(("mkdir '" + d + "/folder' && echo notes > '" + d + "/notes'").c_str()),
               0);
-    const e2e::Run run = e2e::exec_kalmir({"--headless", "--save", save, "--keys", " " + kCall});
-    ::unsetenv("XDG_STATE_HOME");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(exists(save + ".bad"));
-    EXPECT_EQ(std::system(("rm -rf '" + d + "'").c_str()), 0);
+    for (const std::string& t : {d + "/folder", d + "/notes", d + "/x.lock"}) {
+        const e2e::Run run =
+            e2e::exec_kalmir({"--headless", "--classic", "--save", t, "--keys", " "});
+        EXPECT_EQ(run.status, 0) << t;
+        EXPECT_NE(run.out.find("Mozes urobit"), std::string::npos) << t << "\n" << run.out;
+    }
+    EXPECT_EQ(test::read_file(d + "/notes"), "notes\n");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -36,6 +37,7 @@
 #include "console/console.h"
 #include "console/run.h"
 #include "console/store.h"
+#include "console/test_hooks.h"
 #include "game/kalmir.h"
 #include "extras/start.h"
 #include "tests/support/largest_save.h"
@@ -109,8 +111,8 @@ void plny() {
 class Save : public ::testing::Test {
    protected:
     void SetUp() override {
-        char t[] = "/tmp/kalmir-save-XXXXXX";
-        ASSERT_NE(::mkdtemp(t), nullptr);
+        std::string t = (std::filesystem::temp_directory_path() / "kalmir-save-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(&t[0]), nullptr);
         dir_ = t;
         subor_ = dir_ + "/save";
         kalmir::GameOptions o;
@@ -798,6 +800,55 @@ TEST_F(Save, AReadOnlyFolderIsToldAsSuchAtTheStart) {
         EXPECT_EQ(told, std::vector<std::string>{
                             "Do priecinka sa neda zapisovat: tento pribeh sa nebude ukladat."});
         EXPECT_EQ(riadky(), told);
+    });
+}
+
+// A read-only state folder still holds the story: it is offered after the
+// one line that tells the folder cannot be written, played as saved, and
+// never written, moved aside or told again; without its lock file too.
+TEST_F(Save, AReadOnlyFolderOffersItsStoryAndPlaysItUnsaved) {
+    for (const bool with_lock : {true, false}) {
+        SCOPED_TRACE(with_lock ? "with the lock of an earlier game" : "without a lock file");
+        uprostred();
+        const std::string saved = stav(), played = hra();
+        kalmir::reset_game();
+        kalmir::notebook.clear();
+        zapis_subor(subor_, saved);
+        ::unlink((subor_ + ".lock").c_str());
+        if (with_lock) zapis_subor(subor_ + ".lock", "");
+        as_unprivileged(dir_, [&] {
+            ASSERT_EQ(::chmod(dir_.c_str(), 0500), 0);
+            start(" a");
+            EXPECT_EQ(riadky(), (std::vector<std::string>{
+                                    "Do priecinka sa neda zapisovat: tento pribeh sa nebude "
+                                    "ukladat.",
+                                    "Pokracovat v ulozenom pribehu ? (a/n)"}));
+            EXPECT_EQ(hra(), played) << "the saved story goes on";
+            kalmir::sprava[1] = 1;
+            kalmir::save_point();  // would wait for a key if it told again
+            EXPECT_EQ(rec_->keys_left(), 0u);
+            EXPECT_EQ(obsah(subor_), saved) << "never written";
+            EXPECT_FALSE(je(subor_ + ".bad"));
+            ASSERT_EQ(::chmod(dir_.c_str(), 0700), 0);
+        });
+        kalmir::reset_game();
+        kalmir::notebook.clear();
+        kalmir::forget_save();
+    }
+}
+
+// A bad save in a read-only folder cannot be moved aside: one line tells
+// that, and that nothing will be saved; the new story begins.
+TEST_F(Save, ABadSaveInAReadOnlyFolderIsToldOnce) {
+    zapis_subor(subor_, "sprava[1] = 5\n");
+    as_unprivileged(dir_, [this] {
+        ASSERT_EQ(::chmod(dir_.c_str(), 0500), 0);
+        start(" ");
+        EXPECT_EQ(riadky(), std::vector<std::string>{"Subor save nie je ulozeny pribeh a neda "
+                                                     "sa odlozit: nebude sa ukladat."});
+        EXPECT_EQ(kalmir::sprava[1], 0) << "a new story";
+        EXPECT_EQ(obsah(subor_), "sprava[1] = 5\n");
+        ASSERT_EQ(::chmod(dir_.c_str(), 0700), 0);
     });
 }
 

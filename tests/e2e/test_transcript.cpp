@@ -23,26 +23,27 @@
 #include "tests/e2e/harness.h"
 #include "tests/support/files.h"
 #include "tests/support/po.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 // A call that changes the story (RUPERT's message recorded), then quitting.
 const std::string kCall = " t111111rupert slade<Enter> <Esc>a";
 
-// A folder of its own for a case, its state folder under it; removed at the end.
+// A folder of its own for a case under $TMPDIR, its state folder under it;
+// removed at the end, however the case ends.
 class Folder {
    public:
-    Folder() {
-        char d[] = "/tmp/kalmir-transcript-XXXXXX";
-        if (::mkdtemp(d)) dir = d;
+    Folder() : own_("kalmir-transcript"), dir(own_.path()) {
         ::setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
     }
-    ~Folder() {
-        ::unsetenv("XDG_STATE_HOME");
-        if (!dir.empty() && std::system(("rm -rf '" + dir + "'").c_str()) != 0)
-            ADD_FAILURE() << "cannot clean " << dir;
-    }
-    std::string dir;
+    ~Folder() { ::unsetenv("XDG_STATE_HOME"); }
+
+   private:
+    test::TempFolder own_;
+
+   public:
+    const std::string dir;
 };
 
 // What the transcript is made to be, beside the save `$S` (a shell line).
@@ -103,6 +104,34 @@ TEST(Transcript, TheDefaultSaveIsRefusedToo) {
         struct stat st;
         EXPECT_NE(::lstat(t.c_str(), &st), 0) << t << " made";
     }
+}
+
+// While --save names another file, the state folder's save is still a save
+// of ours: none of its files (by name, spelt otherwise, or by a hard link
+// made before the start) takes a transcript, and the default save stays
+// whole for the next start to read.
+TEST(Transcript, TheStateFolderSaveIsRefusedWhileAnotherIsInUse) {
+    Folder f;
+    const std::string k = f.dir + "/state/kalmir", save = k + "/save";
+    ASSERT_EQ(std::system(("mkdir -p '" + k + "'").c_str()), 0);
+    kalmir::SavedStory fresh;  // a story at its start, saved as the game saves it
+    fresh.sprava[2] = fresh.sprava[4] = 1;
+    ASSERT_TRUE(test::write_file(save, kalmir::pack_save(fresh)));
+    const std::string before = test::read_file(save);
+    ASSERT_EQ(::link(save.c_str(), (f.dir + "/hard").c_str()), 0);
+    for (const std::string& t :
+         {save, save + ".lock", k + "/../kalmir/save", save + ".previous", f.dir + "/hard"}) {
+        const e2e::Run run = e2e::exec_kalmir(
+            {"--headless", "--save", f.dir + "/other", "--transcript", t, "--keys", kCall});
+        EXPECT_EQ(run.status, 2) << t;
+        EXPECT_EQ(run.out, "") << t << ": refused before the screen starts";
+        EXPECT_EQ(test::read_file(save), before) << t << ": the default save as it was";
+    }
+    // And the next start reads it as it was saved (one that reads saves).
+    if (e2e::under_classic()) return;
+    const e2e::Run next = e2e::exec_kalmir({"--headless", "--save", save, "--keys", " "});
+    EXPECT_NE(next.out.find("Pokracovat v ulozenom pribehu ? (a/n)"), std::string::npos)
+        << next.out;
 }
 
 TEST(Transcript, APipeWithoutAReaderIsRefusedAtOnce) {

@@ -15,7 +15,8 @@
  *    pieces of the lengths the options choose, the codes are the same.
  * 3. No byte of a control string becomes a key: after the bytes, four CANs
  *    (which end every sequence, string and mouse report), then "x", a control
- *    string whose contents are the bytes less its terminators, and "y" add
+ *    string whose contents are the bytes less what cannot be inside one (its
+ *    terminators, the control keys), and "y" add
  *    exactly the keys x and y. A control sequence made of the bytes'
  *    parameter and intermediate bytes adds between x and y at most one
  *    extended key.
@@ -91,8 +92,10 @@ std::vector<size_t> pieces(unsigned seed, size_t n) {
     return cuts;
 }
 
-// The control string of choice `k` (0-7) around `body`, its terminators
-// taken out; `single` when 0x9C ends a string too (a one-byte locale).
+// The control string of choice `k` (0-7) around `body`, with what cannot be
+// inside one taken out: its terminators and the control keys, which end it;
+// `single` when 0x9C ends a string too (a one-byte locale). A string that
+// comes whole gives no key.
 std::string control_string(int k, const std::string& body, bool single) {
     static const char* const kOpen[] = {"\x1b]", "\x1bP", "\x1b_", "\x1b^",
                                         "\x1bX", "\x9d",  "\x90",  "\x9f"};
@@ -100,7 +103,7 @@ std::string control_string(int k, const std::string& body, bool single) {
     std::string s = kOpen[k];
     for (char c : body) {
         unsigned char b = static_cast<unsigned char>(c);
-        bool ends = b == 0x07 || b == 0x1B || b == 0x18 || b == 0x1A || (b == 0x9C && single);
+        bool ends = b < 0x20 || b == 0x7F || (b == 0x9C && single);
         if (!ends) s += c;
     }
     return s + kEnd[k & 1];

@@ -12,6 +12,10 @@ top=$1
 build=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 141' PIPE
+trap 'exit 143' TERM
 fail() {
     echo "FAIL: $*" >&2
     exit 1

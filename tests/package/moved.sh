@@ -10,6 +10,10 @@ build=$2
 localedir=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 141' PIPE
+trap 'exit 143' TERM
 fail() {
     echo "FAIL: $*" >&2
     exit 1

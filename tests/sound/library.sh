@@ -10,8 +10,11 @@
 #            is no library: silent, never mapped, nothing recorded
 #   foreign  there a real library that is not SDL (zlib under SDL's
 #            soname), which lacks SDL's functions: the same
+#   on_tty   as sound, with standard error the terminal itself, which the
+#            speaker keeps quiet while the device is open
 # Every case ends normally with the terminal restored and nothing on
-# standard error. The game runs at --speed 10.
+# standard error (in on_tty: nothing on the screen besides the game). The
+# game runs at --speed 10.
 #   library.sh PROGRAM
 source "$(dirname "$0")/dial.bash" "$1"
 TIMEOUT=30
@@ -32,6 +35,7 @@ cases=(
     "mute    | SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=@/mute.raw           | --mute  | no"
     "broken  | LD_LIBRARY_PATH=@/broken SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=@/broken.raw |  | no"
     "foreign | LD_LIBRARY_PATH=@/foreign SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=@/foreign.raw | | no"
+    "on_tty  | SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=@/on_tty.raw         |         | yes"
 )
 for c in "${cases[@]}"; do
     IFS='|' read -r name envs opts mapped <<<"$c"
@@ -42,8 +46,8 @@ for c in "${cases[@]}"; do
         continue
     fi
     read -r -a envs <<<"${envs//@/$TDIR}"
-    start "$name" 80 24 "${TERM_ENV[@]}" HOME="$TDIR/home" "${envs[@]}" \
-        KALMIR_STDERR="$TDIR/$name.err" -- --speed 10 $opts
+    [ "$name" = on_tty ] || envs+=(KALMIR_STDERR="$TDIR/$name.err")
+    start "$name" 80 24 "${TERM_ENV[@]}" HOME="$TDIR/home" "${envs[@]}" -- --speed 10 $opts
     wait_screen "$TDIR/intro24" "$name: the introduction does not show as the model"
     keys ' '
     wait_shown "Mozes urobit" "$name: the menu does not show"

@@ -15,6 +15,7 @@ export HOME=$dir
 trap 'kill -KILL $(jobs -p) 2>/dev/null; rm -rf "$dir"' EXIT
 trap 'exit 129' HUP
 trap 'exit 130' INT
+trap 'exit 141' PIPE
 trap 'exit 143' TERM
 raw=$dir/out.raw
 

@@ -182,11 +182,7 @@ struct Change {
 
 // The tone changes that the headless run of `keys` logs.
 std::vector<Change> game_tones(const std::string& keys) {
-    static char state[] = "/tmp/kalmir-sound-XXXXXX";  // the game's state folder, its own
-    if (state[sizeof state - 2] == 'X' && mkdtemp(state)) {
-        setenv("XDG_STATE_HOME", state, 1);
-        std::atexit([] { std::filesystem::remove_all(state); });
-    }
+    // The case's own state folder (XDG_STATE_HOME) is the listener's.
     const std::string cmd = std::string(KALMIR_BIN) + " --headless --log --keys '" + keys + "'";
     std::vector<Change> cs;
     FILE* p = popen(cmd.c_str(), "r");

@@ -3,11 +3,13 @@
  * folders, made before the case starts and removed once it has ended, so
  * that no case reads what another one saved, nor anything of whoever runs
  * the tests (their ~/.local/state/kalmir above all). What the case starts,
- * the real program among it, inherits them. Linked into every test program,
+ * the real program among it, inherits them. A broken pipe ends no test
+ * program before its folders are gone. Linked into every test program,
  * where a static object hands the listener to GoogleTest before main runs.
  */
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -68,9 +70,16 @@ class OwnHome : public ::testing::EmptyTestEventListener {
     bool had_home_ = false, had_state_ = false;
 };
 
+// Takes SIGPIPE, which would end the test program before the case's
+// folders are removed: a write to a pipe whose reader went fails with EPIPE
+// instead, for the case to see. A handler rather than SIG_IGN, so that the
+// programs the cases start get the default back when they are executed.
+void on_broken_pipe(int) {}
+
 // Hands the listener to GoogleTest, which owns it from then on.
 [[maybe_unused]] const bool kListening = [] {
     ::testing::UnitTest::GetInstance()->listeners().Append(new OwnHome);
+    std::signal(SIGPIPE, on_broken_pipe);
     return true;
 }();
 

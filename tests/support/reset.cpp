@@ -9,6 +9,7 @@
 
 #include "console/test_hooks.h"
 #include "extras/reset.h"
+#include "extras/start.h"
 #include "winlib/test_hooks.h"
 #include "winlib/winlib.h"
 
@@ -16,6 +17,7 @@ namespace kalmir {
 
 // Empties the window stack, resets the console and the story as at start.
 int reset_game() {
+    con::set_program(kProgram);  // its name and state folder, as main() gives them
     win::wreset();
     con::console_reset();
     reset_story();

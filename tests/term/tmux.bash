@@ -74,8 +74,11 @@ cleanup() {
     rm -rf "$TDIR" 2>/dev/null || { sleep 0.2; rm -rf "$TDIR"; }
 }
 trap cleanup EXIT
+# A signal that ends the test still cleans up: bash runs the EXIT trap only
+# for an exit, so each becomes one (a closed pipe, SIGPIPE, among them).
 trap 'exit 129' HUP
 trap 'exit 130' INT
+trap 'exit 141' PIPE
 trap 'exit 143' TERM
 
 # Ends the test as failed with a reason, showing the screen of the pane.

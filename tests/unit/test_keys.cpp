@@ -121,6 +121,13 @@ INSTANTIATE_TEST_SUITE_P(Table, TermKeys, ::testing::Values(
     KeyCase{"f11", E + "[23~", {0, 133}},
     KeyCase{"f12", E + "[24~", {0, 134}},
     KeyCase{"f1Shifted", E + "[1;2P", {0, 59}},
+    // F1 to F4 as CSI with no parameters (the Linux console's and some
+    // terminals' form), and a C1 CSI too.
+    KeyCase{"f1Csi", E + "[P", {0, 59}},
+    KeyCase{"f2Csi", E + "[Q", {0, 60}},
+    KeyCase{"f3Csi", E + "[R", {0, 61}},
+    KeyCase{"f4Csi", E + "[S", {0, 62}},
+    KeyCase{"f3C1Csi", "\x9b" "R", {0, 61}},
     KeyCase{"f2Shifted", E + "[1;2Q", {0, 60}},
     KeyCase{"f3Ctrl", E + "[1;5R", {0, 61}},
     KeyCase{"f4CtrlShift", E + "[1;6S", {0, 62}},
@@ -177,7 +184,19 @@ INSTANTIATE_TEST_SUITE_P(Table, TermKeys, ::testing::Values(
     KeyCase{"apc", E + "_Gi=1;OK" + kSt + "x", {'x'}},
     KeyCase{"pm", E + "^zz" + kSt + "x", {'x'}},
     KeyCase{"sos", E + "Xzz" + kSt + "x", {'x'}},
-    KeyCase{"stringWithControls", E + "]0;a\rb\x7f\tc" + kBel + "x", {'x'}},
+    // A control key cannot belong to a string (no reply holds one): it ends
+    // the string and is that key. An opener alone was Alt and its letter.
+    KeyCase{"stringEndedByEnter", E + "]0;a\rb" + kBel + "x", {13, 'b', 'x'}},
+    KeyCase{"stringEndedByBackspace", E + "P1$\x7f" "b", {8, 'b'}},
+    KeyCase{"stringEndedByTab", E + "_a\tb", {9, 'b'}},
+    KeyCase{"altShiftP", E + "P", {27, 'P'}},
+    KeyCase{"altBracket", E + "]", {27, ']'}},
+    KeyCase{"altShiftX", E + "X", {27, 'X'}},
+    KeyCase{"altCaret", E + "^", {27, '^'}},
+    KeyCase{"altUnderscore", E + "_", {27, '_'}},
+    KeyCase{"altBracketThenEnter", E + "]\r", {27, ']', 13}},
+    KeyCase{"c1OscAlone", "\x9d", {}},
+    KeyCase{"c1OscThenEnter", "\x9d" "ab\r", {13}},
     KeyCase{"stringOpen", E + "]0;zzz", {}},
     // A string's Esc that is not ST ends it and goes on as Esc.
     KeyCase{"stringEndedByEsc", E + "]0;z" + E + "a", {27, 'a'}},
@@ -219,16 +238,63 @@ TEST(TermKeyTime, EscAloneThenSequenceLater) {
     EXPECT_EQ(out, (Codes{27, '[', 'A'}));
 }
 
-TEST(TermKeyTime, StringWaitsForItsEnd) {
+// The codes of `reads`, each read of the terminal at its time in
+// microseconds and decoded then, and after the last one once the Esc wait
+// has passed.
+Codes decode_at(const std::vector<std::pair<int64_t, std::string>>& reads) {
+    con::KeyReader r;
+    Codes out;
+    int64_t t = 0;
+    for (const auto& [at, bytes] : reads) {
+        t = at;
+        con::keys_decode(r, t, out);  // as the wait's timeout would, before the bytes
+        con::keys_add(r, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), t);
+        con::keys_decode(r, t, out);
+    }
+    con::keys_decode(r, t + con::kEscWait, out);
+    return out;
+}
+
+// A control string ends once no byte came for the Esc wait: what the
+// player types later is typed, never swallowed. A string still arriving
+// within the wait goes on, and its contents stay no keys.
+TEST(TermKeyTime, AStringEndsAfterAShortTimeWithoutBytes) {
     con::KeyReader r;
     Codes out;
     con::keys_add(r, reinterpret_cast<const unsigned char*>("\x1b]0;z"), 5, 0);
     con::keys_decode(r, 0, out);
+    EXPECT_EQ(con::keys_due(r), con::kEscWait);
+    con::keys_decode(r, con::kEscWait - 1, out);
+    con::keys_add(r, reinterpret_cast<const unsigned char*>("zz"), 2, con::kEscWait - 1);
+    con::keys_decode(r, con::kEscWait - 1, out);
+    EXPECT_EQ(con::keys_due(r), 2 * con::kEscWait - 1) << "its clock starts again";
+    con::keys_decode(r, 2 * con::kEscWait - 1, out);
+    EXPECT_EQ(out, Codes{});
     EXPECT_EQ(con::keys_due(r), -1);
-    con::keys_decode(r, 10 * con::kEscWait, out);
     con::keys_add(r, reinterpret_cast<const unsigned char*>("zz\x07x"), 4, 10 * con::kEscWait);
     con::keys_decode(r, 10 * con::kEscWait, out);
-    EXPECT_EQ(out, Codes{'x'});
+    EXPECT_EQ(out, (Codes{'z', 'z', 'x'}));
+    // A reply that comes whole, or in pieces within the wait, is no keys.
+    EXPECT_EQ(decode_at({{0, "\x1b]11;rgb:0000/"}, {20000, "0000/0000\x1b\\"}, {90000, "x"}}),
+              Codes{'x'});
+}
+
+// One key of the player's that opens a control string (Alt+Shift+P, Alt+],
+// ...), then typing a tenth of a second apart: every key arrives, Enter too.
+TEST(TermKeyTime, AnAltKeyThatOpensAStringHoldsNoTyping) {
+    for (const char opener : {'P', ']', 'X', '^', '_'}) {
+        const Codes got = decode_at(
+            {{0, std::string("\x1b") + opener}, {100000, "a"}, {200000, "b"}, {300000, "\r"}});
+        EXPECT_EQ(got, (Codes{27, opener, 'a', 'b', 13})) << opener;
+    }
+}
+
+// In a UTF-8 terminal a raw 0x9D byte (OSC) alone holds no typing either.
+TEST(TermKeyTime, ARawC1ByteInUtf8HoldsNoTyping) {
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) GTEST_SKIP() << "no UTF-8 locale";
+    const Codes got = decode_at({{0, "\x9d"}, {100000, "a"}, {200000, "\r"}});
+    std::setlocale(LC_CTYPE, "C");
+    EXPECT_EQ(got, (Codes{'a', 13}));
 }
 
 // Characters of the locale's encoding (UTF-8 here) beyond ASCII.
