@@ -39,6 +39,7 @@
 #include "console/run.h"
 #include "console/store.h"
 #include "game/kalmir.h"
+#include "extras/story.h"
 #include "extras/save.h"
 #include "extras/notebook.h"
 
@@ -122,8 +123,8 @@ int main(int argc, char** argv) {
     if (!::mkdtemp(dir)) return 1;
     const std::string file = std::string(dir) + "/save";
     if (con::store_open("save", file) != con::StoreOpen::ready) return 1;
-    kalmir::sprava[1] = 5;
-    kalmir::sprava[2] = 2;
+    kalmir::sprava[kalmir::kInformCalls] = 5;
+    kalmir::sprava[kalmir::kRupertReport] = 2;
     kalmir::nahraj(0);
     kalmir::nahraj(24);
     kalmir::nahraj(14);

@@ -53,6 +53,13 @@ int cursorshape(int start, int end);
 int getch();
 int kbhit();
 
+// The codes of the keys that are no letters, as getch gives them.
+constexpr int kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27;
+// The scan codes that follow the 0 of an extended key.
+constexpr int kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF10 = 68, kF11 = 133, kF12 = 134;
+constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
+              kPgDn = 81, kIns = 82, kDel = 83;
+
 // Time and speaker (clock.cpp).
 int delay(unsigned ms);
 int sound(unsigned hz);

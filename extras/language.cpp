@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "extras/options.h"
+#include "extras/story.h"
 #include "game/kalmir.h"
 
 #ifdef __EMSCRIPTEN__
@@ -211,7 +212,7 @@ const char* kept_introduction() {
     static std::string text, of = "?";
     if (of != language) {
         of = language;
-        text = in_catalogue(texty[23]);
+        text = in_catalogue(texty[kIntroduction]);
         const std::string afresh = in_catalogue(kAfresh);
         const std::size_t at = text.find(afresh);
         if (at != std::string::npos) text.replace(at, afresh.size(), in_catalogue(kKept));
@@ -222,7 +223,7 @@ const char* kept_introduction() {
 }  // namespace
 
 const char* translate(const char* msgid) {
-    if (msgid == texty[23] && !classic()) return kept_introduction();
+    if (msgid == texty[kIntroduction] && !classic()) return kept_introduction();
     return in_catalogue(msgid);
 }
 

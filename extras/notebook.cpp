@@ -32,6 +32,7 @@
 #include "console/screen.h"
 #include "extras/popup.h"
 #include "extras/save_format.h"
+#include "extras/story.h"
 #include "extras/transcript.h"
 #include "extras/language.h"
 #include "winlib/winlib.h"
@@ -124,22 +125,22 @@ void draw(const std::vector<Row>& r, int top) {
 // The top row after extended key k, within 0..last.
 int scroll_to(int k, int top, int last) {
     switch (k) {
-        case 72:  // Up
+        case kUp:
             top -= 1;
             break;
-        case 80:  // Down
+        case kDown:
             top += 1;
             break;
-        case 73:  // PgUp
+        case kPgUp:
             top -= kViewRows;
             break;
-        case 81:  // PgDn
+        case kPgDn:
             top += kViewRows;
             break;
-        case 71:  // Home
+        case kHome:
             top = 0;
             break;
-        case 79:  // End
+        case kEnd:
             top = last;
             break;
         default:
@@ -259,9 +260,16 @@ std::vector<std::string> split_rows(const std::string& text) {
     return r;
 }
 
+bool notebook_holds(const char* text) {
+    for (const Entry& z : notebook)
+        if (z.text == text || z.text == _(text)) return true;
+    return false;
+}
+
 int note(const char* place, const char* text) {
     const bool classic_run = classic();
     if (classic_run && !transcribing()) return 0;  // the original alone
+    if (!classic_run) story_shown(place, text);    // what the hints know was shown
     if (!notebook.empty() && notebook.back().place == place && notebook.back().text == text)
         return 0;
     notebook.push_back({place, text});
@@ -304,10 +312,10 @@ int show_notebook() {
     for (;;) {
         draw(r, top);
         const int c = getch();
-        if (c == 27) break;
+        if (c == kEsc) break;
         if (c != 0) continue;
         const int k = getch();
-        if (k == 60) break;
+        if (k == kF2) break;
         const int was = top;
         top = scroll_to(k, top, last);
         say_moved(r, k, was, top);

@@ -33,6 +33,9 @@ extern std::vector<Entry> notebook;
 // blanks and blank rows. A full notebook drops its oldest entries, and its
 // first entry then says so.
 
+// True when an entry holds `text`, in the original or in the language in force.
+bool notebook_holds(const char* text);
+
 // The newest entry in one line, its place and its first row ("" for none),
 // for the line mode to say where a resumed story stands.
 std::string newest_entry();

@@ -1,12 +1,10 @@
 /*
  * The story back at its start (see reset.h).
  *
- * The state variables are put back to exactly the values they start with
- * (game/stav.cpp): the counters all 0 but [2] and [4], which start at 1; an
- * empty answering machine with every slot all NUL; no ending; no number
- * dialled. The random source starts its unseeded sequence again, so that a
- * new round draws what a new start of the program draws. What today adds
- * keeps two things of the story: the notebook and the hints shown.
+ * The state variables are put back by the original's own zaciatok, which
+ * gave them their values when the program started. The random source starts its unseeded sequence
+ * again, so that a new round draws what a new start of the program draws. What today adds keeps of
+ * the story: the notebook, the hints shown, what the player was shown and where he stands.
  */
 #include "extras/reset.h"
 
@@ -15,21 +13,17 @@
 #include "console/reset.h"
 #include "extras/hints.h"
 #include "extras/notebook.h"
+#include "extras/story.h"
 #include "game/kalmir.h"
 
 namespace kalmir {
 
 int reset_story() {
-    std::memset(sprava, 0, sizeof sprava);
-    sprava[2] = 1;
-    sprava[4] = 1;
-    odkaz = 0;
-    std::memset(textodk, 0, sizeof textodk);
-    koniec = 0;
-    std::memset(cislo, 0, sizeof cislo);
+    zaciatok();
     con::clock_reset();
     notebook.clear();
     std::memset(hints_seen, 0, sizeof hints_seen);
+    story_reset();
     return 0;
 }
 

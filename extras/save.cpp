@@ -51,6 +51,7 @@
 #include "extras/notebook.h"
 #include "extras/options.h"
 #include "extras/save_format.h"
+#include "extras/story.h"
 #include "extras/test_hooks.h"
 #include "winlib/winlib.h"
 
@@ -152,8 +153,10 @@ bool wants_to_go_on() {
         Shown() { std::swap(notebook, loaded.notebook); }
         ~Shown() { std::swap(notebook, loaded.notebook); }
     } shown;
+    story_asks(skoncil ? Asked::before_ending : Asked::saved_story);
     int a = tell(otazka);
-    while (!is_yes(a) && a != 110) a = tell(otazka);
+    while (!is_yes(a) && a != 'n') a = tell(otazka);
+    story_asks(Asked::none);
     return is_yes(a);
 }
 
@@ -214,6 +217,7 @@ bool take_story(SavedStory* u) {
     std::memcpy(u->cislo, cislo, sizeof u->cislo);
     u->random_state = con::rand_state();
     std::memcpy(u->hints_seen, hints_seen, sizeof u->hints_seen);
+    u->seen = seen;
     u->notebook = notebook;
     return true;
 }
@@ -226,6 +230,7 @@ int put_story(const SavedStory& u) {
     std::memcpy(cislo, u.cislo, sizeof cislo);
     con::set_rand_state(u.random_state);
     std::memcpy(hints_seen, u.hints_seen, sizeof hints_seen);
+    seen = u.seen;
     notebook = u.notebook;
     return 0;
 }
@@ -293,6 +298,7 @@ int offer_saved_story() {
 }
 
 int save_point() {
+    story_at_menu();  // the hints: no call, no playback under way
     if (!saving) return 0;
     SavedStory u;
     if (!take_story(&u)) return 0;

@@ -23,40 +23,36 @@ const char kMagic[] = "KALMIR\x1a\n";
 constexpr size_t kMagicLength = std::size(kMagic) - 1;
 constexpr size_t kHeader = kMagicLength + 2 + 4;
 static_assert(kSaveFrame == kHeader + 1 + 2 * std::size(sprava) + 2 +
-                                (sizeof SavedStory::slots - 1) + sizeof cislo + 4 + 1 + kSteps + 2 +
-                                4,
+                                (sizeof SavedStory::slots - 1) + sizeof cislo + 4 + 1 + kSteps + 5 +
+                                2 + 4,
               "the frame of a save counts each of its fields");
 
 // The values each counter can take; a counter that grows with the calls
-// reaches at most the top of its type.
+// reaches at most the top of its type. Counters not named here are never
+// used and stay 0.
 struct Range {
-    short od, po;
+    Counter counter;
+    short low, high;
 };
-const Range kRanges[] = {
-    {0, 0},      // 0 not used
-    {0, 32767},  // 1 calls to directory assistance
-    {1, 2},      // 2 RUPERT's first report
-    {0, 2},      // 3 MILAN's password reminder
-    {1, 2},      // 4 MILAN's first report
-    {0, 1},      // 5 the thief asked for
-    {0, 32767},  // 6 FRED called as GLEN KESLER
-    {0, 32767},  // 7 ROSA called as MILAN ORR
-    {0, 1},      // 8 the thief's record number recorded
-    {0, 1},      // 9 KIP's letter to FRED
-    {0, 1},      // 10 FRED's answer to KIP
-    {0, 0},      // 11 not used
-    {0, 2},      // 12 ROSA NELL's record number
-    {0, 2},      // 13 RKMED RMAXML's record number
-    {0, 32767},  // 14 wrong passwords at LUCAS's
-    {0, 2},      // 15 LUCAS's letter
-    {0, 2},      // 16 hints on LUCAS's password
-    {0, 0},      // 17 not used
-    {0, 0},      // 18 not used
-    {0, 0},      // 19 not used
+constexpr Range kRanges[] = {
+    {kInformCalls, 0, 32767},    {kRupertReport, kReportToCome, 2},
+    {kMilanReminder, 0, 2},      {kMilanReport, kReportToCome, 2},
+    {kThiefAsked, 0, 1},         {kFredAsThief, 0, 32767},
+    {kRosaAsMilan, 0, 32767},    {kThiefNumberSent, 0, 1},
+    {kKipsLetter, 0, 1},         {kFredToldKip, 0, 1},
+    {kRosaAsked, 0, 2},          {kDoormanAsked, 0, 2},
+    {kDoormanRefused, 0, 32767}, {kDoormansLetter, 0, 2},
+    {kDoormanClues, 0, 2},
 };
-static_assert(std::size(kRanges) == std::size(sprava), "one range per counter");
 
-constexpr unsigned char kRepeated = 14;  // the ministry's note, which can wait again
+// The range of counter k: its row above, or 0 to 0 for a counter never used.
+Range range_of(size_t k) {
+    for (const Range& r : kRanges)
+        if (static_cast<size_t>(r.counter) == k) return r;
+    return {kInformCalls, 0, 0};
+}
+
+constexpr unsigned char kRepeated = kMinistrysNote;  // the one message that can wait twice
 
 // Appends an n-byte little-endian number.
 void put_le(std::string* b, uint32_t v, int n) {
@@ -88,12 +84,12 @@ bool get_text(Reader* c, size_t len, std::string* s) {
 
 // True when slot `k` of `n` recordable texts is well chosen: a text that is
 // recorded, waiting once unless it is the ministry's note.
-bool valid_slot(const unsigned char* sloty, int k) {
-    bool nahravany = false;
-    for (unsigned char t : kRecordable) nahravany = nahravany || t == sloty[k];
-    if (!nahravany) return false;
+bool valid_slot(const unsigned char* slots, int k) {
+    bool recorded = false;
+    for (unsigned char t : kRecordable) recorded = recorded || t == slots[k];
+    if (!recorded) return false;
     for (int j = 1; j < k; ++j)
-        if (sloty[j] == sloty[k] && sloty[k] != kRepeated) return false;
+        if (slots[j] == slots[k] && slots[k] != kRepeated) return false;
     return true;
 }
 
@@ -107,16 +103,36 @@ bool valid_number(const char* n) {
     return n[7] == '\0';
 }
 
-// Reads the body of a save into `u`; false when a field is out of its range
-// or the bytes end too soon.
-bool read_body(Reader* c, SavedStory* u) {
+// Reads the hints seen of a save of format `version` into `u`: a count of
+// rows, then the rows; false when a row holds more than its step has.
+bool read_hints(Reader* c, uint32_t version, SavedStory* u) {
+    uint32_t v = 0;
+    const int rows = version < 2 ? kSteps1 : kSteps;
+    if (!get_le(c, &v, 1) || v != static_cast<uint32_t>(rows)) return false;
+    unsigned char read[kSteps] = {};
+    for (int k = 0; k < rows; ++k) {
+        if (!get_le(c, &v, 1) || v > 255) return false;
+        read[k] = static_cast<unsigned char>(v);
+    }
+    if (version < 2) return version1_hints(read, u->hints_seen);
+    for (int k = 0; k < kSteps; ++k) {
+        if (read[k] > hint_count(k)) return false;
+        u->hints_seen[k] = read[k];
+    }
+    return true;
+}
+
+// Reads the body of a save of format `version` into `u`; false when a field
+// is out of its range or the bytes end too soon.
+bool read_body(Reader* c, uint32_t version, SavedStory* u) {
     uint32_t v = 0;
     if (!get_le(c, &v, 1) || v > 2) return false;
     u->ending = static_cast<int>(v);
     for (size_t k = 0; k < std::size(u->sprava); ++k) {
         if (!get_le(c, &v, 2)) return false;
         short s = static_cast<short>(static_cast<uint16_t>(v));
-        if (s < kRanges[k].od || s > kRanges[k].po) return false;
+        const Range r = range_of(k);
+        if (s < r.low || s > r.high) return false;
         u->sprava[k] = s;
     }
     if (!get_le(c, &v, 2) || v > std::size(u->slots) - 1) return false;
@@ -131,15 +147,19 @@ bool read_body(Reader* c, SavedStory* u) {
         ch = static_cast<char>(v);
     }
     if (!valid_number(u->cislo) || !get_le(c, &u->random_state, 4)) return false;
-    if (!get_le(c, &v, 1) || v != kSteps) return false;
-    for (int k = 0; k < kSteps; ++k) {
-        if (!get_le(c, &v, 1) || static_cast<int>(v) > hint_count(k)) return false;
-        u->hints_seen[k] = static_cast<unsigned char>(v);
+    if (!read_hints(c, version, u)) return false;
+    if (version < 2) {
+        u->seen = seen_from_counters(u->sprava, u->slots, u->odkaz);
+    } else {
+        uint32_t texts = 0;
+        if (!get_le(c, &texts, 4) || texts >= 1u << 31 || !get_le(c, &v, 1) || v > 15) return false;
+        u->seen.texts = texts;
+        u->seen.clues = static_cast<uint8_t>(v);
     }
-    uint32_t pocet = 0;
-    if (!get_le(c, &pocet, 2) || pocet > kMaxEntries) return false;
+    uint32_t count = 0;
+    if (!get_le(c, &count, 2) || count > kMaxEntries) return false;
     u->notebook.clear();
-    for (uint32_t k = 0; k < pocet; ++k) {
+    for (uint32_t k = 0; k < count; ++k) {
         Entry z;
         if (!get_le(c, &v, 1) || v > kMaxPlace || !get_text(c, v, &z.place)) return false;
         if (!get_le(c, &v, 2) || v > kMaxText || !get_text(c, v, &z.text)) return false;
@@ -192,9 +212,11 @@ std::string pack_save(const SavedStory& u) {
     put_le(&t, u.random_state, 4);
     put_le(&t, kSteps, 1);
     for (unsigned char k : u.hints_seen) put_le(&t, k, 1);
-    const size_t od = first_kept(u.notebook);
-    put_le(&t, static_cast<uint32_t>(u.notebook.size() - od), 2);
-    for (size_t k = od; k < u.notebook.size(); ++k) {
+    put_le(&t, u.seen.texts, 4);
+    put_le(&t, u.seen.clues, 1);
+    const size_t from = first_kept(u.notebook);
+    put_le(&t, static_cast<uint32_t>(u.notebook.size() - from), 2);
+    for (size_t k = from; k < u.notebook.size(); ++k) {
         const Entry& z = u.notebook[k];
         const std::string o = z.place.substr(0, kMaxPlace);
         const std::string x = z.text.substr(0, kMaxText);
@@ -216,20 +238,20 @@ const char* unpack_save(const std::string& b, SavedStory* u) {
     if (!looks_like_save(b)) return N_("nie je ulozeny pribeh");
     if (b.size() > kMaxSave) return N_("je prilis velky");
     Reader c{p, b.size(), kMagicLength};
-    uint32_t verzia = 0, dlzka = 0;
-    if (!get_le(&c, &verzia, 2) || !get_le(&c, &dlzka, 4)) return N_("je skrateny");
-    if (verzia > kSaveVersion) return N_("je z novsej verzie hry");
-    if (verzia < 1) return N_("nie je ulozeny pribeh");
-    if (b.size() - kHeader < static_cast<size_t>(dlzka) + 4) return N_("je skrateny");
-    if (b.size() - kHeader > static_cast<size_t>(dlzka) + 4) return N_("ma navyse bajty");
-    uint32_t sucet = 0;
-    Reader s{p, b.size(), kHeader + dlzka};
-    get_le(&s, &sucet, 4);
-    if (sucet != crc32(p, kHeader + dlzka)) return N_("ma zly kontrolny sucet");
-    SavedStory nove;
-    Reader t{p, kHeader + dlzka, kHeader};
-    if (!read_body(&t, &nove)) return N_("ma hodnoty mimo rozsahu");
-    *u = nove;
+    uint32_t version = 0, length = 0;
+    if (!get_le(&c, &version, 2) || !get_le(&c, &length, 4)) return N_("je skrateny");
+    if (version > kSaveVersion) return N_("je z novsej verzie hry");
+    if (version < 1) return N_("nie je ulozeny pribeh");
+    if (b.size() - kHeader < static_cast<size_t>(length) + 4) return N_("je skrateny");
+    if (b.size() - kHeader > static_cast<size_t>(length) + 4) return N_("ma navyse bajty");
+    uint32_t sum = 0;
+    Reader s{p, b.size(), kHeader + length};
+    get_le(&s, &sum, 4);
+    if (sum != crc32(p, kHeader + length)) return N_("ma zly kontrolny sucet");
+    SavedStory read;
+    Reader t{p, kHeader + length, kHeader};
+    if (!read_body(&t, version, &read)) return N_("ma hodnoty mimo rozsahu");
+    *u = read;
     return nullptr;
 }
 

@@ -23,6 +23,7 @@
 #include "extras/options.h"
 #include "extras/reset.h"
 #include "extras/save.h"
+#include "extras/story.h"
 #include "extras/transcript.h"
 #include "game/kalmir.h"
 #include "winlib/winlib.h"
@@ -37,15 +38,15 @@ int clear_for_reply() {
 }
 
 bool extra_key(int scan) {
-    if (scan == 59) {
+    if (scan == con::kF1) {
         show_help();
         return true;
     }
-    if (scan == 60) {
+    if (scan == con::kF2) {
         show_notebook();
         return true;
     }
-    if (scan == 61) {
+    if (scan == con::kF3) {
         show_hints();
         return true;
     }
@@ -103,10 +104,12 @@ bool wants_to_play_again() {
     win::wopens(30, 6, 61, 6, 78, 78, 2, "");
     con::cprintf("  %s", _("Hrat znova ? (a/n)"));
     int a = 0;
+    story_asks(Asked::play_again);
     do {
         a = con::getch();
         if (a == 0) con::getch();  // an extended key: its second code too
-    } while (!is_yes(a) && a != 'n' && a != 27);
+    } while (!is_yes(a) && a != 'n' && a != con::kEsc);
+    story_asks(Asked::none);
     win::wclose();
     if (is_yes(a)) return true;
     win::cursoron();  // as the game's end left it

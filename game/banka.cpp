@@ -34,7 +34,7 @@ int prevod() {
     char h2[11] = "";
     cprintf(_("\n\n\n\n\n\n\n\r O.K."));
     cprintf(_("\n\n\r Na tomto konte je 1.000.000 $"));
-    note_reply("Banka");
+    note_reply(titul::banka);
     delay(2000);
     clrscr();
     cprintf(_("\n Na ake konto si ho zelas previest ?"));
@@ -60,7 +60,7 @@ int banka() {
     char k1[16] = "";
     char h1[11] = "";
     zvonit();
-    wopens(20, 3, 70, 15, 241, 254, 18, _("Banka"));
+    wopens(20, 3, 70, 15, 241, 254, 18, _(titul::banka));
     cprintf(_("\n\n Vlozte cislo konta, z ktoreho budes brat"));
     spytaj(k1, 15, "", 9);
     strupr(k1);
@@ -82,7 +82,7 @@ int banka() {
         else
             cprintf(_("\n\n\n\n\n\n\n\r Nespravne heslo."));
     }
-    note_window("Banka");
+    note_window(titul::banka);
     getch();
     wclose();
     return 0;

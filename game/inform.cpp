@@ -42,7 +42,7 @@ int najdi(const char* nazov) {
 int inform() {
     char nazov[30] = "";
     zvonit();
-    wopens(10, 5, 60, 10, 0x26, 0x20, 18, _("Informacie o telefonnych cislach"));
+    wopens(10, 5, 60, 10, 0x26, 0x20, 18, _(titul::inform));
     cprintf(_("\n Vlozte nazov organizacie alebo"));
     cprintf(_("\n\r meno sukromneho uzivatela.\n\n\r"));
     otazka(nazov, 29, "", 14, 11, 10, 5, 60, 10);
@@ -54,7 +54,7 @@ int inform() {
         cprintf(_("   - Nieje v evidencii."));
     else
         cprintf(_("   - telefon %s"), info[k].telef);
-    note_reply(N_("Informacie"));
+    note_reply(titul::informacie);
     getch();
     sprava[1] += 1;
     if (sprava[1] == 1 && sprava[2] == 1) nahraj(0);

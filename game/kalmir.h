@@ -6,8 +6,8 @@
  * resets or saves them: every run of the original begins the story afresh.
  * (Beyond the original, extras/save.cpp saves them at the menu's waits and
  * puts a saved story back after the introduction, and extras/reset.cpp puts
- * them back to their initial values for a new round after an ending; the
- * original reaches the additions only through game/seam.h.) The menu, the
+ * them back to their initial values through zaciatok for a new round after
+ * an ending; the original reaches the additions only through game/seam.h.) The menu, the
  * dialling and the sixteen lines read and write them directly.
  *
  * Every function returns an int; only koncit and nacitaj say something with
@@ -43,12 +43,14 @@
  *   banka, posta the bank, the post office
  *   stav         the state
  *   inform       directory assistance ("information")
+ *   zaciatok     the state as at the start ("beginning")
+ *   titul        a window's title
  *
  * The files of game/, by what they hold:
  *   kalmir.h     this header: the state, the texts, the functions
  *   seam.h       what the original calls of the additions (the seam)
- *   stav.cpp     the state's variables, the directory and the answering
- *                machine's recording
+ *   stav.cpp     the state's variables, their start, the directory, the
+ *                windows' titles and the answering machine's recording
  *   menu.cpp     the start, the introduction, the menu, the phone book, the
  *                playback, the question before quitting and the ending
  *   telefon.cpp  a call: the number box, the routing, the ringing, the busy
@@ -80,6 +82,24 @@ extern char cislo[8];                // the number dialled last
 
 // Records story text n on the answering machine.
 int nahraj(int n);
+
+// Puts the seven variables back at the values that every story starts with,
+// their initial values in stav.cpp (the counters all 0 but [2] and [4],
+// which are 1; the machine empty, every slot all NUL; no ending; no number
+// dialled): what a new round of the additions begins with.
+int zaciatok();
+
+// The titles of the windows, defined once in stav.cpp. The notebook takes
+// a line's title as the place its entries come from, so whoever reads the
+// notebook by place reads these same names.
+namespace titul {
+extern const char milan[], rupert[], rosa[], fred[], kip[], lucas[];  // the private lines
+extern const char posta[], ministerstvo[], jones[], gus[];            // the record desks
+extern const char banka[], inform[], ibm[], sierra[], waldo[], tervona[];
+extern const char informacie[];  // directory assistance as a place of the notebook
+extern const char zaznam[];      // the answering machine's window, and its place
+extern const char menu[], zoznam[];
+}  // namespace titul
 
 // Start, menu and the screens of the menu.
 int main();

@@ -62,7 +62,7 @@ bool zhoda(const char* odpoved, const char* hodnota, size_t l) {
 // once RUPERT has been reached and a wrong password was typed here.
 int milan() {
     char heslo[7] = "";
-    linka(10, 8, 50, 19, 0x20, 0x21, "Milan Orr");
+    linka(10, 8, 50, 19, 0x20, 0x21, titul::milan);
     otazka(heslo, 6, _("Vlozte heslo"), 12, 16, 10, 8, 50, 19);
     pockaj(20, 16, kNahodne);
     strupr(heslo);
@@ -90,7 +90,7 @@ int milan() {
 // RUPERT SLADE: password GALLOP; the first time the briefing.
 int rupert() {
     char heslo[7] = "";
-    linka(25, 6, 65, 20, 0x1e, 0x16, "Rupert Slade");
+    linka(25, 6, 65, 20, 0x1e, 0x16, titul::rupert);
     otazka(heslo, 6, _("Vlozte heslo"), 32, 11, 25, 6, 65, 20);
     pockaj(35, 10, kNahodne);
     strupr(heslo);
@@ -113,7 +113,7 @@ int rupert() {
 // ROSA NELL: talks to MILAN ORR and to RUPERT SLADE.
 int rosa() {
     char meno[17] = "";
-    linka(39, 5, 79, 19, 0x31, 0x35, "Rosa Nell");
+    linka(39, 5, 79, 19, 0x31, 0x35, titul::rosa);
     otazka(meno, 16, _("Vlozte vase meno"), 43, 11, 39, 5, 79, 19);
     pockaj(50, 9, kNahodne);
     strupr(meno);
@@ -133,7 +133,7 @@ int rosa() {
 // FRED BURR: talks to GLEN KESLER and to KIP DROSTOV.
 int fred() {
     char meno[13] = "";
-    linka(39, 5, 79, 15, 0x7f, 0x76, "Fred Burr");
+    linka(39, 5, 79, 15, 0x7f, 0x76, titul::fred);
     otazka(meno, 12, _("Vlozte vase meno"), 43, 11, 39, 5, 79, 15);
     pockaj(50, 9, kNahodne);
     strupr(meno);
@@ -158,7 +158,7 @@ int fred() {
 // KIP DROSTOV: talks to anyone whose answer begins with FRED BURR.
 int kip() {
     char meno[16] = "";
-    linka(10, 8, 50, 19, 0x20, 0x21, "Kip Drostov");
+    linka(10, 8, 50, 19, 0x20, 0x21, titul::kip);
     otazka(meno, 15, _("Vlozte svoje meno"), 12, 16, 10, 8, 50, 19);
     pockaj(20, 16, kNahodne);
     strupr(meno);
@@ -185,7 +185,7 @@ int kip() {
 int lucas() {
     char heslo[7] = "";
     char meno[16] = "";
-    linka(10, 8, 52, 19, 0x20, 0x21, "Rkmed Rmaxml");
+    linka(10, 8, 52, 19, 0x20, 0x21, titul::lucas);
     otazka(heslo, 6, _("Vlozte heslo"), 12, 16, 10, 8, 52, 19);
     pockaj(20, 16, kNahodne);
     strupr(heslo);

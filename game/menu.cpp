@@ -77,7 +77,7 @@ int menu() {
     textcolor(15);
     textbackground(0);
     clrscr();
-    wopen(25, 7, 55, 16, 239, 238, 18, _("Mozes urobit"));
+    wopen(25, 7, 55, 16, 239, 238, 18, _(titul::menu));
     cprintf(_("\n\n\r T - Telefonovat"));
     cprintf(_("\n\r Z - Pozriet telefonny zoznam"));
     cprintf(_("\n\r O - Pozriet na odkaz\n\n\n\r"));
@@ -115,7 +115,7 @@ int menu() {
 
 // Shows the player's phone book until a key is pressed.
 int zoznam() {
-    wopens(40, 5, 65, 10, 38, 32, 17, _("Telefonny zoznam"));
+    wopens(40, 5, 65, 10, 38, 32, 17, _(titul::zoznam));
     cprintf(_("\n  Milan Orr      243-815\r"));
     cprintf(_("\n  Rupert Slade   812-224\r"));
     cprintf(_("\n  Informacie     111-111\r"));
@@ -128,7 +128,7 @@ int zoznam() {
 // Plays the waiting messages newest first, one per key, and empties the
 // machine.
 int zaznam() {
-    wopens(6, 6, 51, 14, 49, 48, 17, _("Odkaz"));
+    wopens(6, 6, 51, 14, 49, 48, 17, _(titul::zaznam));
     if (odkaz == 0) {
         cprintf(_("\n\n\n\n                ZIADEN ODKAZ !"));
         getch();
@@ -137,7 +137,7 @@ int zaznam() {
         clrscr();
         gotoxy(1, 1);
         cprintf("\n%s", _(textodk[odkaz]));
-        note("Odkaz", _(textodk[odkaz]));
+        note(titul::zaznam, _(textodk[odkaz]));
         getch();
         odkaz -= 1;
     }

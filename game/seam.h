@@ -7,8 +7,8 @@
  * definitions (the tests' stub in tests/seam/ does). Each call from the
  * original is one plain line, so that
  *
- *   grep -rnE --include=*.cpp \
- *       '\b(note\w*|save_point|offer_saved_story|is_yes|menu_key|clear_for_reply|_)\(' game
+ *   grep -rnE --include=*.cpp game -e '\b(note\w*|question|save_point|offer_saved_story)\(' \
+ *       -e '\b(is_yes|menu_key|clear_for_reply|_)\('
  *
  * shows every place where the two meet (classic() and translate() are
  * reached from game/ only through these). Under --classic each of these
@@ -57,6 +57,13 @@ int note(const char* place, const char* text);
 int note_reply(const char* place);
 // The notebook: every row of the console's window, as it stands.
 int note_window(const char* place);
+
+// --- extras/story.cpp
+
+// Inside a call, around every question a line asks (a prompt, the post
+// office's yes or no, a number read): `waits` true before the player
+// answers, false once he has. The hints read where he stands.
+int question(bool waits);
 
 // --- extras/save.cpp
 

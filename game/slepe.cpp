@@ -20,7 +20,7 @@ using con::scanf;
 
 // The maker's line: its greeting, at once, without ringing.
 int tervona() {
-    wopens(20, 8, 65, 14, 110, 111, 18, _("Firma Tervona"));
+    wopens(20, 8, 65, 14, 110, 111, 18, _(titul::tervona));
     cprintf(_("\n\r Tervona je najlepsia softverova firma u nas."));
     cprintf(_("\n\r Sidlo: Trencin, Hlavna 7, telefon 813-588."));
     cprintf(_("\n\r Pracovnici firmy Tervona vam zelaju vela"));
@@ -34,10 +34,12 @@ int tervona() {
 int sierra() {
     int n = 0;
     zvonit();
-    wopens(15, 5, 60, 15, 78, 79, 18, "Du-Rerere");
+    wopens(15, 5, 60, 15, 78, 79, 18, titul::sierra);
     cprintf(_("\n Vlozte evidencne cislo\n\r"));
     cprintf(_(" zmestnanca : "));
+    question(true);
     scanf("%d", &n);
+    question(false);
     cprintf("\n\n\r");
     if (nahoda(100, 0) < 20)
         cprintf(_(" Tento zamestanec je momen-\n\r talne zaneprazdneny."));
@@ -52,17 +54,19 @@ int sierra() {
 int ibm() {
     int n = 0;
     zvonit();
-    wopens(15, 5, 60, 15, 52, 53, 18, "IBM");
+    wopens(15, 5, 60, 15, 52, 53, 18, titul::ibm);
     cprintf(_("\n Pre poruchu vstupneho pocitaca\n\r"));
     cprintf(_(" vas prepojime na vratnika."));
     delay(3000);
     clrscr();
     cprintf(_("\n Vratnik Rkmed Rmaxml\n\r"));
     cprintf(_(" Na aku klapku chcete prepojit ?\n\n\r Klapka : "));
+    question(true);
     scanf("%d", &n);
+    question(false);
     cprintf("\n\n\r");
     cprintf(_(" Tato klapka neexistuje."));
-    note_window("IBM");
+    note_window(titul::ibm);
     getch();
     wclose();
     return 0;
@@ -72,7 +76,7 @@ int ibm() {
 int waldo() {
     char od[51] = "";
     zvonit();
-    wopens(10, 5, 60, 17, 62, 53, 18, "Waldo Pembroke");
+    wopens(10, 5, 60, 17, 62, 53, 18, titul::waldo);
     cprintf(_("\n Sukromna linka\n\r Waldo Pembroke\n\n\r"));
     cprintf(_(" Pre nepritomnost primatela\n\r"));
     cprintf(_(" nadiktujte prosim odkaz na magnetofon."));

@@ -2,8 +2,8 @@
  * The game's state, the directory and the answering machine.
  *
  * The seven variables start with their initial values when the program
- * starts, and the original never resets them (a new round after an ending,
- * which the additions offer, puts them back: extras/reset.cpp). The
+ * starts; within the original nothing resets them again. A new round of the
+ * additions puts them back to those same values through zaciatok. The
  * answering machine keeps up to nine messages in slots 1 to 9 (slot 0 is
  * never used, because a recording first moves `odkaz` on and then copies);
  * `odkaz` counts them, the newest sits in slot `odkaz`. A recording writes
@@ -23,6 +23,53 @@ short odkaz = 0;
 char textodk[10][501];
 short koniec = 0;
 char cislo[8];
+
+namespace {
+
+// The counters as the program starts with them (their initial values
+// above, before anything runs), kept for a new round.
+struct Pociatok {
+    short sprava[20];
+};
+const Pociatok kPociatok = [] {
+    Pociatok p{};
+    std::memcpy(p.sprava, sprava, sizeof sprava);
+    return p;
+}();
+
+}  // namespace
+
+int zaciatok() {
+    std::memcpy(sprava, kPociatok.sprava, sizeof sprava);
+    odkaz = 0;
+    std::memset(textodk, 0, sizeof textodk);
+    koniec = 0;
+    std::memset(cislo, 0, sizeof cislo);
+    return 0;
+}
+
+namespace titul {
+const char milan[] = "Milan Orr";
+const char rupert[] = "Rupert Slade";
+const char rosa[] = "Rosa Nell";
+const char fred[] = "Fred Burr";
+const char kip[] = "Kip Drostov";
+const char lucas[] = "Rkmed Rmaxml";
+const char posta[] = N_("Posta");
+const char ministerstvo[] = N_("Ministerstvo vnutra");
+const char jones[] = "Jones Electronics";
+const char gus[] = "Gus Tremaine";
+const char banka[] = N_("Banka");
+const char inform[] = N_("Informacie o telefonnych cislach");
+const char ibm[] = "IBM";
+const char sierra[] = "Du-Rerere";
+const char waldo[] = "Waldo Pembroke";
+const char tervona[] = N_("Firma Tervona");
+const char informacie[] = N_("Informacie");
+const char zaznam[] = N_("Odkaz");
+const char menu[] = N_("Mozes urobit");
+const char zoznam[] = N_("Telefonny zoznam");
+}  // namespace titul
 
 // The names of organisations are marked for translation: directory
 // assistance also finds them by their names in the language in force.

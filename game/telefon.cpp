@@ -178,7 +178,9 @@ int otazka(char* buf, int l, const char* msg, int x, int y, int x0, int y0, int 
     window(1, 1, 80, 25);
     gotoxy(x, y);
     cursoron();
+    question(true);
     int r = wgets(buf, l, msg);
+    question(false);
     cursoroff();
     window(x0, y0, x1, y1);
     return r;

@@ -73,10 +73,13 @@ int posta() {
     char meno[16] = "";
     char tlc[11] = "";
     zvonit();
-    wopens(20, 3, 68, 15, 33, 32, 18, _("Posta"));
+    wopens(20, 3, 68, 15, 33, 32, 18, _(titul::posta));
     cprintf(_("\n Zelate si rozpravat sa\n\r"));
     cprintf(_(" so zamestnancami posty ? (a/n)"));
-    if (!is_yes(getch())) {
+    question(true);
+    const int a = getch();
+    question(false);
+    if (!is_yes(a)) {
         wclose();
         return 0;
     }
@@ -107,7 +110,7 @@ int posta() {
         else
             cprintf(_("\n\n\n\n\n\n\n\n\r Toho bohuzial neviem."));
     }
-    note_reply("Posta");
+    note_reply(titul::posta);
     getch();
     wclose();
     return 0;
@@ -120,7 +123,7 @@ int ministerstvo() {
     char vstup[7] = "";
     char ec[16] = "";
     zvonit();
-    wopens(20, 3, 60, 15, 225, 224, 18, _("Ministerstvo vnutra"));
+    wopens(20, 3, 60, 15, 225, 224, 18, _(titul::ministerstvo));
     cprintf(_("\n Vlozte vstupne heslo podla"));
     cprintf(_("\n\r kodu "));
     for (int i = 0; i < static_cast<int>(std::size(kod)); ++i) {
@@ -149,13 +152,13 @@ int ministerstvo() {
     }
     if (text < 0) {
         cprintf(_("\n\n\n\n\n\n\n\n\r Take cislo neexistuje !"));
-        note_reply("Ministerstvo vnutra");
+        note_reply(titul::ministerstvo);
     } else {
         cprintf(_("\n\n\n\n\n\n\n\n\r O.K."));
         delay(2000);
         clrscr();
         cprintf("\n%s", _(texty[text]));
-        note("Ministerstvo vnutra", _(texty[text]));
+        note(titul::ministerstvo, _(texty[text]));
     }
     getch();
     wclose();
@@ -167,7 +170,7 @@ int ministerstvo() {
 int jones() {
     char je[11] = "";
     zvonit();
-    wopens(10, 10, 50, 20, 47, 33, 18, "Jones Electronics");
+    wopens(10, 10, 50, 20, 47, 33, 18, titul::jones);
     cprintf(_("\n Vlozte cislo zamestnanca"));
     otazka(je, 10, "", 15, 15, 10, 10, 50, 20);
     pockaj(23, 16, kNahodne);
@@ -177,10 +180,10 @@ int jones() {
         delay(2000);
         clrscr();
         cprintf("\n%s", _(texty[16]));
-        note("Jones Electronics", _(texty[16]));
+        note(titul::jones, _(texty[16]));
     } else {
         cprintf(_("\n\n\n Take cislo neexistuje."));
-        note_reply("Jones Electronics");
+        note_reply(titul::jones);
     }
     getch();
     wclose();
@@ -192,7 +195,7 @@ int jones() {
 int gus() {
     char infor[8] = "";
     zvonit();
-    wopens(39, 5, 79, 12, 49, 53, 18, "Gus Tremaine");
+    wopens(39, 5, 79, 12, 49, 53, 18, titul::gus);
     cprintf(_("\n Sukromna linka\n\r Gus Tremaine\n\n\r  "));
     otazka(infor, 7, _("Vlozte cislo informacie"), 43, 11, 39, 5, 79, 12);
     pockaj(50, 9, kNahodne);
@@ -204,7 +207,7 @@ int gus() {
     } else {
         for (int i = 0; i < 10; ++i) cprintf("%c", '0' + nahoda(45, 0));
     }
-    note_reply("Gus Tremaine");
+    note_reply(titul::gus);
     getch();
     wclose();
     return 0;

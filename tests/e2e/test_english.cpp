@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "game/kalmir.h"
+#include "extras/story.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/po.h"
 #include "tests/support/road.h"
@@ -341,7 +342,8 @@ TEST(ExtrasEnglish, TheIntroductionSaysWhetherTheStoryKeepsItself) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[1] + (c.keeps ? " kept" : " afresh"));
-        std::string intro = c.english ? english_text(23) : kalmir::texty[23];
+        std::string intro =
+            c.english ? english_text(kalmir::kIntroduction) : kalmir::texty[kalmir::kIntroduction];
         const std::string was = c.english ? po_en(afresh.c_str()) : afresh;
         const std::size_t at = intro.find(was);
         ASSERT_NE(at, std::string::npos) << "the warning stands in the introduction";

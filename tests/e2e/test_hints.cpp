@@ -38,6 +38,7 @@
 #include "extras/save.h"
 #include "extras/save_format.h"
 #include "tests/e2e/harness.h"
+#include "tests/e2e/plain.h"
 #include "tests/support/cells.h"
 #include "tests/support/recorder.h"
 #include "tests/support/temp_folder.h"
@@ -47,9 +48,9 @@ namespace {
 // The hints' window: its text area, the row that tells how many remain and
 // the row of its keys.
 constexpr int kX0 = 13, kY0 = 13, kX1 = 67, kY1 = 21;
-constexpr int kZostava = kY1 - 1;
+constexpr int kLeftRow = kY1 - 1;
 // Enough Enters to read every hint of a step, then Esc closes.
-const std::string kCitaj = "<F3>" + e2e::rep("<Enter>", 12) + "<Esc>";
+const std::string kReadAll = "<F3>" + e2e::rep("<Enter>", 12) + "<Esc>";
 
 // Columns x0..x1 of row y of a screen.
 std::string text(const con::Screen& s, int y, int x0, int x1) {
@@ -58,7 +59,7 @@ std::string text(const con::Screen& s, int y, int x0, int x1) {
 
 // Rows of the hints' window whose last column holds text: a line that did not
 // fit the window ("" when all fit).
-std::string presahuje(const con::Screen& s) {
+std::string overflowing(const con::Screen& s) {
     std::string r;
     for (int y = kY0; y <= kY1; ++y)
         if (s.cell[y - 1][kX1 - 1].ch != ' ') r += std::to_string(y) + " ";
@@ -66,14 +67,14 @@ std::string presahuje(const con::Screen& s) {
 }
 
 // True when the screen shows the hints' window.
-bool okno(const con::Screen& s) {
+bool shows_hints(const con::Screen& s) {
     return text(s, kY0 - 1, kX0, kX1).find("Napoveda") != std::string::npos;
 }
 
 // The hint a window shows, its rows joined by single blanks.
-std::string rada(const con::Screen& s) {
+std::string hint_of(const con::Screen& s) {
     std::string r;
-    for (int y = kY0; y < kZostava; ++y) r += text(s, y, kX0, kX1) + " ";
+    for (int y = kY0; y < kLeftRow; ++y) r += text(s, y, kX0, kX1) + " ";
     std::string j;
     for (char c : r)
         if (c != ' ' || (!j.empty() && j.back() != ' ')) j += c;
@@ -86,13 +87,13 @@ using State = test::StoryState;
 
 // One game in this process from a fresh start, with the keys of `script`
 // in the headless run's notation, until they are used up or the game ends.
-// With `bez_zapisnika`, the notebook is then emptied, and the hints' window
+// With `without_notebook`, the notebook is then emptied, and the hints' window
 // opens where the game stopped, with those keys. Every game begins afresh:
 // none reads or writes a saved story.
-struct Hra {
+struct Game {
     test::Recorder vb;
-    State koniec{};
-    explicit Hra(const std::string& script, const std::string& bez_zapisnika = "") {
+    State story{};
+    explicit Game(const std::string& script, const std::string& without_notebook = "") {
         kalmir::GameOptions o;
         o.no_save = true;
         kalmir::set_game_options(o);
@@ -101,31 +102,31 @@ struct Hra {
             std::string err;
             EXPECT_TRUE(game.keys(script, &err)) << err;
             game.play(kalmir::play);
-            if (!bez_zapisnika.empty()) {
+            if (!without_notebook.empty()) {
                 kalmir::notebook.clear();
-                EXPECT_TRUE(game.keys(bez_zapisnika, &err)) << err;
+                EXPECT_TRUE(game.keys(without_notebook, &err)) << err;
                 game.play(kalmir::show_hints);
             }
-            koniec = test::take_state();
+            story = test::take_state();
         }
         kalmir::set_game_options(kalmir::GameOptions{});
     }
     // The lines that did not fit, over every screen of the hints' window.
-    std::string presahy() const {
+    std::string overflows() const {
         std::string r;
         for (const con::Screen& s : vb.shown)
-            if (okno(s) && !presahuje(s).empty()) r += rada(s) + "\n";
+            if (shows_hints(s) && !overflowing(s).empty()) r += hint_of(s) + "\n";
         return r;
     }
     // Every hint the window showed, in order, each once.
-    std::vector<std::string> rady() const {
+    std::vector<std::string> hints() const {
         std::vector<std::string> r;
         for (const con::Screen& s : vb.shown)
-            if (okno(s) && (r.empty() || r.back() != rada(s))) r.push_back(rada(s));
+            if (shows_hints(s) && (r.empty() || r.back() != hint_of(s))) r.push_back(hint_of(s));
         return r;
     }
     // The pauses and tones of the log, with their times.
-    std::vector<std::string> zvuky() const {
+    std::vector<std::string> sounds() const {
         std::vector<std::string> r;
         for (const con::LogEntry& e : vb.log())
             if (e.kind != con::LogEntry::present)
@@ -137,8 +138,8 @@ struct Hra {
 
 // The ministry's entry code that the game shows after the keys `pred` and a
 // call to the ministry, as a player reads it off the screen.
-std::string kod(const std::string& pred) {
-    Hra h(pred + "t777777");
+std::string code_after(const std::string& pred) {
+    Game h(pred + "t777777");
     e2e::Run run;
     for (int y = 1; y <= con::kRows; ++y)
         run.rows.push_back(text(h.vb.shown.back(), y, 1, con::kCols));
@@ -147,16 +148,16 @@ std::string kod(const std::string& pred) {
 
 // One call (or one playback) of the road: its keys from the menu back to the
 // menu, what the last hint before it must name, and the clues it hands out.
-struct Usek {
-    const char* co;
-    const char* meno;
-    std::vector<const char*> stopy;
+struct Segment {
+    const char* what;
+    const char* names;
+    std::vector<const char*> clues;
     std::string keys = "";  // the road's
 };
 
 // The winning road, up to the ending shown, step by step (tests/support/road.h).
-std::vector<Usek> cesta() {
-    std::vector<Usek> c = {
+std::vector<Segment> make_road() {
+    std::vector<Segment> c = {
         {"the introduction", "", {}},
         {"directory assistance", "111-111", {}},
         {"RUPERT's message", "stlac O", {"GALLOP"}},
@@ -164,7 +165,9 @@ std::vector<Usek> cesta() {
         {"MILAN, a wrong password", "243-815", {}},
         {"MILAN's password", "stlac O", {"PLOVER"}},
         {"MILAN", "PLOVER", {"ROSA NELL"}},
-        {"IBM", "233-482", {"RKMED RMAXML"}},
+        // The road goes to IBM at once; the hints follow the story's own
+        // lead there, ROSA NELL's card, which says MILAN works at IBM.
+        {"IBM", "ROSA NELL", {"RKMED RMAXML"}},
         {"the doorman's number", "RKMED RMAXML", {"824-335"}},
         {"the doorman's record number", "stlac O", {"UE 06506839"}},
         {"the ministry: the doorman", "UE 06506839", {"GLEN DEXTER"}},
@@ -193,32 +196,32 @@ std::vector<Usek> cesta() {
     return c;
 }
 
-const std::vector<Usek>& road() {
-    static const std::vector<Usek> c = cesta();
+const std::vector<Segment>& road() {
+    static const std::vector<Segment> c = make_road();
     return c;
 }
 
 // The road's keys up to and with segment n.
-std::string po(size_t n) {
+std::string keys_to(size_t n) {
     std::string k;
     for (size_t i = 0; i <= n && i < road().size(); ++i) k += road()[i].keys;
     return k;
 }
 
-// The road's keys up to and with the segment that `co` names.
-std::string po(const std::string& co) {
+// The road's keys up to and with the segment that `what` names.
+std::string keys_to(const std::string& what) {
     std::string k;
-    for (const Usek& u : road()) {
+    for (const Segment& u : road()) {
         k += u.keys;
-        if (u.co == co) return k;
+        if (u.what == what) return k;
     }
-    ADD_FAILURE() << "no segment " << co;
+    ADD_FAILURE() << "no segment " << what;
     return k;
 }
 
 TEST(ExtrasHints, TheRoadArrivesAtTheFriendsThanks) {
-    Hra h(po(road().size()));
-    EXPECT_EQ(h.koniec.koniec, 1) << "the road as played here wins";
+    Game h(keys_to(road().size()));
+    EXPECT_EQ(h.story.koniec, 1) << "the road as played here wins";
 }
 
 // At every stage the last hint names the next step, no hint names a clue
@@ -226,36 +229,36 @@ TEST(ExtrasHints, TheRoadArrivesAtTheFriendsThanks) {
 // what remains goes down to the last hint, every line fits, and the story is
 // as without the hints.
 TEST(ExtrasHints, EachStageHintsAtItsNextStepOnly) {
-    const std::vector<Usek>& c = road();
+    const std::vector<Segment>& c = road();
     for (size_t n = 0; n + 1 < c.size(); ++n) {
-        const Usek& next = c[n + 1];
-        SCOPED_TRACE(std::string("before ") + next.co);
-        Hra bez(po(n));
-        Hra s(po(n) + kCitaj);
-        EXPECT_EQ(s.koniec, bez.koniec) << "the hints changed the story";
-        EXPECT_EQ(s.zvuky(), bez.zvuky()) << "the hints paused or sounded";
-        std::vector<std::string> r = s.rady();
+        const Segment& next = c[n + 1];
+        SCOPED_TRACE(std::string("before ") + next.what);
+        Game without(keys_to(n));
+        Game s(keys_to(n) + kReadAll);
+        EXPECT_EQ(s.story, without.story) << "the hints changed the story";
+        EXPECT_EQ(s.sounds(), without.sounds()) << "the hints paused or sounded";
+        std::vector<std::string> r = s.hints();
         ASSERT_FALSE(r.empty());
-        EXPECT_NE(r.back().find(next.meno), std::string::npos) << r.back();
+        EXPECT_NE(r.back().find(next.names), std::string::npos) << r.back();
         for (size_t later = n + 1; later < c.size(); ++later)
-            for (const char* stopa : c[later].stopy)
+            for (const char* clue : c[later].clues)
                 for (const std::string& h : r)
-                    EXPECT_EQ(h.find(stopa), std::string::npos) << stopa << " in: " << h;
+                    EXPECT_EQ(h.find(clue), std::string::npos) << clue << " in: " << h;
         // What remains, then the last; and nothing drawn in the area's last
         // column, so no line wrapped.
-        std::vector<std::string> zostava;
+        std::vector<std::string> left_rows;
         for (const con::Screen& sc : s.vb.shown) {
-            if (!okno(sc)) continue;
-            if (zostava.empty() || zostava.back() != text(sc, kZostava, kX0, kX1))
-                zostava.push_back(text(sc, kZostava, kX0, kX1));
+            if (!shows_hints(sc)) continue;
+            if (left_rows.empty() || left_rows.back() != text(sc, kLeftRow, kX0, kX1))
+                left_rows.push_back(text(sc, kLeftRow, kX0, kX1));
         }
-        EXPECT_EQ(s.presahy(), "");
-        ASSERT_EQ(zostava.size(), r.size());
+        EXPECT_EQ(s.overflows(), "");
+        ASSERT_EQ(left_rows.size(), r.size());
         for (size_t i = 0; i < r.size(); ++i) {
             const size_t left = r.size() - 1 - i;
             std::string want = left > 0 ? " Zostavajuce rady: " + std::to_string(left)
                                         : std::string(" Toto je posledna rada.");
-            EXPECT_EQ(zostava[i].substr(0, want.size()), want) << i;
+            EXPECT_EQ(left_rows[i].substr(0, want.size()), want) << i;
         }
     }
 }
@@ -268,16 +271,17 @@ const char* const kStill[] = {"the doorman, rieka", "directory assistance: ROSA"
 // Every other call moves the hints on: a player who has read every hint of
 // a stage finds, after the call, a hint that no window of that stage showed.
 TEST(ExtrasHints, EveryCallThatMovesTheStoryMovesTheHintsOn) {
-    const std::vector<Usek>& c = road();
+    const std::vector<Segment>& c = road();
     for (size_t n = 1; n < c.size(); ++n) {
-        SCOPED_TRACE(std::string("after ") + c[n].co);
+        SCOPED_TRACE(std::string("after ") + c[n].what);
         bool still = false;
-        for (const char* k : kStill) still = still || c[n].co == std::string(k);
-        Hra before(po(n - 1) + kCitaj), after(po(n - 1) + kCitaj + c[n].keys + "<F3><Esc>");
-        ASSERT_FALSE(after.rady().empty());
-        const std::vector<std::string> was = before.rady();
-        const bool seen = std::find(was.begin(), was.end(), after.rady().back()) != was.end();
-        EXPECT_EQ(seen, still) << after.rady().back();
+        for (const char* k : kStill) still = still || c[n].what == std::string(k);
+        Game before(keys_to(n - 1) + kReadAll),
+            after(keys_to(n - 1) + kReadAll + c[n].keys + "<F3><Esc>");
+        ASSERT_FALSE(after.hints().empty());
+        const std::vector<std::string> was = before.hints();
+        const bool seen = std::find(was.begin(), was.end(), after.hints().back()) != was.end();
+        EXPECT_EQ(seen, still) << after.hints().back();
     }
 }
 
@@ -294,58 +298,58 @@ struct Side {
 // The road without the doorman's card, up to the message with his password.
 std::string without_the_card() {
     std::string k;
-    for (const Usek& u : road()) {
-        if (u.co != std::string("the ministry: the doorman")) k += u.keys;
-        if (u.co == std::string("the doorman's password")) break;
+    for (const Segment& u : road()) {
+        if (u.what != std::string("the ministry: the doorman")) k += u.keys;
+        if (u.what == std::string("the doorman's password")) break;
     }
     return k;
 }
 
 std::vector<Side> side_stages() {
-    const std::string doorman_record = po("the doorman's record number");
+    const std::string doorman_record = keys_to("the doorman's record number");
     return {
         {"the doorman took the password, not the name",
-         po("the doorman, rieka") + "t824335river<Enter>nobody<Enter> ",
-         "Linka vzala heslo",
+         keys_to("the doorman, rieka") + "t824335river<Enter>nobody<Enter> ",
+         "heslo vzal, len meno nie",
          "GLEN DEXTER",
          {}},
         {"the doorman's card not seen",
          without_the_card(),
-         "len so svojim sefom",
+         "cislo z kartoteky ministerstva",
          "UE 06506839",
          {"GLEN DEXTER"}},
         {"the doorman's card not seen, his password taken",
          without_the_card() + "t824335river<Enter>nobody<Enter> ",
-         "len so svojim sefom",
+         "cislo z kartoteky ministerstva",
          "UE 06506839",
          {"GLEN DEXTER"}},
         {"the thief not asked for yet",
-         po("the doorman's letter"),
+         keys_to("the doorman's letter"),
          "GLEN KESLER",
          "GLEN KESLER",
          {"nezalezi", "niekoho ineho"}},
         {"the thief asked for before the fourth call",
-         po("the doorman's letter") + "t111111glen kesler<Enter> ",
+         keys_to("the doorman's letter") + "t111111glen kesler<Enter> ",
          "Priatelia uz vedia",
          "nezalezi",
          {}},
         {"the ministry's prompt at the start",
          " t777777",
-         "10 je a",
-         "nemas co hladat",
+         "Tento hovor ti teraz nepomoze",
+         "RUPERT SLADE",
          {"UE 06506839", "KH 89627840"}},
         {"the ministry's prompt for the doorman's card",
          doorman_record + "t777777",
-         "10 je a",
-         "UE 06506839",
+         "Kod je pat cisel",
+         "Kod na obrazovke znamena heslo",
          {"GLEN DEXTER"}},
         {"the ministry's prompt for the thief's card",
-         po("the thief's record number") + "t777777",
-         "10 je a",
-         "KH 89627840",
+         keys_to("the thief's record number") + "t777777",
+         "Kod je pat cisel",
+         "Kod na obrazovke znamena heslo",
          {"CU 9557"}},
         {"the doorman's card on the screen",
-         doorman_record + "t777777" + kod(doorman_record) + "<Enter>ue 06506839<Enter>",
+         doorman_record + "t777777" + code_after(doorman_record) + "<Enter>ue 06506839<Enter>",
          "Karta ti prezradila",
          "824-335",
          {}},
@@ -355,21 +359,21 @@ std::vector<Side> side_stages() {
 TEST(ExtrasHints, StagesOffTheRoadHintAtWhatTheStoryLeftUndone) {
     for (const Side& c : side_stages()) {
         SCOPED_TRACE(c.label);
-        Hra h(c.keys + kCitaj);
-        const std::vector<std::string> r = h.rady();
+        Game h(c.keys + kReadAll);
+        const std::vector<std::string> r = h.hints();
         ASSERT_FALSE(r.empty());
         EXPECT_NE(r.front().find(c.first), std::string::npos) << r.front();
         EXPECT_NE(r.back().find(c.last), std::string::npos) << r.back();
         for (const char* w : c.never)
             for (const std::string& x : r)
                 EXPECT_EQ(x.find(w), std::string::npos) << w << " in: " << x;
-        EXPECT_EQ(h.presahy(), "");
+        EXPECT_EQ(h.overflows(), "");
     }
 }
 
 // The road's segment in English keys: a message is played with m, the post
 // office's question answered with y.
-std::string po_anglicky(const Usek& u) {
+std::string english_keys(const Segment& u) {
     std::string k = u.keys;
     if (k.rfind("o ", 0) == 0) k[0] = 'm';
     const size_t posta = k.find("t222333a");
@@ -379,8 +383,8 @@ std::string po_anglicky(const Usek& u) {
 
 // What the last hint before segment u names in English: the values stay,
 // the keys are the English ones.
-std::string meno_anglicky(const Usek& u) {
-    const std::string m = u.meno;
+std::string english_names(const Segment& u) {
+    const std::string m = u.names;
     if (m == "stlac O") return "Press M";
     if (m == "970") return "yes (y), extension 970";
     return m;
@@ -388,29 +392,29 @@ std::string meno_anglicky(const Usek& u) {
 
 // The clues of segment u as the English texts give them: RUPERT names the
 // doorman's password by the Spanish word.
-std::vector<std::string> stopy_anglicky(const Usek& u) {
+std::vector<std::string> english_clues(const Segment& u) {
     std::vector<std::string> r;
-    for (const char* s : u.stopy) r.push_back(std::string(s) == "rieka" ? " rio" : s);
+    for (const char* s : u.clues) r.push_back(std::string(s) == "rieka" ? " rio" : s);
     return r;
 }
 
 // The hints' window of a headless run: its hint (rows joined by single
 // blanks), the row of what remains, and whether the window is there with
 // no line in its last column.
-struct OknoEn {
-    std::string rada, zostava;
-    bool cele;
+struct EnglishWindow {
+    std::string hint_of, left_rows;
+    bool whole;
 };
 
-OknoEn okno_en(const e2e::Run& r) {
-    OknoEn o{"", r.at(kX0, kZostava, kX1 - kX0 + 1), true};
+EnglishWindow english_window(const e2e::Run& r) {
+    EnglishWindow o{"", r.at(kX0, kLeftRow, kX1 - kX0 + 1), true};
     std::string t;
-    for (int y = kY0; y < kZostava; ++y) t += r.at(kX0, y, kX1 - kX0 + 1) + " ";
+    for (int y = kY0; y < kLeftRow; ++y) t += r.at(kX0, y, kX1 - kX0 + 1) + " ";
     for (char c : t)
-        if (c != ' ' || (!o.rada.empty() && o.rada.back() != ' ')) o.rada += c;
-    while (!o.rada.empty() && o.rada.back() == ' ') o.rada.pop_back();
-    o.cele = r.at(kX0, kY0 - 1, kX1 - kX0 + 1).find("Hints") != std::string::npos;
-    for (int y = kY0; y <= kY1; ++y) o.cele = o.cele && r.at(kX1, y, 1) == " ";
+        if (c != ' ' || (!o.hint_of.empty() && o.hint_of.back() != ' ')) o.hint_of += c;
+    while (!o.hint_of.empty() && o.hint_of.back() == ' ') o.hint_of.pop_back();
+    o.whole = r.at(kX0, kY0 - 1, kX1 - kX0 + 1).find("Hints") != std::string::npos;
+    for (int y = kY0; y <= kY1; ++y) o.whole = o.whole && r.at(kX1, y, 1) == " ";
     return o;
 }
 
@@ -419,96 +423,98 @@ OknoEn okno_en(const e2e::Run& r) {
 // names a clue not yet shown, the count of what remains reads in English,
 // and every line fits the window.
 TEST(ExtrasHints, EnglishHintsNameWhatAnEnglishPlayerTypes) {
-    const std::vector<Usek>& c = road();
+    const std::vector<Segment>& c = road();
     std::string pred;
     for (size_t n = 0; n + 1 < c.size(); ++n) {
-        pred += po_anglicky(c[n]);
-        const Usek& next = c[n + 1];
-        SCOPED_TRACE(std::string("before ") + next.co);
-        std::vector<std::string> rady;
+        pred += english_keys(c[n]);
+        const Segment& next = c[n + 1];
+        SCOPED_TRACE(std::string("before ") + next.what);
+        std::vector<std::string> hints;
         for (int i = 0; i < 12; ++i) {
             e2e::Run r =
                 e2e::play(pred + "<F3>" + e2e::rep("<Enter>", i), false, false, {"--lang", "en"});
-            const OknoEn o = okno_en(r);
-            ASSERT_TRUE(o.cele) << "hint " << i << ": the window, every line short of its edge";
-            rady.push_back(o.rada);
-            if (o.zostava.rfind(" This is the last hint.", 0) == 0) break;
-            EXPECT_EQ(o.zostava.rfind(" Hints left: ", 0), 0u) << o.zostava;
+            const EnglishWindow o = english_window(r);
+            ASSERT_TRUE(o.whole) << "hint " << i << ": the window, every line short of its edge";
+            hints.push_back(o.hint_of);
+            if (o.left_rows.rfind(" This is the last hint.", 0) == 0) break;
+            EXPECT_EQ(o.left_rows.rfind(" Hints left: ", 0), 0u) << o.left_rows;
         }
-        ASSERT_FALSE(rady.empty());
-        EXPECT_NE(rady.back().find(meno_anglicky(next)), std::string::npos) << rady.back();
+        ASSERT_FALSE(hints.empty());
+        EXPECT_NE(hints.back().find(english_names(next)), std::string::npos) << hints.back();
         for (size_t later = n + 1; later < c.size(); ++later)
-            for (const std::string& stopa : stopy_anglicky(c[later]))
-                for (const std::string& h : rady)
-                    EXPECT_EQ(h.find(stopa), std::string::npos) << stopa << " in: " << h;
+            for (const std::string& clue : english_clues(c[later]))
+                for (const std::string& h : hints)
+                    EXPECT_EQ(h.find(clue), std::string::npos) << clue << " in: " << h;
     }
 }
 
 // F3 at every menu wait, every hint read: the same game, wait for wait.
 TEST(ExtrasHints, TheRoadPlaysTheSameWithEveryHintRead) {
-    std::string bez, s;
-    for (const Usek& u : road()) {
-        bez += u.keys;
-        s += u.keys + kCitaj;
+    std::string without, s;
+    for (const Segment& u : road()) {
+        without += u.keys;
+        s += u.keys + kReadAll;
     }
-    bez += " ";  // the ending's key
+    without += " ";  // the ending's key
     s += " ";
-    Hra a(bez), b(s);
-    EXPECT_EQ(a.koniec.koniec, 1);
-    EXPECT_EQ(b.koniec, a.koniec);
-    EXPECT_EQ(b.zvuky(), a.zvuky()) << "every pause and tone at the same time";
+    Game a(without), b(s);
+    EXPECT_EQ(a.story.koniec, 1);
+    EXPECT_EQ(b.story, a.story);
+    EXPECT_EQ(b.sounds(), a.sounds()) << "every pause and tone at the same time";
     // The screens without the hints' windows are the same screens, and the
     // one after each window is the one before it, window, colour and cursor
     // with it.
-    auto bez_okien = [](const std::vector<con::Screen>& v) {
+    auto without_windows = [](const std::vector<con::Screen>& v) {
         std::vector<con::Screen> r;
         for (const con::Screen& x : v)
-            if (!okno(x) && (r.empty() || std::memcmp(&r.back(), &x, sizeof x) != 0))
+            if (!shows_hints(x) && (r.empty() || std::memcmp(&r.back(), &x, sizeof x) != 0))
                 r.push_back(x);
         return r;
     };
-    std::vector<con::Screen> sa = bez_okien(a.vb.shown), sb = bez_okien(b.vb.shown);
-    ASSERT_EQ(sa.size(), sb.size());
-    for (size_t i = 0; i < sa.size(); ++i)
-        EXPECT_EQ(std::memcmp(&sa[i], &sb[i], sizeof sa[i]), 0) << "screen " << i;
-    int okna = 0;
+    std::vector<con::Screen> screens_a = without_windows(a.vb.shown),
+                             screens_b = without_windows(b.vb.shown);
+    ASSERT_EQ(screens_a.size(), screens_b.size());
+    for (size_t i = 0; i < screens_a.size(); ++i)
+        EXPECT_EQ(std::memcmp(&screens_a[i], &screens_b[i], sizeof screens_a[i]), 0)
+            << "screen " << i;
+    int windows = 0;
     const std::vector<con::Screen>& v = b.vb.shown;
     for (size_t i = 1; i + 1 < v.size(); ++i) {
-        if (!okno(v[i]) || okno(v[i - 1])) continue;
-        ++okna;
+        if (!shows_hints(v[i]) || shows_hints(v[i - 1])) continue;
+        ++windows;
         size_t j = i;
-        while (j < v.size() && okno(v[j])) ++j;
+        while (j < v.size() && shows_hints(v[j])) ++j;
         ASSERT_LT(j, v.size());
-        EXPECT_EQ(std::memcmp(&v[i - 1], &v[j], sizeof v[j]), 0) << "window " << okna;
+        EXPECT_EQ(std::memcmp(&v[i - 1], &v[j], sizeof v[j]), 0) << "window " << windows;
     }
-    EXPECT_EQ(okna, static_cast<int>(road().size())) << "a window at every menu wait";
+    EXPECT_EQ(windows, static_cast<int>(road().size())) << "a window at every menu wait";
 }
 
 // The same through the headless run: the same screen, attributes, cursor
 // and log of pauses and tones, byte for byte.
 TEST(ExtrasHints, HeadlessRoadWithHintsEndsAsWithout) {
-    std::string bez, s;
-    for (const Usek& u : road()) {
-        bez += u.keys;
-        s += u.keys + kCitaj;
+    std::string without, s;
+    for (const Segment& u : road()) {
+        without += u.keys;
+        s += u.keys + kReadAll;
     }
-    e2e::Run a = e2e::play(bez + " ", true, true), b = e2e::play(s + " ", true, true);
+    e2e::Run a = e2e::play(without + " ", true, true), b = e2e::play(s + " ", true, true);
     EXPECT_TRUE(a.shows("blahozelame")) << "the ending";
     EXPECT_EQ(b.out, a.out);
-    e2e::Run c = e2e::play(po(3) + "<F3>", true);
+    e2e::Run c = e2e::play(keys_to(3) + "<F3>", true);
     EXPECT_TRUE(c.shows("Napoveda")) << "the window opens in the headless run";
 }
 
 // A question box keeps what was typed and its cursor; the answer goes on.
 TEST(ExtrasHints, APromptGoesOnWhereItWas) {
-    Hra h(" t111111mil" + kCitaj + "an orr<Enter>");
+    Game h(" t111111mil" + kReadAll + "an orr<Enter>");
     const std::vector<con::Screen>& v = h.vb.shown;
     size_t i = 0;
-    while (i < v.size() && !okno(v[i])) ++i;
+    while (i < v.size() && !shows_hints(v[i])) ++i;
     ASSERT_LT(i, v.size());
     ASSERT_GT(i, 0u);
     size_t j = i;
-    while (j < v.size() && okno(v[j])) ++j;
+    while (j < v.size() && shows_hints(v[j])) ++j;
     ASSERT_LT(j, v.size());
     EXPECT_EQ(std::memcmp(&v[i - 1], &v[j], sizeof v[j]), 0) << "the box, its text, the cursor";
     EXPECT_FALSE(v[j].cursor_start & 0x20) << "the prompt's cursor is shown again";
@@ -519,14 +525,14 @@ TEST(ExtrasHints, APromptGoesOnWhereItWas) {
 // The advice for a missed message: the notebook when it holds the clue (as
 // it does once the message was played), else that the last hint tells it.
 TEST(ExtrasHints, AMissedMessageSendsToTheNotebookWhenItHoldsIt) {
-    const std::string citaj = e2e::rep("<Enter>", 12) + "<Esc>";
-    Hra prazdny(po(2), citaj), plny(po(2) + "<F3>" + citaj);
-    std::vector<std::string> bez = prazdny.rady(), so = plny.rady();
-    ASSERT_EQ(bez.size(), so.size()) << "the same count of hints";
-    ASSERT_GE(bez.size(), 2u);
-    EXPECT_EQ(prazdny.presahy(), "");
-    EXPECT_EQ(plny.presahy(), "");
-    const std::string& a = bez[bez.size() - 2];
+    const std::string read_all = e2e::rep("<Enter>", 12) + "<Esc>";
+    Game empty(keys_to(2), read_all), full(keys_to(2) + "<F3>" + read_all);
+    std::vector<std::string> without = empty.hints(), so = full.hints();
+    ASSERT_EQ(without.size(), so.size()) << "the same count of hints";
+    ASSERT_GE(without.size(), 2u);
+    EXPECT_EQ(empty.overflows(), "");
+    EXPECT_EQ(full.overflows(), "");
+    const std::string& a = without[without.size() - 2];
     const std::string& b = so[so.size() - 2];
     EXPECT_EQ(a.find("F2"), std::string::npos) << a;
     EXPECT_NE(a.find("posledna rada"), std::string::npos) << a;
@@ -535,14 +541,15 @@ TEST(ExtrasHints, AMissedMessageSendsToTheNotebookWhenItHoldsIt) {
 
 // Hints already read are not taken back: the window opens again at the last.
 TEST(ExtrasHints, TheWindowOpensAgainAtTheLastHintRead) {
-    Hra h(" <F3><Enter><Esc>z <F3><Esc>");
-    std::vector<std::string> r = h.rady();
+    Game h(" <F3><Enter><Esc>z <F3><Esc>");
+    std::vector<std::string> r = h.hints();
     ASSERT_EQ(r.size(), 2u);
     // The hint each window opened with.
     std::vector<std::string> opened;
     const std::vector<con::Screen>& v = h.vb.shown;
     for (size_t i = 0; i < v.size(); ++i)
-        if (okno(v[i]) && (i == 0 || !okno(v[i - 1]))) opened.push_back(rada(v[i]));
+        if (shows_hints(v[i]) && (i == 0 || !shows_hints(v[i - 1])))
+            opened.push_back(hint_of(v[i]));
     EXPECT_EQ(opened, (std::vector<std::string>{r[0], r[1]})) << "after the book, the second";
     EXPECT_EQ(kalmir::hint_count(-1), 0);
     EXPECT_EQ(kalmir::hint_count(kalmir::kSteps), 0);
@@ -552,11 +559,11 @@ TEST(ExtrasHints, TheWindowOpensAgainAtTheLastHintRead) {
 // password and his boss already: the hints move on as they do after the
 // road's wrong passwords and the doorman's letter.
 TEST(ExtrasHints, TheDoormanAnsweredRightAtOnceMovesTheHintsOn) {
-    Hra at_once(po("the ministry: the doorman") + "t824335river<Enter>glen dexter<Enter> " +
-                kCitaj);
-    Hra road_s(po("the doorman's letter") + kCitaj);
-    ASSERT_FALSE(road_s.rady().empty());
-    EXPECT_EQ(at_once.rady(), road_s.rady());
+    Game at_once(keys_to("the ministry: the doorman") + "t824335river<Enter>glen dexter<Enter> " +
+                 kReadAll);
+    Game road_s(keys_to("the doorman's letter") + kReadAll);
+    ASSERT_FALSE(road_s.hints().empty());
+    EXPECT_EQ(at_once.hints(), road_s.hints());
 }
 
 // Hints read at the menu's last wait before the player quits are kept with
@@ -565,8 +572,8 @@ TEST(ExtrasHints, TheDoormanAnsweredRightAtOnceMovesTheHintsOn) {
 TEST(ExtrasHints, HintsReadAtTheLastMenuWaitAreSaved) {
     const test::TempFolder dir("kalmir-hints-save");
     const std::vector<std::string> save = {"--save", dir.path() + "/save"};
-    const e2e::Run read = e2e::play(po(1) + "<F3><Enter>", false, false, {"--no-save"});
-    ASSERT_EQ(e2e::play(po(1) + "<F3><Enter><Esc><Esc>a", false, false, save).status, 0);
+    const e2e::Run read = e2e::play(keys_to(1) + "<F3><Enter>", false, false, {"--no-save"});
+    ASSERT_EQ(e2e::play(keys_to(1) + "<F3><Enter><Esc><Esc>a", false, false, save).status, 0);
     const e2e::Run again = e2e::play(" a<F3>", false, false, save);
     EXPECT_EQ(e2e::area(again, kX0, kY0, kX1, kY1), e2e::area(read, kX0, kY0, kX1, kY1));
 }
@@ -577,33 +584,127 @@ TEST(ExtrasHints, HintsReadAtTheLastMenuWaitAreSaved) {
 TEST(ExtrasHints, BackBeforeTheEndingTheHintsAreAboutTheTransfer) {
     const test::TempFolder dir("kalmir-hints-end");
     const std::vector<std::string> save = {"--save", dir.path() + "/save"};
-    const std::string before_the_bank = po("GUS TREMAINE");
+    const std::string before_the_bank = keys_to("GUS TREMAINE");
     const e2e::Run then = e2e::play(before_the_bank + "<F3>", false, false, {"--no-save"});
-    ASSERT_EQ(e2e::play(po(road().size()) + " ", false, false, save).status, 0);
+    ASSERT_EQ(e2e::play(keys_to(road().size()) + " ", false, false, save).status, 0);
     const e2e::Run back = e2e::play(" a<F3>", false, false, save);
     EXPECT_EQ(e2e::area(back, kX0, kY0, kX1, kY1), e2e::area(then, kX0, kY0, kX1, kY1));
     EXPECT_TRUE(then.shows(" Linka GUS TREMAINE ti dala cislo")) << then.out;
 }
 
-// A save of the version before the half-done steps had rows of their own,
-// with every hint read, still loads: no row has fewer hints than it had.
-TEST(ExtrasHints, ASaveWithEveryHintOfTheFirstStepsReadStillLoads) {
-    const unsigned char read[] = {3, 2, 4, 3, 2, 3, 4, 2, 7, 2, 6, 4, 2, 3, 5, 2, 2, 6, 3, 5, 1, 1};
-    kalmir::reset_game();
-    kalmir::SavedStory u;
-    ASSERT_TRUE(kalmir::take_story(&u));
-    std::copy(std::begin(read), std::end(read), u.hints_seen);
-    kalmir::SavedStory back;
-    EXPECT_STREQ(kalmir::unpack_save(kalmir::pack_save(u), &back), nullptr);
-    EXPECT_EQ(std::memcmp(back.hints_seen, u.hints_seen, sizeof u.hints_seen), 0);
+// States where the hints once went wrong, one row for each fault found:
+// what the first hint there is about, what some hint must say, and what no
+// hint may say. `clear` empties the notebook before F3, as a notebook that
+// dropped its oldest entries would be.
+struct Fault {
+    const char* label;
+    std::string keys;  // from the start to the wait where F3 is pressed
+    std::string first, some, never;
+    bool clear = false;
+};
+
+std::vector<Fault> faults() {
+    const std::string doorman_record = keys_to("the doorman's record number");
+    std::string bank = road().back().keys;
+    bank.replace(bank.find("tnv 13397"), 9, "roy 1");
+    const std::string five_calls = e2e::rep("t111111waldo pembroke<Enter> ", 3);
+    return {
+        {"1 a message while it plays is heard, no longer waiting", keys_to(1) + "o", "RUPERT ma",
+         "GALLOP", "Menu hlasi"},
+        {"2 the doorman's name wanted after his password, right at the first try",
+         keys_to("the ministry: the doorman") + "t824335river<Enter>", "Linka vzala heslo",
+         "GLEN DEXTER", "nepoznas"},
+        {"3 the ministry's record number wanted after its code",
+         doorman_record + "t777777" + code_after(doorman_record) + "<Enter>", "UE 06506839",
+         "UE 06506839", "10 je a"},
+        {"4 the ministry's prompt while the number waits on the machine",
+         keys_to("the doorman's number") + "t777777", "Tento hovor ti teraz nepomoze", "stlac O",
+         "nemas co hladat"},
+        {"4 the ministry's prompt with both cards seen",
+         keys_to("the ministry: the thief") + "t777777", "Tento hovor ti teraz nepomoze", "CU 9557",
+         "nemas co hladat"},
+        {"5 IBM's extension, the doorman's name on the screen", keys_to("MILAN") + "t233482",
+         "stlac Enter", "RKMED RMAXML", "233-482"},
+        {"5 the post office's name, the extension taken", keys_to("ROSA") + "t222333a970<Enter>",
+         "ROSA ta pokladala za MILANA", "GUS TREMAINE", "klapku"},
+        {"7 after MILAN's news the story's own lead, ROSA NELL", keys_to("MILAN"), "ROSU NELL",
+         "ROSA NELL", "IBM-PC"},
+        {"7 a message waits on the way to IBM", keys_to("MILAN") + "t111111rosa nell<Enter> ",
+         "Menu hlasi", "stlac O", "IBM-PC"},
+        {"8 the thief asked for at the fifth call or later",
+         keys_to("the doorman's letter") + five_calls, "GLEN KESLER", "hned po hovore",
+         "po tvojom stvrtom"},
+        {"8 more calls to directory assistance: counted, no time", keys_to("FRED as the thief"),
+         "po tvojom piatom hovore", "Zatial si ich mal: 4", "casu"},
+        {"9 the advice for a missed clue names it", keys_to(2), "RUPERT ma",
+         "Ak si prehliadol RUPERTOV odkaz", "Ak si to"},
+        {"10 the code at the ministry's prompt spelt by the plain step", doorman_record + "t777777",
+         "Kod je pat cisel", "Kod na obrazovke znamena heslo " + code_after(doorman_record),
+         "nemas co hladat"},
+        {"11 the losing ending tells the way back", keys_to(road().size() - 2) + bank,
+         "Priatelia peniaze nedostali", "Hrat znova ?", "GALLOP"},
+        {"12 a notebook without the doorman's card: his card still seen",
+         keys_to("the ministry: the doorman"), "Karta ti prezradila", "824-335", "UE 06506839",
+         true},
+        {"12 a notebook without IBM's reply: the doorman still named", keys_to("IBM"),
+         "Vratnik z IBM sa predstavil", "RKMED RMAXML", "233-482", true},
+    };
+}
+
+TEST(ExtrasHints, TheFaultsFoundHintAsTheStoryStands) {
+    for (const Fault& f : faults()) {
+        SCOPED_TRACE(f.label);
+        const std::string read = e2e::rep("<Enter>", 12) + "<Esc>";
+        Game h = f.clear ? Game(f.keys, read) : Game(f.keys + "<F3>" + read);
+        const std::vector<std::string> r = h.hints();
+        ASSERT_FALSE(r.empty());
+        EXPECT_NE(r.front().find(f.first), std::string::npos) << r.front();
+        bool some = false;
+        for (const std::string& x : r) {
+            some = some || x.find(f.some) != std::string::npos;
+            EXPECT_EQ(x.find(f.never), std::string::npos) << f.never << " in: " << x;
+        }
+        EXPECT_TRUE(some) << f.some << " in none of " << r.size()
+                          << " hints, the last: " << r.back();
+        EXPECT_EQ(h.overflows(), "");
+    }
+}
+
+// The additions' own questions, where a save is kept: the hint explains
+// the question asked, not the story's first step.
+TEST(ExtrasHints, TheSavedGamesQuestionsAreExplained) {
+    const test::TempFolder dir("kalmir-hints-ask");
+    const std::vector<std::string> save = {"--save", dir.path() + "/save"};
+    ASSERT_EQ(e2e::play(keys_to(3) + "<Esc>a", false, false, save).status, 0);
+    const e2e::Run saved = e2e::play(" <F3>", false, false, save);
+    EXPECT_TRUE(saved.shows("Hra sa uklada sama.")) << saved.out;
+    EXPECT_FALSE(saved.shows("Zacni telefonom")) << saved.out;
+    ASSERT_EQ(e2e::play(" a" + keys_to(road().size()).substr(keys_to(3).size()) + " n", false,
+                        false, save)
+                  .status,
+              0);
+    const e2e::Run before = e2e::play(" <F3>", false, false, save);
+    EXPECT_TRUE(before.shows("Tato hra sa uz skoncila.")) << before.out;
+    EXPECT_FALSE(before.shows("Zacni telefonom")) << before.out;
+}
+
+// In the line mode the last hint is told once: Enter or F3 there change
+// nothing, so nothing is told again.
+TEST(ExtrasHints, TheLastHintIsToldOnceInTheLineMode) {
+    const std::vector<std::string> l =
+        e2e::heard(" <F3>" + e2e::rep("<Enter>", 6) + "<F3><F3>", {}).lines;
+    int told = 0;
+    for (const std::string& x : l)
+        told += x.find("V menu stlac T, vytoc 111-111") != std::string::npos;
+    EXPECT_EQ(told, 1);
 }
 
 // F3 in the window shows the next hint, as Enter does and as its key row
 // says ("Enter alebo F3: dalsia rada").
 TEST(ExtrasHints, F3InTheWindowShowsTheNextHintAsEnterDoes) {
-    Hra enter(" <F3><Enter><Enter><Esc>"), f3(" <F3><F3><F3><Esc>");
-    ASSERT_EQ(enter.rady().size(), 3u);
-    EXPECT_EQ(f3.rady(), enter.rady());
+    Game enter(" <F3><Enter><Enter><Esc>"), f3(" <F3><F3><F3><Esc>");
+    ASSERT_EQ(enter.hints().size(), 3u);
+    EXPECT_EQ(f3.hints(), enter.hints());
 }
 
 // Both endings have their word too, and --classic knows no F3.
@@ -611,20 +712,20 @@ TEST(ExtrasHints, TheEndingsAndTheClassicGame) {
     std::string bank = road().back().keys;
     const size_t target = bank.find("tnv 13397");
     ASSERT_NE(target, std::string::npos);
-    const std::string elsewhere =
-        po(road().size() - 2) + bank.substr(0, target) + "roy 1" + bank.substr(target + 9) + kCitaj;
+    const std::string elsewhere = keys_to(road().size() - 2) + bank.substr(0, target) + "roy 1" +
+                                  bank.substr(target + 9) + kReadAll;
     struct Case {
         std::string keys;
         short ending;
         const char* says;
-    } cases[] = {{po(road().size()) + kCitaj, 1, "Dokazal si to"},
-                 {elsewhere, 2, "TNV 13397 s heslom LANTERNS"}};
+    } cases[] = {{keys_to(road().size()) + kReadAll, 1, "Dokazal si to"},
+                 {elsewhere, 2, "Hrat znova ?"}};
     for (const Case& c : cases) {
-        Hra h(c.keys);
-        EXPECT_EQ(h.koniec.koniec, c.ending);
-        ASSERT_FALSE(h.rady().empty());
-        EXPECT_NE(h.rady().back().find(c.says), std::string::npos) << h.rady().back();
-        EXPECT_EQ(h.presahy(), "");
+        Game h(c.keys);
+        EXPECT_EQ(h.story.koniec, c.ending);
+        ASSERT_FALSE(h.hints().empty());
+        EXPECT_NE(h.hints().back().find(c.says), std::string::npos) << h.hints().back();
+        EXPECT_EQ(h.overflows(), "");
     }
     e2e::Run classic = e2e::exec_kalmir({"--headless", "--classic", "--keys", " <F3>"});
     EXPECT_FALSE(classic.shows("Napoveda"));

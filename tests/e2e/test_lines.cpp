@@ -31,6 +31,7 @@
 #include "console/backend.h"
 #include "console/virtual.h"
 #include "game/kalmir.h"
+#include "extras/story.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/in_process.h"
 
@@ -496,7 +497,7 @@ class Watcher : public con::VirtualBackend {
 struct Moment {
     const char* label;
     int (*line)();
-    short rupert;         // sprava[2]: 2 once RUPERT was reached
+    short rupert;         // kRupertReport: 2 once RUPERT was reached
     bool before_the_key;  // the message waits already during that key wait
     int text;             // the story text recorded
 };
@@ -520,7 +521,7 @@ class RecordingMoment : public ::testing::TestWithParam<Moment> {
 
 TEST_P(RecordingMoment, WaitsOrNotWhileTheLineWaitsForItsLastKey) {
     const Moment& m = GetParam();
-    kalmir::sprava[2] = m.rupert;
+    kalmir::sprava[kalmir::kRupertReport] = m.rupert;
     std::string err;
     ASSERT_TRUE(game_.keys("x<Enter> ", &err))
         << err;  // a wrong answer, then the key that ends the call

@@ -34,6 +34,7 @@
 #include "console/virtual.h"
 #include "extras/start.h"
 #include "game/kalmir.h"
+#include "extras/story.h"
 #include "extras/notebook.h"
 #include "extras/save_format.h"
 #include "extras/transcript.h"
@@ -182,7 +183,7 @@ std::vector<std::string> window_rows(const State& st) {
 TEST(ExtrasNotebook, NewestAtTheBottomAndTheKeysMoveOverTheRest) {
     const std::string k = kRoad.substr(0, kRoad.find("t777777rymhr"));
     const std::vector<std::string> end = window_rows(played(k + "<F2>"));
-    const std::string last = kalmir::texty[12];
+    const std::string last = kalmir::texty[kalmir::kThiefsNumber];
     std::string bottom = end[17];
     bottom.erase(bottom.find_last_not_of(' ') + 1);
     EXPECT_EQ(bottom, " " + last.substr(last.rfind('\r') + 1))
@@ -253,7 +254,7 @@ TEST(ExtrasNotebook, WinningRoadHoldsEveryClueOnceInOrder) {
             EXPECT_FALSE(z[i].place == z[j].place && z[i].text == z[j].text)
                 << "entry " << i << " again as " << j << ": " << z[i].text;
     EXPECT_EQ(z.front().text, " RUPERT SLADE\n\r   - telefon 812-224");
-    EXPECT_EQ(z[1].text, kalmir::texty[0]) << "a message as it was played";
+    EXPECT_EQ(z[1].text, kalmir::texty[kalmir::kRupertsPassword]) << "a message as it was played";
 }
 
 TEST(ExtrasNotebook, SameTextFromTheSamePlaceInARowIsTakenOnce) {
@@ -448,7 +449,7 @@ TEST(ExtrasNotebook, AFullNotebookKeepsTheNewestAndSaysSoOnce) {
     EXPECT_EQ(z.back().text, " 970") << "the newest kept";
     EXPECT_EQ(z[z.size() - 2].text.rfind("600.", 0), 0u) << "and those before it, in order";
     kalmir::SavedStory u, back;
-    u.sprava[2] = u.sprava[4] = 1;
+    u.sprava[kalmir::kRupertReport] = u.sprava[kalmir::kMilanReport] = 1;
     u.notebook = z;
     const std::string b = kalmir::pack_save(u);
     EXPECT_LE(b.size(), con::kStoreMax);
@@ -470,9 +471,9 @@ TEST(ExtrasNotebook, PositionPastTenThousandRowsLeavesTheKeysAlone) {
 
 TEST(ExtrasNotebook, TheSameTextFromAnotherPlaceIsNoRepeat) {
     const std::vector<kalmir::Entry> z = noted([] {
-        kalmir::note("Rupert Slade", kalmir::texty[1]);
-        kalmir::note("Odkaz", kalmir::texty[1]);
-        kalmir::note("Odkaz", kalmir::texty[1]);
+        kalmir::note("Rupert Slade", kalmir::texty[kalmir::kRupertsBriefing]);
+        kalmir::note("Odkaz", kalmir::texty[kalmir::kRupertsBriefing]);
+        kalmir::note("Odkaz", kalmir::texty[kalmir::kRupertsBriefing]);
     });
     ASSERT_EQ(z.size(), 2u);
     EXPECT_EQ(z[0].place, "Rupert Slade");

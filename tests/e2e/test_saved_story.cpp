@@ -39,6 +39,7 @@
 #include "console/store.h"
 #include "console/test_hooks.h"
 #include "game/kalmir.h"
+#include "extras/story.h"
 #include "extras/start.h"
 #include "tests/support/largest_save.h"
 #include "tests/support/checksum.h"
@@ -71,16 +72,16 @@ bool je(const std::string& p) {
 // A story in the middle: RUPERT heard, two messages waiting, a number
 // dialled, the random source moved on, two notebook entries.
 void uprostred() {
-    kalmir::sprava[1] = 3;
-    kalmir::sprava[2] = 2;
-    kalmir::sprava[3] = 2;
-    kalmir::sprava[12] = 2;
+    kalmir::sprava[kalmir::kInformCalls] = 3;
+    kalmir::sprava[kalmir::kRupertReport] = 2;
+    kalmir::sprava[kalmir::kMilanReminder] = 2;
+    kalmir::sprava[kalmir::kRosaAsked] = 2;
     kalmir::nahraj(3);
     kalmir::nahraj(24);
     std::memcpy(kalmir::cislo, "243-815", 8);
     con::set_rand_state(0xDEADBEEF);
     kalmir::note("Informacie", "ROSA NELL\n\r   - telefon 215-825");
-    kalmir::note("Odkaz", kalmir::texty[3]);
+    kalmir::note("Odkaz", kalmir::texty[kalmir::kMilansPassword]);
 }
 
 // The story as the game's own variables hold it, read without take_story:
@@ -100,8 +101,8 @@ std::string hra() {
 
 // A full answering machine: the ministry's note again and again, then clues.
 void plny() {
-    kalmir::sprava[1] = 1;
-    kalmir::sprava[12] = 2;
+    kalmir::sprava[kalmir::kInformCalls] = 1;
+    kalmir::sprava[kalmir::kRosaAsked] = 2;
     for (int i = 0; i < 7; ++i) kalmir::nahraj(14);
     kalmir::nahraj(24);
     kalmir::nahraj(0);
@@ -230,7 +231,7 @@ TEST_F(Save, NewStoryKeepsTheOldAsPreviousUntilItsFirstSave) {
     const std::string stary = stav();
     zapis_subor(subor_, stary);
     start("n");
-    EXPECT_EQ(kalmir::sprava[1], 0) << "a new story";
+    EXPECT_EQ(kalmir::sprava[kalmir::kInformCalls], 0) << "a new story";
     EXPECT_FALSE(je(subor_));
     EXPECT_EQ(obsah(subor_ + ".previous"), stary);
     kalmir::save_point();  // nothing changed: no save, the old one stays
@@ -242,7 +243,7 @@ TEST_F(Save, NewStoryKeepsTheOldAsPreviousUntilItsFirstSave) {
     // A new story again, changed and saved: the old one is gone.
     kalmir::forget_save();
     start("n");
-    kalmir::sprava[1] = 1;
+    kalmir::sprava[kalmir::kInformCalls] = 1;
     kalmir::save_point();
     EXPECT_EQ(obsah(subor_), stav());
     EXPECT_FALSE(je(subor_ + ".previous"));
@@ -269,7 +270,7 @@ TEST_F(Save, AnEndingMarksTheSaveOfTheLastMenu) {
     uprostred();
     kalmir::save_point();
     const std::string menu = obsah(subor_);
-    kalmir::sprava[9] = 1;  // the bank call: the state moves on, then ends
+    kalmir::sprava[kalmir::kKipsLetter] = 1;  // the bank call: the state moves on, then ends
     kalmir::koniec = 2;
     kalmir::save_ending();
     kalmir::SavedStory u;
@@ -358,11 +359,11 @@ void SaveBad::bad_save_case() {
     struct stat po;
     ASSERT_EQ(::lstat((subor_ + ".bad").c_str(), &po), 0);
     EXPECT_EQ(po.st_ino, pred.st_ino) << "the very thing moved aside";
-    EXPECT_EQ(kalmir::sprava[2], 1);
+    EXPECT_EQ(kalmir::sprava[kalmir::kRupertReport], 1);
     EXPECT_EQ(kalmir::odkaz, 0);
     // The new story saves in its place, and a second bad one never takes
     // the place of the first.
-    kalmir::sprava[1] = 1;
+    kalmir::sprava[kalmir::kInformCalls] = 1;
     kalmir::save_point();
     EXPECT_EQ(obsah(subor_), stav());
     zapis_subor(subor_, "x");
@@ -390,10 +391,12 @@ INSTANTIATE_TEST_SUITE_P(
             "ma zly kontrolny sucet"},
         Zly{"newer_format",
             [](const std::string& f) {
-                zapis_subor(f, so_suctom([](std::string* b) { (*b)[8] = 2; }));
+                zapis_subor(f, so_suctom([](std::string* b) {
+                                (*b)[8] = static_cast<char>(kalmir::kSaveVersion + 1);
+                            }));
             },
             "je z novsej verzie hry"},
-        Zly{"not_a_save", [](const std::string& f) { zapis_subor(f, "sprava[1] = 5\n"); },
+        Zly{"not_a_save", [](const std::string& f) { zapis_subor(f, "RUPERT = 5\n"); },
             "nie je ulozeny pribeh"},
         Zly{"empty", [](const std::string& f) { zapis_subor(f, ""); }, "nie je ulozeny pribeh"},
         Zly{"trailing_bytes",
@@ -403,12 +406,16 @@ INSTANTIATE_TEST_SUITE_P(
             "ma navyse bajty"},
         Zly{"counter_out_of_range",
             [](const std::string& f) {
-                zapis_subor(f, s_chybou([](kalmir::SavedStory* u) { u->sprava[2] = 3; }));
+                zapis_subor(f, s_chybou([](kalmir::SavedStory* u) {
+                                u->sprava[kalmir::kRupertReport] = 3;
+                            }));
             },
             "ma hodnoty mimo rozsahu"},
         Zly{"negative_counter",
             [](const std::string& f) {
-                zapis_subor(f, s_chybou([](kalmir::SavedStory* u) { u->sprava[1] = -1; }));
+                zapis_subor(f, s_chybou([](kalmir::SavedStory* u) {
+                                u->sprava[kalmir::kInformCalls] = -1;
+                            }));
             },
             "ma hodnoty mimo rozsahu"},
         Zly{"ten_messages",
@@ -490,7 +497,7 @@ TEST_P(SaveNowhere, IsToldOnceAndThePlayGoesOn) {
     start(" ");
     EXPECT_EQ(riadky(), std::vector<std::string>{GetParam().sprava});
     for (int i = 1; i <= 3; ++i) {
-        kalmir::sprava[1] = static_cast<short>(i);
+        kalmir::sprava[kalmir::kInformCalls] = static_cast<short>(i);
         kalmir::save_point();  // would ask for a key if it told again
     }
     EXPECT_EQ(rec_->keys_left(), 0u);
@@ -533,7 +540,7 @@ TEST_F(Save, TheDefaultPlaceIsMadeWithItsModes) {
     ::setenv("XDG_STATE_HOME", (dir_ + "/state").c_str(), 1);
     kalmir::set_game_options(kalmir::GameOptions{});
     start("");
-    kalmir::sprava[1] = 1;
+    kalmir::sprava[kalmir::kInformCalls] = 1;
     kalmir::save_point();
     struct stat d, f;
     ASSERT_EQ(::stat((dir_ + "/state/kalmir").c_str(), &d), 0);
@@ -545,20 +552,20 @@ TEST_F(Save, TheDefaultPlaceIsMadeWithItsModes) {
 
 TEST_F(Save, AWriteThatFailsIsToldOnceAndNeverTriedAgain) {
     start("");
-    kalmir::sprava[1] = 1;
+    kalmir::sprava[kalmir::kInformCalls] = 1;
     kalmir::save_point();
     ASSERT_TRUE(je(subor_));
     // The folder goes away under the game: the next write cannot be made.
     std::string cmd = "rm -rf '" + dir_ + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     rec_->add_key(' ');
-    kalmir::sprava[1] = 2;
+    kalmir::sprava[kalmir::kInformCalls] = 2;
     kalmir::save_point();
     EXPECT_EQ(rec_->keys_left(), 0u) << "told, with a key to read it";
     EXPECT_EQ(riadky().back(), "Do priecinka sa neda zapisovat: tento pribeh sa nebude ukladat.")
         << "what failed: the folder, not the disk";
     ::mkdir(dir_.c_str(), 0700);
-    kalmir::sprava[1] = 3;
+    kalmir::sprava[kalmir::kInformCalls] = 3;
     kalmir::save_point();  // would wait for a key if it told again
     EXPECT_FALSE(je(subor_)) << "no more tries";
 }
@@ -660,7 +667,7 @@ TEST_F(Save, AWriteIsFlushedBeforeItsRenameAndTheFolderAfter) {
     const std::string log = dir_ + ".calls";
     calls_fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     start("");
-    kalmir::sprava[1] = 1;
+    kalmir::sprava[kalmir::kInformCalls] = 1;
     kalmir::save_point();
     ::close(calls_fd);
     calls_fd = -1;
@@ -732,8 +739,10 @@ TEST_F(Save, TheLargestSaveTheWriterMakesIsReadBack) {
 }
 
 TEST_F(Save, OnlyTheStoryDeclinedLastIsKeptAsPrevious) {
-    const std::string starsi = s_chybou([](kalmir::SavedStory* u) { u->sprava[1] = 7; });
-    const std::string posledny = s_chybou([](kalmir::SavedStory* u) { u->sprava[1] = 8; });
+    const std::string starsi =
+        s_chybou([](kalmir::SavedStory* u) { u->sprava[kalmir::kInformCalls] = 7; });
+    const std::string posledny =
+        s_chybou([](kalmir::SavedStory* u) { u->sprava[kalmir::kInformCalls] = 8; });
     zapis_subor(subor_ + ".previous", starsi);
     zapis_subor(subor_, posledny);
     start("n");
@@ -751,7 +760,7 @@ TEST_F(Save, AStoryResumedFromPreviousRemovesItWhenItIsSaved) {
     zapis_subor(subor_ + ".previous", stary);
     start("a");
     EXPECT_EQ(stav(), stary);
-    kalmir::sprava[1] = 9;
+    kalmir::sprava[kalmir::kInformCalls] = 9;
     kalmir::save_point();
     EXPECT_EQ(obsah(subor_), stav());
     EXPECT_FALSE(je(subor_ + ".previous"));
@@ -768,15 +777,15 @@ TEST_F(Save, AStoryResumedFromPreviousRemovesItWhenItIsSaved) {
 }
 
 TEST_F(Save, ABadSaveThatCannotBeMovedAsideIsNeverWrittenOver) {
-    zapis_subor(subor_, "sprava[1] = 5\n");
+    zapis_subor(subor_, "RUPERT = 5\n");
     zapis_subor(subor_ + ".bad", "");
     for (int n = 2; n <= 999; ++n) zapis_subor(subor_ + ".bad." + std::to_string(n), "");
     start(" ");
     EXPECT_EQ(riadky(), std::vector<std::string>{"Subor save nie je ulozeny pribeh a neda sa "
                                                  "odlozit: nebude sa ukladat."});
-    kalmir::sprava[1] = 1;
+    kalmir::sprava[kalmir::kInformCalls] = 1;
     kalmir::save_point();
-    EXPECT_EQ(obsah(subor_), "sprava[1] = 5\n") << "the player's file as it was";
+    EXPECT_EQ(obsah(subor_), "RUPERT = 5\n") << "the player's file as it was";
 }
 
 TEST_F(Save, ALockThatIsALinkIsToldAsSuch) {
@@ -795,7 +804,7 @@ TEST_F(Save, AReadOnlyFolderIsToldAsSuchAtTheStart) {
         ASSERT_EQ(::chmod(dir_.c_str(), 0500), 0);
         start(" ");
         const std::vector<std::string> told = riadky();
-        kalmir::sprava[1] = 1;
+        kalmir::sprava[kalmir::kInformCalls] = 1;
         kalmir::save_point();  // would wait for a key if it told again
         EXPECT_EQ(told, std::vector<std::string>{
                             "Do priecinka sa neda zapisovat: tento pribeh sa nebude ukladat."});
@@ -856,7 +865,7 @@ TEST_F(Save, AFullDiskIsToldAsSuch) {
     start("");
     rec_->add_key(' ');
     write_calls_fsync_error(ENOSPC);
-    kalmir::sprava[1] = 1;
+    kalmir::sprava[kalmir::kInformCalls] = 1;
     kalmir::save_point();
     write_calls_fsync_error(0);
     EXPECT_EQ(riadky().back(),

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "game/kalmir.h"
+#include "extras/story.h"
 #include "tests/e2e/harness.h"
 
 namespace {
@@ -100,7 +101,7 @@ TEST(Spine, IntroductionShowsItsTextInItsWindow) {
         EXPECT_EQ(r.at(1, y, 8) + r.at(67, y, 14), std::string(22, ' ')) << y;
     }
     EXPECT_EQ(r.at(9, 23, 58), "╚" + rep("═", 56) + "╝");
-    EXPECT_EQ(e2e::area(r, 10, 2, 65, 22), e2e::written(texty[23], 56, 21))
+    EXPECT_EQ(e2e::area(r, 10, 2, 65, 22), e2e::written(texty[kalmir::kIntroduction], 56, 21))
         << "the text from the window's first row";
     EXPECT_EQ(r.row(24) + r.row(25), "");
     EXPECT_EQ(misses(r, 10, 2, 65, 22, 0x2E), "") << "yellow on green";

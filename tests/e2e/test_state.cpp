@@ -27,6 +27,7 @@
 #include "console/screen.h"
 #include "console/virtual.h"
 #include "game/kalmir.h"
+#include "extras/story.h"
 #include "tests/support/in_process.h"
 #include "tests/support/reset.h"
 #include "winlib/winlib.h"
@@ -169,7 +170,8 @@ TEST_F(StateRecord, AfterPlaybackRecordingStartsAgainAtSlotOne) {
     EXPECT_EQ(odkaz, 1);
     EXPECT_EQ(std::vector<char>(textodk[1], textodk[1] + kSlot), slot_of(30))
         << "the old text's tail must not show through";
-    EXPECT_STREQ(textodk[2], texty[3]) << "slot 2 keeps what it held until it is reused";
+    EXPECT_STREQ(textodk[2], texty[kalmir::kMilansPassword])
+        << "slot 2 keeps what it held until it is reused";
 }
 
 TEST_F(StateRecord, IndexWithoutStoryTextRecordsNothing) {
@@ -328,7 +330,7 @@ TEST_F(State, ChecksRunBeforeTheEndingOfTheSamePass) {
     for (short k : {1, 2}) {
         SCOPED_TRACE(k);
         kalmir::reset_game();
-        sprava[12] = 1;
+        sprava[kalmir::kRosaAsked] = 1;
         koniec = k;  // as the bank leaves it at the end of a transfer
         keys("x ");
         EXPECT_TRUE(run(kalmir::menu)) << "the ending ends the menu";

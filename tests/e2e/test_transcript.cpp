@@ -20,6 +20,7 @@
 
 #include "extras/save_format.h"
 #include "game/kalmir.h"
+#include "extras/story.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/files.h"
 #include "tests/support/po.h"
@@ -61,7 +62,7 @@ TEST_P(TranscriptOfTheSave, IsRefusedAndTheSaveStaysWhole) {
     Folder f;
     const std::string save = f.dir + "/save", t = f.dir + "/t";
     kalmir::SavedStory fresh;  // a story at its start, saved as the game saves it
-    fresh.sprava[2] = fresh.sprava[4] = 1;
+    fresh.sprava[kalmir::kRupertReport] = fresh.sprava[kalmir::kMilanReport] = 1;
     ASSERT_TRUE(test::write_file(save, kalmir::pack_save(fresh)));
     const std::string before = test::read_file(save);
     ::setenv("S", save.c_str(), 1);
@@ -169,7 +170,7 @@ TEST(Transcript, AnEnglishGameNotesItsTextsInEnglish) {
     Folder f;
     const std::string t = f.dir + "/t.txt";
     const std::string en =
-        po::translation(std::string(KALMIR_PO_DIR) + "/en.po", kalmir::texty[16]);
+        po::translation(std::string(KALMIR_PO_DIR) + "/en.po", kalmir::texty[kalmir::kFredsCard]);
     ASSERT_FALSE(en.empty());
     const e2e::Run run = e2e::exec_kalmir(
         {"--headless", "--lang", "en", "--transcript", t, "--keys", " t244445cu 9557<Enter> "});

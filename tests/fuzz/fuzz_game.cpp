@@ -58,6 +58,7 @@
 #include "console/virtual.h"
 #include "extras/start.h"
 #include "game/kalmir.h"
+#include "extras/story.h"
 #include "extras/hints.h"
 #include "tests/support/in_process.h"
 #include "tests/support/reset.h"
@@ -136,13 +137,24 @@ void check_counters() {
         }
     }
     // Each step of a thread needs the steps it rests on.
-    if (sprava[3] == 2 && sprava[2] != 2) fail("MILAN's reminder before RUPERT's report");
-    if (sprava[8] == 1 && (sprava[6] < 2 || sprava[1] < 5)) fail("record number too early");
-    if (sprava[10] == 1 && sprava[9] != 1) fail("FRED answered KIP before KIP's letter");
-    if (sprava[15] == 2 && (sprava[4] != 2 || sprava[1] < 4)) fail("alias recorded too early");
-    if (sprava[16] >= 1 && sprava[14] < 2) fail("LUCAS's hint without a wrong password");
-    if (sprava[16] == 2 && (sprava[14] < 3 || sprava[1] < 5)) fail("second hint too early");
-    if ((sprava[5] == 1 || sprava[12] >= 1 || sprava[13] >= 1) && sprava[1] < 1)
+    if (sprava[kalmir::kMilanReminder] == 2 && sprava[kalmir::kRupertReport] != 2)
+        fail("MILAN's reminder before RUPERT's report");
+    if (sprava[kalmir::kThiefNumberSent] == 1 &&
+        (sprava[kalmir::kFredAsThief] < 2 || sprava[kalmir::kInformCalls] < 5))
+        fail("record number too early");
+    if (sprava[kalmir::kFredToldKip] == 1 && sprava[kalmir::kKipsLetter] != 1)
+        fail("FRED answered KIP before KIP's letter");
+    if (sprava[kalmir::kDoormansLetter] == 2 &&
+        (sprava[kalmir::kMilanReport] != 2 || sprava[kalmir::kInformCalls] < 4))
+        fail("alias recorded too early");
+    if (sprava[kalmir::kDoormanClues] >= 1 && sprava[kalmir::kDoormanRefused] < 2)
+        fail("LUCAS's hint without a wrong password");
+    if (sprava[kalmir::kDoormanClues] == 2 &&
+        (sprava[kalmir::kDoormanRefused] < 3 || sprava[kalmir::kInformCalls] < 5))
+        fail("second hint too early");
+    if ((sprava[kalmir::kThiefAsked] == 1 || sprava[kalmir::kRosaAsked] >= 1 ||
+         sprava[kalmir::kDoormanAsked] >= 1) &&
+        sprava[kalmir::kInformCalls] < 1)
         fail("a query noted without a call to directory assistance");
 }
 
@@ -333,7 +345,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     con::exit_by_throwing(true);
     verbose = std::getenv("KALMIR_FUZZ_VERBOSE") != nullptr;
     const test::StoryState initial = test::take_state();  // the values the program starts with
-    kalmir::sprava[7] = 3;
+    kalmir::sprava[kalmir::kRosaAsMilan] = 3;
     kalmir::odkaz = 2;
     kalmir::textodk[4][17] = 'x';
     kalmir::koniec = 1;

@@ -32,6 +32,7 @@
 #include "console/screen.h"
 #include "console/virtual.h"
 #include "game/kalmir.h"
+#include "extras/story.h"
 #include "extras/hints.h"
 #include "tests/support/largest_save.h"
 #include "tests/support/checksum.h"
@@ -64,7 +65,8 @@ class Menu : public con::VirtualBackend {
 
 // Checks a state that loaded against the ranges the game's story keeps.
 void check(const kalmir::SavedStory& u) {
-    if (u.sprava[2] < 1 || u.sprava[2] > 2 || u.sprava[4] < 1 || u.sprava[4] > 2)
+    if (u.sprava[kalmir::kRupertReport] < 1 || u.sprava[kalmir::kRupertReport] > 2 ||
+        u.sprava[kalmir::kMilanReport] < 1 || u.sprava[kalmir::kMilanReport] > 2)
         fail("a first report out of its range");
     for (short s : u.sprava)
         if (s < 0) fail("a counter below 0");
@@ -83,7 +85,8 @@ void one(const std::string& b) {
     kalmir::SavedStory u;
     if (const char* why = kalmir::unpack_save(b, &u)) {
         if (!*why) fail("a refusal without a reason");
-        if (kalmir::sprava[2] != 1 || kalmir::odkaz != 0) fail("a refusal changed the state");
+        if (kalmir::sprava[kalmir::kRupertReport] != 1 || kalmir::odkaz != 0)
+            fail("a refusal changed the state");
         return;
     }
     check(u);
@@ -91,7 +94,14 @@ void one(const std::string& b) {
     kalmir::SavedStory back;
     if (!kalmir::take_story(&back)) fail("a loaded machine holds something that is no story text");
     back.ending = u.ending;
-    if (kalmir::pack_save(back) != b) fail("the state does not pack to the bytes it came from");
+    // A save of this format packs back to its bytes; one of an older format
+    // packs to this format, which reads back as the same story.
+    const std::string again = kalmir::pack_save(back);
+    const bool current = static_cast<unsigned char>(b[8]) == kalmir::kSaveVersion && b[9] == 0;
+    if (current && again != b) fail("the state does not pack to the bytes it came from");
+    kalmir::SavedStory read;
+    if (kalmir::unpack_save(again, &read) != nullptr || kalmir::pack_save(read) != again)
+        fail("a save as the game writes it does not read back");
     if (kalmir::odkaz != u.odkaz) fail("the machine lost a message on the way in");
     at_menu = false;
     try {
@@ -126,7 +136,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (in.size() >= 4) {
         one(test::with_checksum(in.substr(0, in.size() - 4)));
     }
-    std::string w("KALMIR\x1a\n\x01\x00", 10);
+    std::string w("KALMIR\x1a\n", 8);
+    w.push_back(static_cast<char>(kalmir::kSaveVersion));
+    w.push_back('\0');
     for (int i = 0; i < 4; ++i) w.push_back(static_cast<char>((size >> (8 * i)) & 0xFF));
     w += in;
     one(test::with_checksum(w));

@@ -44,6 +44,10 @@ int note_window(const char* place) {
     calls.push_back(std::string("note_window ") + place);
     return 0;
 }
+int question(bool waits) {
+    calls.push_back(waits ? "question" : "answered");
+    return 0;
+}
 int clear_for_reply() { return 0; }
 int offer_saved_story() {
     calls.push_back("offer_saved_story");
@@ -82,11 +86,12 @@ TEST(GameAlone, OffersTheSavedStoryOnceAndSavesAtEveryMenuWait) {
                                                "save_point"}));
 }
 
-// Directory assistance's reply goes to the notebook under the desk's name.
+// Directory assistance says when its question waits and when it was
+// answered, then its reply goes to the notebook under the desk's name.
 TEST(GameAlone, NotesTheReplyOfDirectoryAssistance) {
     ASSERT_TRUE(play(" t111111rupert slade<Enter>"));
-    EXPECT_EQ(calls, (std::vector<std::string>{"offer_saved_story", "save_point",
-                                               "note_reply Informacie"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"offer_saved_story", "save_point", "question",
+                                               "answered", "note_reply Informacie"}));
 }
 
 }  // namespace

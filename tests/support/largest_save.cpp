@@ -11,6 +11,7 @@
 
 #include "console/store.h"
 #include "extras/hints.h"
+#include "extras/story.h"
 
 namespace kalmir {
 
@@ -29,9 +30,10 @@ std::string entry_text(size_t n, size_t size) {
 
 SavedStory largest_story() {
     SavedStory u;
-    u.sprava[1] = 32767;  // directory assistance called as often as a counter counts
-    u.sprava[2] = 2;
-    u.sprava[4] = 2;
+    u.sprava[kalmir::kInformCalls] =
+        32767;  // directory assistance called as often as a counter counts
+    u.sprava[kalmir::kRupertReport] = 2;
+    u.sprava[kalmir::kMilanReport] = 2;
     const unsigned char slots[] = {14, 14, 14, 14, 14, 14, 24, 0, 3};
     u.odkaz = static_cast<short>(sizeof slots);
     for (int i = 1; i <= u.odkaz; ++i) u.slots[i] = slots[i - 1];
