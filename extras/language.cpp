@@ -15,7 +15,8 @@
  *
  * Outside --classic the story keeps itself, so the introduction's warning
  * that every start begins afresh gives way, in every language, to the word
- * that it does not; the original's text table stays as it is.
+ * that it does not; under --no-save nothing is kept and the warning stands.
+ * The original's text table stays as it is.
  *
  * In the browser there is no C library's gettext to speak of and no file
  * system: the page fetches the same compiled catalogue (kalmir.mo), hands
@@ -198,12 +199,12 @@ const char* in_catalogue(const char* msgid) {
 
 // The introduction's warning that every start begins the story afresh, as
 // the original has it, and what stands in its place where the story keeps
-// itself (outside --classic): the same rows and room.
+// itself (outside --classic, without --no-save): the same rows and room.
 constexpr const char* kAfresh =
     N_("   POZOR: hru treba po kazdom\n\r"
        " spusteni hrat od zaciatku.");
 constexpr const char* kKept =
-    N_("   Pribeh sa uklada sam: po kazdom spusteni\n\r"
+    N_("   Hra sa uklada sama: po kazdom spusteni\n\r"
        " mozes pokracovat tam, kde si skoncil.");
 
 // The introduction outside --classic, in the language in force: the
@@ -223,7 +224,8 @@ const char* kept_introduction() {
 }  // namespace
 
 const char* translate(const char* msgid) {
-    if (msgid == texty[kIntroduction] && !classic()) return kept_introduction();
+    if (msgid == texty[kIntroduction] && !classic() && !game_options().no_save)
+        return kept_introduction();
     return in_catalogue(msgid);
 }
 
@@ -267,7 +269,7 @@ bool menu_key(int a, int i) {
 
 bool is_yes(int a) {
     // TRANSLATORS: the key that answers yes to the game's (a/n) questions,
-    // one lower-case letter; "a" (ano) is always taken as well.
+    // one letter, in lower case; "a" (ano) is always taken as well.
     const char* k = _("a");
     return a == 'a' || (k[0] != '\0' && k[1] == '\0' && a == static_cast<unsigned char>(k[0]));
 }

@@ -6,7 +6,7 @@
  * lock) and reads the save; a save that cannot be read or refuses to load is
  * moved aside as save.bad (never deleted, never written over) and the story
  * begins afresh. After the introduction offer_saved_story tells the player, one
- * line in a pop-up each, what went wrong, then asks whether to go on with
+ * pop-up each, what went wrong, then asks whether to go on with
  * the saved story. When there is no save but save.previous, a new story was
  * begun over it and never saved: that one is offered again. Only one story
  * is kept as save.previous, the one declined last; while the question is
@@ -33,6 +33,7 @@
  */
 #include "extras/save.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,7 @@
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "console/narration.h"
@@ -58,6 +60,12 @@
 namespace kalmir {
 
 namespace {
+
+// The pop-up's rows: 80 columns less the frame, the two blanks before the
+// text and the one after it, and the last cell, which would scroll; from
+// row 6 to row 22.
+constexpr size_t kMessageWidth = 80 - 2 - 3 - 1;
+constexpr size_t kMessageRows = 22 - 6 + 1;
 
 // What the run found and decided.
 bool saving = false;               // this story is being saved
@@ -92,7 +100,7 @@ const char* what_failed(con::StoreRead r) {
         case con::StoreRead::link:
             return N_("je symbolicky odkaz");
         case con::StoreRead::directory:
-            return N_("je adresar");
+            return N_("je priecinok");
         case con::StoreRead::special:
             return N_("nie je obycajny subor");
         case con::StoreRead::unreadable:
@@ -100,7 +108,7 @@ const char* what_failed(con::StoreRead r) {
         case con::StoreRead::too_large:
             return N_("je prilis velky");
         default:
-            return N_("nie je ulozeny pribeh");
+            return N_("nie je ulozena hra");
     }
 }
 
@@ -116,10 +124,11 @@ void move_aside(const char* why) {
     std::string moved_to;
     const std::string told = fill_in(_("Subor %s "), file_name()) + _(why);
     if (con::store_move("", ".bad", &moved_to)) {
-        to_tell.push_back(told + fill_in(_(" (odlozeny ako %s): novy pribeh."), moved_to));
+        to_tell.push_back(told +
+                          fill_in(_(" (odlozeny ako %s): hra zacina od zaciatku."), moved_to));
         return;
     }
-    to_tell.push_back(told + _(" a neda sa odlozit: nebude sa ukladat."));
+    to_tell.push_back(told + _(" a neda sa odlozit: hra sa nebude ukladat."));
     saving = false;
 }
 
@@ -147,8 +156,8 @@ void remember() {
 // notebook is the one that F2 shows meanwhile.
 bool wants_to_go_on() {
     const bool skoncil = loaded.ending != 0;
-    const char* otazka = skoncil ? _("Vratit sa pred koniec pribehu ? (a/n)")
-                                 : _("Pokracovat v ulozenom pribehu ? (a/n)");
+    const char* otazka =
+        skoncil ? _("Vratit sa pred koniec hry ? (a/n)") : _("Pokracovat v ulozenej hre ? (a/n)");
     struct Shown {  // the saved notebook in place while the question stands
         Shown() { std::swap(notebook, loaded.notebook); }
         ~Shown() { std::swap(notebook, loaded.notebook); }
@@ -173,14 +182,14 @@ const char* write_failed() {
     switch (errno) {
         case ENOSPC:
         case EDQUOT:
-            return _("Pribeh sa neda zapisat (plny disk?): tento pribeh sa nebude ukladat.");
+            return _("Hru sa nepodarilo ulozit (plny disk ?): dalej sa uz nebude ukladat.");
         case EACCES:
         case EPERM:
         case EROFS:
         case ENOENT:
-            return _("Do priecinka sa neda zapisovat: tento pribeh sa nebude ukladat.");
+            return _("Do priecinka sa neda zapisovat: hra sa nebude ukladat.");
         default:
-            return _("Pribeh sa neda zapisat: tento pribeh sa nebude ukladat.");
+            return _("Hru sa nepodarilo ulozit: dalej sa uz nebude ukladat.");
     }
 }
 
@@ -190,15 +199,45 @@ const char* write_failed() {
     con::refuse("--save: '" + file + "' " + what + "; nothing was changed");
 }
 
+// The rows of a message in the pop-up, each at most kMessageWidth wide,
+// broken at blanks; only a word wider than a row (a long file name) is
+// broken where the row ends. Rows past the screen's room are left out.
+std::vector<std::string> message_rows(const std::string& text) {
+    std::vector<std::string> r(1);
+    for (size_t from = 0; from <= text.size();) {
+        size_t to = text.find(' ', from);
+        if (to == std::string::npos) to = text.size();
+        const std::string word = text.substr(from, to - from);
+        from = to + 1;
+        if (!r.back().empty() && r.back().size() + 1 + word.size() > kMessageWidth)
+            r.emplace_back();
+        if (!r.back().empty()) r.back() += ' ';
+        r.back() += word;
+        while (r.back().size() > kMessageWidth) {
+            std::string rest = r.back().substr(kMessageWidth);
+            r.back().resize(kMessageWidth);
+            r.push_back(rest);
+        }
+    }
+    if (r.size() > kMessageRows) r.resize(kMessageRows);
+    return r;
+}
+
 }  // namespace
 
 int tell(const char* text) {
-    std::string t = std::string("  ") + text + " ";
-    if (t.size() > 77) t.resize(77);
-    const int w = static_cast<int>(t.size()) + 1;  // the last cell would scroll
+    const std::vector<std::string> r = message_rows(text);
+    size_t widest = 0;
+    for (const std::string& t : r) widest = std::max(widest, t.size());
+    // Two blanks before each row and one after it, and the last cell, which
+    // would scroll.
+    const int w = static_cast<int>(widest) + 4;
     const int x0 = (80 - w) / 2 + 1;
-    win::wopens(x0, 6, x0 + w - 1, 6, 78, 78, 2, "");
-    con::cputs(t.c_str());
+    win::wopens(x0, 6, x0 + w - 1, 6 + static_cast<int>(r.size()) - 1, 78, 78, 2, "");
+    for (size_t i = 0; i < r.size(); ++i) {
+        con::gotoxy(1, static_cast<int>(i) + 1);
+        con::cputs(("  " + r[i]).c_str());
+    }
     int a = con::getch();
     win::wclose();
     return a;
@@ -245,18 +284,17 @@ int load_save() {
             return 0;
         case con::StoreOpen::busy:
             to_tell.push_back(
-                _("Ulozeny pribeh prave hra ina hra: tento pribeh sa nebude ukladat."));
+                _("Ulozenu hru prave pouziva ina spustena hra: tato sa nebude ukladat."));
             return 0;
         case con::StoreOpen::no_home:
-            to_tell.push_back(
-                _("Nie je kam ukladat (chyba HOME): tento pribeh sa nebude ukladat."));
+            to_tell.push_back(_("Nie je kam ukladat (chyba HOME): hra sa nebude ukladat."));
             return 0;
         case con::StoreOpen::failed:
-            to_tell.push_back(_("Do priecinka sa neda zapisovat: tento pribeh sa nebude ukladat."));
+            to_tell.push_back(_("Do priecinka sa neda zapisovat: hra sa nebude ukladat."));
             return 0;
         case con::StoreOpen::lock_link:
             to_tell.push_back(fill_in(_("Subor %s "), file_name() + ".lock") +
-                              _("je symbolicky odkaz") + _(": tento pribeh sa nebude ukladat."));
+                              _("je symbolicky odkaz") + _(": hra sa nebude ukladat."));
             return 0;
         case con::StoreOpen::read_only:
             // The story there is offered and played, unsaved; told once:
@@ -264,8 +302,7 @@ int load_save() {
             // cannot be moved aside, which says as much.
             read_save();
             if (to_tell.empty())
-                to_tell.push_back(
-                    _("Do priecinka sa neda zapisovat: tento pribeh sa nebude ukladat."));
+                to_tell.push_back(_("Do priecinka sa neda zapisovat: hra sa nebude ukladat."));
             return 0;
         case con::StoreOpen::ready:
             break;

@@ -42,8 +42,8 @@ int save_hints();
 // After an ending: the save of the last menu, marked with the ending.
 int save_ending();
 
-// Shows one line in a pop-up in the colours of the quit question, and
-// returns the key that closed it.
+// Shows a message in a pop-up in the colours of the quit question, on as
+// many rows as it needs, broken at blanks, and returns the key that closed it.
 int tell(const char* text);
 
 }  // namespace kalmir

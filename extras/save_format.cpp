@@ -235,19 +235,19 @@ std::string pack_save(const SavedStory& u) {
 
 const char* unpack_save(const std::string& b, SavedStory* u) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(b.data());
-    if (!looks_like_save(b)) return N_("nie je ulozeny pribeh");
+    if (!looks_like_save(b)) return N_("nie je ulozena hra");
     if (b.size() > kMaxSave) return N_("je prilis velky");
     Reader c{p, b.size(), kMagicLength};
     uint32_t version = 0, length = 0;
     if (!get_le(&c, &version, 2) || !get_le(&c, &length, 4)) return N_("je skrateny");
     if (version > kSaveVersion) return N_("je z novsej verzie hry");
-    if (version < 1) return N_("nie je ulozeny pribeh");
+    if (version < 1) return N_("nie je ulozena hra");
     if (b.size() - kHeader < static_cast<size_t>(length) + 4) return N_("je skrateny");
-    if (b.size() - kHeader > static_cast<size_t>(length) + 4) return N_("ma navyse bajty");
+    if (b.size() - kHeader > static_cast<size_t>(length) + 4) return N_("ma bajty navyse");
     uint32_t sum = 0;
     Reader s{p, b.size(), kHeader + length};
     get_le(&s, &sum, 4);
-    if (sum != crc32(p, kHeader + length)) return N_("ma zly kontrolny sucet");
+    if (sum != crc32(p, kHeader + length)) return N_("ma chybny kontrolny sucet");
     SavedStory read;
     Reader t{p, kHeader + length, kHeader};
     if (!read_body(&t, version, &read)) return N_("ma hodnoty mimo rozsahu");

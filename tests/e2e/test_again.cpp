@@ -124,7 +124,7 @@ TEST(ExtrasPlayAgainSaved, ReturnsToJustBeforeTheEndingOrBeginsAfresh) {
     const std::string told = " t111111milan orr<Enter> ";  // a notebook entry first
     const std::string again = told + kWin.substr(1) + " a ";
     const e2e::Run q = play_saved(again);
-    EXPECT_TRUE(q.shows("  Vratit sa pred koniec pribehu ? (a/n) ")) << q.row(6);
+    EXPECT_TRUE(q.shows("  Vratit sa pred koniec hry ? (a/n) ")) << q.row(6);
 
     const e2e::Run back = play_saved(again + "a<F2>");
     EXPECT_TRUE(back.shows("MILAN ORR")) << "the story's notebook came back";

@@ -237,17 +237,17 @@ TEST(ExtrasEnglish, HelpShowsEveryRowInEnglish) {
         " Na otazku napis odpoved a stlac Enter;",
         " Backspace zmaze posledny znak, Esc da prazdnu",
         " odpoved. Texty a odkazy cakaju na hocijaky klaves.",
-        " Plnu odpoved ukonci kazdy klaves (aj Esc) ako Enter.",
+        " Ked je policko plne, kazdy klaves (aj Esc) je Enter.",
         "",
         " F1   tato pomoc",
         " F2   zapisnik: vsetko, co si sa dozvedel",
-        " F3   napoveda, ked nevies ako dalej",
+        " F3   napoveda, ked nevies, ako dalej",
         " Esc  v menu koniec hry (hra sa este opyta)",
         "",
-        " Pribeh sa uklada sam. Ked hru znova spustis,",
+        " Hra sa uklada sama. Ked ju znova spustis,",
         " mozes pokracovat tam, kde si skoncil.",
         "",
-        " Hocijaky klaves pomoc zatvori.",
+        " Pomoc zatvoris hocijakym klavesom.",
     };
     const e2e::Run r = play_en(" <F1>");
     EXPECT_NE(r.row(3).find("  Help "), std::string::npos) << r.row(3);
@@ -257,6 +257,36 @@ TEST(ExtrasEnglish, HelpShowsEveryRowInEnglish) {
     }
     EXPECT_EQ(r.at(13, 5, 41), " Menu:    T - telephone   P - phone book ");
     EXPECT_EQ(r.at(13, 6, 14), "          M - ");
+}
+
+// Under --no-save the help's rows that say the story keeps itself give way,
+// in both languages, to the word that it must be played from the beginning.
+TEST(ExtrasEnglish, TheHelpSaysWhetherTheStoryKeepsItself) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* first_row;
+        const char* second_row;
+    } cases[] = {
+        {{"--lang", "sk"},
+         " Hra sa uklada sama. Ked ju znova spustis,",
+         " mozes pokracovat tam, kde si skoncil."},
+        {{"--lang", "sk", "--no-save"},
+         " Hra sa neuklada (--no-save): po kazdom spusteni",
+         " ju treba hrat od zaciatku."},
+        {{"--lang", "en"},
+         " Hra sa uklada sama. Ked ju znova spustis,",
+         " mozes pokracovat tam, kde si skoncil."},
+        {{"--lang", "en", "--no-save"},
+         " Hra sa neuklada (--no-save): po kazdom spusteni",
+         " ju treba hrat od zaciatku."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1] + " " + c.args.back());
+        const bool en = c.args[1] == "en";
+        const e2e::Run r = play_en(" <F1>", c.args);
+        EXPECT_EQ(r.at(13, 19, 54), padded(en ? po_en(c.first_row) : c.first_row, 54));
+        EXPECT_EQ(r.at(13, 20, 54), padded(en ? po_en(c.second_row) : c.second_row, 54));
+    }
 }
 
 // F2's empty notebook and F3's first hint at the start, in English; the
@@ -304,8 +334,11 @@ TEST(ExtrasEnglish, TheSavedStoryAsksInEnglishAndTakesY) {
     EXPECT_TRUE(play_en(" ", en).shows("Go on with the saved story ? (y/n)"));
     std::ofstream(save) << std::string("KALMIR\x1a\n\x01\x00", 10);
     const e2e::Run bad = play_en(" ", en);
-    EXPECT_TRUE(bad.shows("File save is truncated (moved aside as save.bad): a new story."))
+    EXPECT_NE(bad.row(6).find(
+                  "║  The file 'save' is truncated (moved aside as 'save.bad'); a new story  ║"),
+              std::string::npos)
         << bad.out;
+    EXPECT_NE(bad.row(7).find("║  begins.  "), std::string::npos) << "on the pop-up's second row";
 }
 
 // After an ending the question offers the last menu before it, in English;
@@ -326,11 +359,12 @@ TEST(ExtrasEnglish, AfterTheEndingTheQuestionOffersTheLastMenu) {
 
 // Outside --classic the story keeps itself, and the introduction says so in
 // the place of the original's warning that every start begins afresh, in
-// both languages and in the same rows; under --classic the warning stands.
+// both languages and in the same rows; under --classic, and under --no-save,
+// where nothing is kept, the warning stands.
 TEST(ExtrasEnglish, TheIntroductionSaysWhetherTheStoryKeepsItself) {
     const std::string afresh = "   POZOR: hru treba po kazdom\n\r spusteni hrat od zaciatku.";
     const std::string kept =
-        "   Pribeh sa uklada sam: po kazdom spusteni\n\r mozes pokracovat tam, kde si skoncil.";
+        "   Hra sa uklada sama: po kazdom spusteni\n\r mozes pokracovat tam, kde si skoncil.";
     struct Case {
         std::vector<std::string> args;
         bool english, keeps;
@@ -339,9 +373,11 @@ TEST(ExtrasEnglish, TheIntroductionSaysWhetherTheStoryKeepsItself) {
         {{"--lang", "en"}, true, true},
         {{"--lang", "sk", "--classic"}, false, false},
         {{"--lang", "en", "--classic"}, true, false},
+        {{"--lang", "sk", "--no-save"}, false, false},
+        {{"--lang", "en", "--no-save"}, true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args[1] + (c.keeps ? " kept" : " afresh"));
+        SCOPED_TRACE(c.args[1] + " " + c.args.back() + (c.keeps ? " kept" : " afresh"));
         std::string intro =
             c.english ? english_text(kalmir::kIntroduction) : kalmir::texty[kalmir::kIntroduction];
         const std::string was = c.english ? po_en(afresh.c_str()) : afresh;

@@ -417,7 +417,7 @@ TEST(ExtrasHelp, ItsTextIsOfferedToTheReaderWhileItIsOpen) {
     EXPECT_NE(vb.offered[0].find(" V menu:  T - telefonovat   Z - telefonny zoznam\n"),
               std::string::npos)
         << vb.offered[0];
-    EXPECT_NE(vb.offered[0].find(" Hocijaky klaves pomoc zatvori."), std::string::npos)
+    EXPECT_NE(vb.offered[0].find(" Pomoc zatvoris hocijakym klavesom."), std::string::npos)
         << vb.offered[0];
     EXPECT_EQ(vb.offered[1], "(none)") << "withdrawn when it closes";
 }

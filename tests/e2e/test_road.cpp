@@ -174,7 +174,7 @@ TEST(ExtrasRoad, WinningRoadQuitInItsMiddleAndResumedGoesOnAsPlayedStraight) {
     }
     // The ending marked the save of the last menu: the next start offers it.
     const e2e::Run again = play_saved({"--save", save}, " ");
-    EXPECT_TRUE(again.shows("Vratit sa pred koniec pribehu ? (a/n)"));
+    EXPECT_TRUE(again.shows("Vratit sa pred koniec hry ? (a/n)"));
 }
 
 }  // namespace

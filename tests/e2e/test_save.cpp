@@ -86,7 +86,7 @@ TEST(ExtrasSaveScreens, QuestionBadSaveAndNewStoryAsThePlayerSeesThem) {
     ASSERT_EQ(e2e::exec_kalmir({"--headless", "--save", save, "--keys", kCall}).status, 0);
     // The question, in the quit question's pop-up and colours.
     e2e::Run q = start(save, "");
-    EXPECT_EQ(q.row(6), "                  ║  Pokracovat v ulozenom pribehu ? (a/n)  ║");
+    EXPECT_EQ(q.row(6), "                    ║  Pokracovat v ulozenej hre ? (a/n)  ║");
     // "a": the message still waits; "n": a new story, the old one kept aside.
     EXPECT_TRUE(e2e::announces(start(save, "a")));
     e2e::Run n = start(save, "n");
@@ -95,11 +95,12 @@ TEST(ExtrasSaveScreens, QuestionBadSaveAndNewStoryAsThePlayerSeesThem) {
     EXPECT_TRUE(exists(save + ".previous"));
     EXPECT_FALSE(exists(save));
     // Quit before the new story changed: the old one is offered again.
-    EXPECT_TRUE(start(save, "").shows("Pokracovat v ulozenom pribehu ? (a/n)"));
+    EXPECT_TRUE(start(save, "").shows("Pokracovat v ulozenej hre ? (a/n)"));
     // A bad save: one line, the file aside, and after a key a new story.
     std::ofstream(save) << std::string("KALMIR\x1a\n\x01\x00", 10);  // the header, cut short
     e2e::Run bad = start(save, "");
-    EXPECT_TRUE(bad.shows("Subor save je skrateny (odlozeny ako save.bad): novy pribeh."))
+    EXPECT_TRUE(
+        bad.shows("Subor save je skrateny (odlozeny ako save.bad): hra zacina od zaciatku."))
         << bad.out;
     EXPECT_TRUE(exists(save + ".bad"));
 }
@@ -113,7 +114,9 @@ TEST(ExtrasSaveScreens, ABadSaveWithALongNameIsToldWithinTheScreen) {
     ASSERT_TRUE(test::write_file(save, "not a save"));
     const e2e::Run run = start(save, "");
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_TRUE(run.shows("Subor " + name.substr(0, 60))) << run.out;
+    // The name, wider than a row, stands on rows of its own below "Subor".
+    EXPECT_TRUE(run.shows("  Subor  ")) << run.out;
+    EXPECT_TRUE(run.shows(name.substr(0, 74))) << run.out;
     EXPECT_TRUE(exists(save + ".bad")) << "moved aside as the line tells";
 }
 

@@ -5,7 +5,7 @@
  * reads it back, on the virtual backend with scripted keys.
  *
  * Three tables: states that must come back exactly as they were saved; bad
- * saves, each of which must be told in one line, moved aside as save.bad and
+ * saves, each of which must be told in one pop-up, moved aside as save.bad and
  * give a new story; folders where nothing can be saved, which must be told
  * once and never again. And a kill at every step of a write, which must leave
  * the old save or the new one whole.
@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -153,16 +154,42 @@ class Save : public ::testing::Test {
             ADD_FAILURE() << "the start waited for more keys than " << keys;
     }
 
-    // The lines of the pop-ups on row 6 of the screens shown, in order.
+    // The rows of the pop-up that opens on row 6, in a screen shown: each
+    // row's text between the frame's sides, without the blanks around it.
+    static std::vector<std::string> rows_of(const con::Screen& s) {
+        std::vector<std::string> r;
+        const std::string top = test::whole_row(s, 6);
+        const size_t a = top.find('\xBA'), b = top.rfind('\xBA');
+        if (a == std::string::npos || a == b) return r;
+        for (int y = 6; y <= con::kRows; ++y) {
+            std::string t = test::whole_row(s, y);
+            if (t.size() <= b || t[a] != '\xBA' || t[b] != '\xBA') break;
+            t = t.substr(a + 1, b - a - 1);
+            t.erase(0, t.find_first_not_of(' '));
+            t.erase(t.find_last_not_of(' ') + 1);
+            r.push_back(t);
+        }
+        return r;
+    }
+
+    // The rows of the first pop-up that the last start showed.
+    std::vector<std::string> first_popup() {
+        for (const con::Screen& s : rec_->shown) {
+            std::vector<std::string> r = rows_of(s);
+            if (!r.empty()) return r;
+        }
+        return {};
+    }
+
+    // The texts of the pop-ups on row 6 of the screens shown, in order, the
+    // rows of each joined by a blank.
     std::vector<std::string> riadky() {
         std::vector<std::string> r;
         for (const con::Screen& s : rec_->shown) {
-            std::string t = test::whole_row(s, 6);
-            size_t a = t.find('\xBA'), b = t.rfind('\xBA');
-            if (a == std::string::npos || a == b) continue;
-            t = t.substr(a + 1, b - a - 1);
-            while (!t.empty() && t.front() == ' ') t.erase(0, 1);
-            while (!t.empty() && t.back() == ' ') t.pop_back();
+            const std::vector<std::string> rows = rows_of(s);
+            if (rows.empty()) continue;
+            std::string t;
+            for (const std::string& x : rows) t += (t.empty() ? "" : " ") + x;
             if (r.empty() || r.back() != t) r.push_back(t);
         }
         return r;
@@ -209,8 +236,8 @@ TEST_P(SaveState, ComesBackExactlyAfterTheQuestion) {
     EXPECT_EQ(obsah(subor_), pred);
 }
 
-const char kPokracovat[] = "Pokracovat v ulozenom pribehu ? (a/n)";
-const char kVratit[] = "Vratit sa pred koniec pribehu ? (a/n)";
+const char kPokracovat[] = "Pokracovat v ulozenej hre ? (a/n)";
+const char kVratit[] = "Vratit sa pred koniec hry ? (a/n)";
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveState,
                          ::testing::Values(State{"fresh", [] {}, 0, kPokracovat},
@@ -353,8 +380,9 @@ void SaveBad::bad_save_case() {
     struct stat pred;
     ASSERT_EQ(::lstat(subor_.c_str(), &pred), 0);
     start(" ");
-    EXPECT_EQ(riadky(), std::vector<std::string>{std::string("Subor save ") + GetParam().preco +
-                                                 " (odlozeny ako save.bad): novy pribeh."});
+    EXPECT_EQ(riadky(),
+              std::vector<std::string>{std::string("Subor save ") + GetParam().preco +
+                                       " (odlozeny ako save.bad): hra zacina od zaciatku."});
     EXPECT_FALSE(je(subor_));
     struct stat po;
     ASSERT_EQ(::lstat((subor_ + ".bad").c_str(), &po), 0);
@@ -388,7 +416,7 @@ INSTANTIATE_TEST_SUITE_P(
                 b[20] ^= 1;
                 zapis_subor(f, b);
             },
-            "ma zly kontrolny sucet"},
+            "ma chybny kontrolny sucet"},
         Zly{"newer_format",
             [](const std::string& f) {
                 zapis_subor(f, so_suctom([](std::string* b) {
@@ -397,13 +425,13 @@ INSTANTIATE_TEST_SUITE_P(
             },
             "je z novsej verzie hry"},
         Zly{"not_a_save", [](const std::string& f) { zapis_subor(f, "RUPERT = 5\n"); },
-            "nie je ulozeny pribeh"},
-        Zly{"empty", [](const std::string& f) { zapis_subor(f, ""); }, "nie je ulozeny pribeh"},
+            "nie je ulozena hra"},
+        Zly{"empty", [](const std::string& f) { zapis_subor(f, ""); }, "nie je ulozena hra"},
         Zly{"trailing_bytes",
             [](const std::string& f) {
                 zapis_subor(f, s_chybou([](kalmir::SavedStory*) {}) + "x");
             },
-            "ma navyse bajty"},
+            "ma bajty navyse"},
         Zly{"counter_out_of_range",
             [](const std::string& f) {
                 zapis_subor(f, s_chybou([](kalmir::SavedStory* u) {
@@ -458,7 +486,7 @@ INSTANTIATE_TEST_SUITE_P(
                 zapis_subor(f, s_chybou([](kalmir::SavedStory* u) { u->ending = 3; }));
             },
             "ma hodnoty mimo rozsahu"},
-        Zly{"directory", [](const std::string& f) { ::mkdir(f.c_str(), 0700); }, "je adresar"},
+        Zly{"directory", [](const std::string& f) { ::mkdir(f.c_str(), 0700); }, "je priecinok"},
         Zly{"symbolic_link",
             [](const std::string& f) {
                 zapis_subor(f + ".real", s_chybou([](kalmir::SavedStory*) {}));
@@ -520,20 +548,20 @@ INSTANTIATE_TEST_SUITE_P(
                                 ::setenv("XDG_STATE_HOME", (d + "/file").c_str(), 1);
                                 na_mieste();
                             },
-                            "Do priecinka sa neda zapisovat: tento pribeh sa nebude ukladat."},
+                            "Do priecinka sa neda zapisovat: hra sa nebude ukladat."},
                       Nikam{"no_home",
                             [](Save*, const std::string&) {
                                 ::unsetenv("XDG_STATE_HOME");
                                 ::unsetenv("HOME");
                                 na_mieste();
                             },
-                            "Nie je kam ukladat (chyba HOME): tento pribeh sa nebude ukladat."},
+                            "Nie je kam ukladat (chyba HOME): hra sa nebude ukladat."},
                       Nikam{"another_game_on_it",
                             [](Save*, const std::string& d) {
                                 int fd = ::open((d + "/save.lock").c_str(), O_RDWR | O_CREAT, 0600);
                                 ::flock(fd, LOCK_EX);  // held, open, till the process ends
                             },
-                            "Ulozeny pribeh prave hra ina hra: tento pribeh sa nebude ukladat."}),
+                            "Ulozenu hru prave pouziva ina spustena hra: tato sa nebude ukladat."}),
     [](const auto& i) { return std::string(i.param.meno); });
 
 TEST_F(Save, TheDefaultPlaceIsMadeWithItsModes) {
@@ -562,7 +590,7 @@ TEST_F(Save, AWriteThatFailsIsToldOnceAndNeverTriedAgain) {
     kalmir::sprava[kalmir::kInformCalls] = 2;
     kalmir::save_point();
     EXPECT_EQ(rec_->keys_left(), 0u) << "told, with a key to read it";
-    EXPECT_EQ(riadky().back(), "Do priecinka sa neda zapisovat: tento pribeh sa nebude ukladat.")
+    EXPECT_EQ(riadky().back(), "Do priecinka sa neda zapisovat: hra sa nebude ukladat.")
         << "what failed: the folder, not the disk";
     ::mkdir(dir_.c_str(), 0700);
     kalmir::sprava[kalmir::kInformCalls] = 3;
@@ -781,19 +809,84 @@ TEST_F(Save, ABadSaveThatCannotBeMovedAsideIsNeverWrittenOver) {
     zapis_subor(subor_ + ".bad", "");
     for (int n = 2; n <= 999; ++n) zapis_subor(subor_ + ".bad." + std::to_string(n), "");
     start(" ");
-    EXPECT_EQ(riadky(), std::vector<std::string>{"Subor save nie je ulozeny pribeh a neda sa "
-                                                 "odlozit: nebude sa ukladat."});
+    EXPECT_EQ(riadky(), std::vector<std::string>{"Subor save nie je ulozena hra a neda sa "
+                                                 "odlozit: hra sa nebude ukladat."});
     kalmir::sprava[kalmir::kInformCalls] = 1;
     kalmir::save_point();
     EXPECT_EQ(obsah(subor_), "RUPERT = 5\n") << "the player's file as it was";
 }
 
+// A bad save's line longer than a row goes on below, broken at a blank: the
+// player reads "hra zacina", never "hra zac".
+TEST_F(Save, ALineLongerThanARowBreaksAtABlank) {
+    kalmir::GameOptions o;
+    o.save = dir_ + "/mojpribeh";
+    kalmir::set_game_options(o);
+    zapis_subor(o.save, "RUPERT = 5\n");
+    start(" ");
+    EXPECT_EQ(first_popup(),
+              (std::vector<std::string>{
+                  "Subor mojpribeh nie je ulozena hra (odlozeny ako mojpribeh.bad): hra",
+                  "zacina od zaciatku."}));
+}
+
+// With the longest names that fit the folder: the longest beside which every
+// file of the save fits (NAME.tmp-XXXXXX the longest), moved aside; and the
+// longest beside which its lock still fits, whose NAME.bad is taken and
+// NAME.bad.2 does not fit. The line takes as many rows as it needs, each
+// within the pop-up, and a row ends inside a word only where the word (the
+// file's name) is wider than a row.
+TEST_F(Save, TheLongestFileNamesBreakOnlyWhereNoBlankIs) {
+    const long naj = ::pathconf(dir_.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(naj, 80) << "a folder that takes long names";
+    const std::string n(static_cast<size_t>(naj) - std::strlen(".tmp-XXXXXX"), 'm');
+    const std::string m(static_cast<size_t>(naj) - std::strlen(".lock"), 'm');
+    struct Case {
+        const char* label;
+        std::string meno, riadok;
+    };
+    const Case cases[] = {
+        {"moved aside", n,
+         "Subor " + n + " nie je ulozena hra (odlozeny ako " + n +
+             ".bad): hra zacina od zaciatku."},
+        {"too long to move aside", m,
+         "Subor " + m + " nie je ulozena hra a neda sa odlozit: hra sa nebude ukladat."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        kalmir::forget_save();
+        kalmir::GameOptions o;
+        o.save = dir_ + "/" + c.meno;
+        kalmir::set_game_options(o);
+        zapis_subor(o.save, "RUPERT = 5\n");
+        if (c.meno == m) zapis_subor(o.save + ".bad", "");
+        start(" ");
+        const std::vector<std::string> r = first_popup();
+        ASSERT_GE(r.size(), 2u);
+        // The rows, put together again at their breaks, are the whole line.
+        std::string cele = r[0];
+        for (size_t i = 1; i < r.size(); ++i) {
+            const std::string& pred = r[i - 1];
+            EXPECT_LE(r[i].size(), 74u) << r[i];
+            const bool v_slove = pred.size() == 74 && pred.back() == 'm' && r[i].front() == 'm';
+            cele += (v_slove ? "" : " ") + r[i];
+            // Broken at a blank only where the next word did not fit.
+            const size_t slovo = std::min(r[i].find(' '), r[i].size());
+            if (!v_slove) {
+                EXPECT_GT(pred.size() + 1 + slovo, 74u) << pred << " | " << r[i];
+            }
+        }
+        EXPECT_EQ(cele, c.riadok);
+        std::remove((o.save + ".bad").c_str());
+        std::remove(o.save.c_str());
+    }
+}
+
 TEST_F(Save, ALockThatIsALinkIsToldAsSuch) {
     ASSERT_EQ(::symlink((dir_ + "/elsewhere").c_str(), (subor_ + ".lock").c_str()), 0);
     start(" ");
-    EXPECT_EQ(riadky(),
-              std::vector<std::string>{
-                  "Subor save.lock je symbolicky odkaz: tento pribeh sa nebude ukladat."});
+    EXPECT_EQ(riadky(), std::vector<std::string>{
+                            "Subor save.lock je symbolicky odkaz: hra sa nebude ukladat."});
     EXPECT_FALSE(je(dir_ + "/elsewhere")) << "never followed";
 }
 
@@ -807,7 +900,7 @@ TEST_F(Save, AReadOnlyFolderIsToldAsSuchAtTheStart) {
         kalmir::sprava[kalmir::kInformCalls] = 1;
         kalmir::save_point();  // would wait for a key if it told again
         EXPECT_EQ(told, std::vector<std::string>{
-                            "Do priecinka sa neda zapisovat: tento pribeh sa nebude ukladat."});
+                            "Do priecinka sa neda zapisovat: hra sa nebude ukladat."});
         EXPECT_EQ(riadky(), told);
     });
 }
@@ -829,9 +922,8 @@ TEST_F(Save, AReadOnlyFolderOffersItsStoryAndPlaysItUnsaved) {
             ASSERT_EQ(::chmod(dir_.c_str(), 0500), 0);
             start(" a");
             EXPECT_EQ(riadky(), (std::vector<std::string>{
-                                    "Do priecinka sa neda zapisovat: tento pribeh sa nebude "
-                                    "ukladat.",
-                                    "Pokracovat v ulozenom pribehu ? (a/n)"}));
+                                    "Do priecinka sa neda zapisovat: hra sa nebude ukladat.",
+                                    "Pokracovat v ulozenej hre ? (a/n)"}));
             EXPECT_EQ(hra(), played) << "the saved story goes on";
             kalmir::sprava[1] = 1;
             kalmir::save_point();  // would wait for a key if it told again
@@ -853,8 +945,8 @@ TEST_F(Save, ABadSaveInAReadOnlyFolderIsToldOnce) {
     as_unprivileged(dir_, [this] {
         ASSERT_EQ(::chmod(dir_.c_str(), 0500), 0);
         start(" ");
-        EXPECT_EQ(riadky(), std::vector<std::string>{"Subor save nie je ulozeny pribeh a neda "
-                                                     "sa odlozit: nebude sa ukladat."});
+        EXPECT_EQ(riadky(), std::vector<std::string>{"Subor save nie je ulozena hra a neda "
+                                                     "sa odlozit: hra sa nebude ukladat."});
         EXPECT_EQ(kalmir::sprava[1], 0) << "a new story";
         EXPECT_EQ(obsah(subor_), "sprava[1] = 5\n");
         ASSERT_EQ(::chmod(dir_.c_str(), 0700), 0);
@@ -869,7 +961,7 @@ TEST_F(Save, AFullDiskIsToldAsSuch) {
     kalmir::save_point();
     write_calls_fsync_error(0);
     EXPECT_EQ(riadky().back(),
-              "Pribeh sa neda zapisat (plny disk?): tento pribeh sa nebude ukladat.");
+              "Hru sa nepodarilo ulozit (plny disk ?): dalej sa uz nebude ukladat.");
     EXPECT_FALSE(je(subor_));
 }
 

@@ -131,8 +131,7 @@ TEST(Transcript, TheStateFolderSaveIsRefusedWhileAnotherIsInUse) {
     // And the next start reads it as it was saved (one that reads saves).
     if (e2e::under_classic()) return;
     const e2e::Run next = e2e::exec_kalmir({"--headless", "--save", save, "--keys", " "});
-    EXPECT_NE(next.out.find("Pokracovat v ulozenom pribehu ? (a/n)"), std::string::npos)
-        << next.out;
+    EXPECT_NE(next.out.find("Pokracovat v ulozenej hre ? (a/n)"), std::string::npos) << next.out;
 }
 
 TEST(Transcript, APipeWithoutAReaderIsRefusedAtOnce) {

@@ -26,7 +26,7 @@ pass "the story is saved at the menu, folder 0700, file 0600"
 start second 80 24 TERM=screen-256color XDG_STATE_HOME="$state" -- --mute --speed 1000
 wait_for "KALMIR" "the second game shows no introduction"
 keys ' '
-wait_for "prave hra ina hra" "the second game is not told that another one plays"
+wait_for "prave pouziva ina spustena hra" "the second game is not told that another one plays"
 keys ' '
 wait_for "Mozes urobit" "the second game does not play on"
 keys Escape
@@ -44,7 +44,7 @@ check_restored "quitting with Esc and 'a'"
 start again 80 24 TERM=screen-256color XDG_STATE_HOME="$state" -- --mute --speed 1000
 wait_for "KALMIR" "the introduction does not show again"
 keys ' '
-wait_for "Pokracovat v ulozenom pribehu ? (a/n)" "the next start does not ask whether to go on"
+wait_for "Pokracovat v ulozenej hre ? (a/n)" "the next start does not ask whether to go on"
 keys a
 wait_for "Zaznamenany odkaz !" "the message no longer waits after going on"
 keys o

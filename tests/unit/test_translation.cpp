@@ -383,21 +383,21 @@ const Miesto kMiesta[] = {
     {" Na otazku napis odpoved a stlac Enter;", 53, {}},
     {" Backspace zmaze posledny znak, Esc da prazdnu", 53, {}},
     {" odpoved. Texty a odkazy cakaju na hocijaky klaves.", 53, {}},
-    {" Plnu odpoved ukonci kazdy klaves (aj Esc) ako Enter.", 53, {}},
+    {" Ked je policko plne, kazdy klaves (aj Esc) je Enter.", 53, {}},
     {" F1   tato pomoc", 53, {}},
     {" F2   zapisnik: vsetko, co si sa dozvedel", 53, {}},
-    {" F3   napoveda, ked nevies ako dalej", 53, {}},
+    {" F3   napoveda, ked nevies, ako dalej", 53, {}},
     {" Esc  v menu koniec hry (hra sa este opyta)", 53, {}},
-    {" Pribeh sa uklada sam. Ked hru znova spustis,", 53, {}},
+    {" Hra sa uklada sama. Ked ju znova spustis,", 53, {}},
     {" mozes pokracovat tam, kde si skoncil.", 53, {}},
-    {" Hocijaky klaves pomoc zatvori.", 53, {}},
+    {" Hra sa neuklada (--no-save): po kazdom spusteni", 53, {}},
+    {" ju treba hrat od zaciatku.", 53, {}},
+    {" Pomoc zatvoris hocijakym klavesom.", 53, {}},
     {"Pomoc", 50, {}},
     // The introduction's warning, 56 wide, and what stands in its place
     // where the story keeps itself.
     {"   POZOR: hru treba po kazdom\n\r spusteni hrat od zaciatku.", 55, {}},
-    {"   Pribeh sa uklada sam: po kazdom spusteni\n\r mozes pokracovat tam, kde si skoncil.",
-     55,
-     {}},
+    {"   Hra sa uklada sama: po kazdom spusteni\n\r mozes pokracovat tam, kde si skoncil.", 55, {}},
     // The notebook, 70 wide; where the view stands takes the key row's end.
     {"   Zapisnik je zatial prazdny.", 69, {}},
     {" Sipky PgUp PgDn Home End: listovat   Esc F2: zavriet", 53, {}},
@@ -420,30 +420,31 @@ const Miesto kMiesta[] = {
     {"Koniec programu.", 39, {}},
     // The mark that ends a yes or no question, as the questions end.
     {"(a/n)", 5, {}},
-    // The saved story's pop-ups: one line of at most 74 columns, a file's
-    // name and its reason together (see SavedStoryLinesFitTheirPopUp).
+    // The saved story's pop-ups: rows of at most 74 columns, broken at
+    // blanks; a bad save's line, its file's name and reason together, takes
+    // two rows at most (see SavedStoryLinesFitTheirPopUp).
     {"je symbolicky odkaz", 74, {}},
-    {"je adresar", 74, {}},
+    {"je priecinok", 74, {}},
     {"nie je obycajny subor", 74, {}},
     {"sa neda citat", 74, {}},
     {"je prilis velky", 74, {}},
-    {"nie je ulozeny pribeh", 74, {}},
+    {"nie je ulozena hra", 74, {}},
     {"Subor %s ", 74, {10}},
-    {" (odlozeny ako %s): novy pribeh.", 74, {10}},
-    {" a neda sa odlozit: nebude sa ukladat.", 74, {}},
-    {"Vratit sa pred koniec pribehu ? (a/n)", 74, {}},
-    {"Pokracovat v ulozenom pribehu ? (a/n)", 74, {}},
+    {" (odlozeny ako %s): hra zacina od zaciatku.", 74, {10}},
+    {" a neda sa odlozit: hra sa nebude ukladat.", 74, {}},
+    {"Vratit sa pred koniec hry ? (a/n)", 74, {}},
+    {"Pokracovat v ulozenej hre ? (a/n)", 74, {}},
     {"je skrateny", 74, {}},
     {"je z novsej verzie hry", 74, {}},
-    {"ma navyse bajty", 74, {}},
-    {"ma zly kontrolny sucet", 74, {}},
+    {"ma bajty navyse", 74, {}},
+    {"ma chybny kontrolny sucet", 74, {}},
     {"ma hodnoty mimo rozsahu", 74, {}},
-    {"Ulozeny pribeh prave hra ina hra: tento pribeh sa nebude ukladat.", 74, {}},
-    {"Nie je kam ukladat (chyba HOME): tento pribeh sa nebude ukladat.", 74, {}},
-    {"Do priecinka sa neda zapisovat: tento pribeh sa nebude ukladat.", 74, {}},
-    {"Pribeh sa neda zapisat (plny disk?): tento pribeh sa nebude ukladat.", 74, {}},
-    {"Pribeh sa neda zapisat: tento pribeh sa nebude ukladat.", 74, {}},
-    {": tento pribeh sa nebude ukladat.", 74, {}},
+    {"Ulozenu hru prave pouziva ina spustena hra: tato sa nebude ukladat.", 74, {}},
+    {"Nie je kam ukladat (chyba HOME): hra sa nebude ukladat.", 74, {}},
+    {"Do priecinka sa neda zapisovat: hra sa nebude ukladat.", 74, {}},
+    {"Hru sa nepodarilo ulozit (plny disk ?): dalej sa uz nebude ukladat.", 74, {}},
+    {"Hru sa nepodarilo ulozit: dalej sa uz nebude ukladat.", 74, {}},
+    {": hra sa nebude ukladat.", 74, {}},
     // The transcript's end after a write failed, in the same pop-up.
     {"Prepis sa neda zapisat: dalsie zapisy v nom nebudu.", 74, {}},
 };
@@ -594,11 +595,12 @@ std::string zvlastny(const Entry& z, bool* bol) {
         return true;
     };
     if (z.id == "a")
-        return z.str.size() == 1 && male(z.str) ? "" : "the yes key is one lower-case letter";
+        return z.str.size() == 1 && male(z.str) ? "" : "the yes key is one letter in lower case";
     if (z.id == "tzo") {
         const bool rozne = z.str.size() == 3 && z.str[0] != z.str[1] && z.str[1] != z.str[2] &&
                            z.str[0] != z.str[2];
-        return rozne && male(z.str) ? "" : "the menu keys are three different lower-case letters";
+        return rozne && male(z.str) ? ""
+                                    : "the menu keys are three different letters in lower case";
     }
     if (const int r = riadok_adresara(z.id)) {
         if (z.str.size() > 28) return "a directory name has at most 28 characters";
@@ -664,21 +666,21 @@ TEST(Translation, EveryStoryTextKeepsItsClues) {
 const char* const kZlySubor = "Subor %s ";
 const char* const kPreco[] = {
     "je symbolicky odkaz",
-    "je adresar",
+    "je priecinok",
     "nie je obycajny subor",
     "sa neda citat",
     "je prilis velky",
-    "nie je ulozeny pribeh",
+    "nie je ulozena hra",
     "je skrateny",
     "je z novsej verzie hry",
-    "ma navyse bajty",
-    "ma zly kontrolny sucet",
+    "ma bajty navyse",
+    "ma chybny kontrolny sucet",
     "ma hodnoty mimo rozsahu",
 };
-const char* const kOdlozeny = " (odlozeny ako %s): novy pribeh.";
-const char* const kNeodlozeny = " a neda sa odlozit: nebude sa ukladat.";
+const char* const kOdlozeny = " (odlozeny ako %s): hra zacina od zaciatku.";
+const char* const kNeodlozeny = " a neda sa odlozit: hra sa nebude ukladat.";
 
-// The pop-up's line: two blanks, the text, a blank, within 77 columns.
+// The pop-up's rows: two blanks, the text, a blank, within 77 columns.
 constexpr std::size_t kOznam = 77 - 3;
 
 // A text with its %s replaced by `s`, as the game fills it.
@@ -688,15 +690,35 @@ std::string vypln(std::string t, const std::string& s) {
     return t;
 }
 
-// Every line about a bad save fits the pop-up whole in the original and in
-// each translation, with the default save's name and a ninth save put aside:
-// its end, which says whether the story is saved, is never cut off.
+// The rows that `t` takes in the pop-up, broken at blanks; a word wider
+// than a row counts as one row too many.
+std::size_t riadkov(const std::string& t) {
+    std::size_t n = 1, dlzka = 0;
+    for (std::size_t od = 0; od <= t.size();) {
+        std::size_t po = t.find(' ', od);
+        if (po == std::string::npos) po = t.size();
+        const std::size_t slovo = po - od;
+        od = po + 1;
+        if (slovo > kOznam) return 99;
+        if (dlzka > 0 && dlzka + 1 + slovo > kOznam) {
+            ++n;
+            dlzka = 0;
+        }
+        dlzka += (dlzka > 0 ? 1 : 0) + slovo;
+    }
+    return n;
+}
+
+// Every line about a bad save takes at most two rows of the pop-up in the
+// original and in each translation, with the default save's name and a
+// ninth save put aside: its end, which says whether the story is saved,
+// is never cut off.
 TEST(Translation, SavedStoryLinesFitTheirPopUp) {
     for (const char* preco : kPreco) {
         for (const std::string& koniec :
              {vypln(kOdlozeny, "save.bad.9"), std::string(kNeodlozeny)}) {
             const std::string riadok = vypln(kZlySubor, "save") + preco + koniec;
-            EXPECT_LE(riadok.size(), kOznam) << "the original: " << riadok;
+            EXPECT_LE(riadkov(riadok), 2u) << "the original: " << riadok;
         }
     }
     for (const std::string& p : catalogues()) {
@@ -708,10 +730,19 @@ TEST(Translation, SavedStoryLinesFitTheirPopUp) {
             if (w.empty()) continue;
             for (const std::string& koniec : {vypln(o, "save.bad.9"), n}) {
                 const std::string riadok = vypln(zac, "save") + w + koniec;
-                EXPECT_LE(riadok.size(), kOznam) << p << ": " << riadok;
+                EXPECT_LE(riadkov(riadok), 2u) << p << ": " << riadok;
             }
         }
     }
+}
+
+// The count of rows itself, at the edges of a row.
+TEST(Translation, SavedStoryRowsBreakAtBlanks) {
+    const std::string rad(kOznam, 'x');
+    EXPECT_EQ(riadkov(rad), 1u) << "a row filled";
+    EXPECT_EQ(riadkov(rad + " y"), 2u) << "the next word on the next row";
+    EXPECT_EQ(riadkov(std::string(40, 'x') + " " + std::string(40, 'y')), 2u);
+    EXPECT_EQ(riadkov(rad + "x"), 99u) << "a word wider than a row";
 }
 
 struct Pripad {

@@ -491,7 +491,7 @@ test('a reload finds the saved story and asks whether to go on with it', async (
     await waitForRows([INTRO_TITLE], 'the introduction after the reload');
     await page.keyboard.press('x');
     await waitFor(
-        () => window.kalmirScreen().some((r) => r.includes('Pokracovat v ulozenom pribehu ? (a/n)')),
+        () => window.kalmirScreen().some((r) => r.includes('Pokracovat v ulozenej hre ? (a/n)')),
         null,
         'no question whether to go on',
     );
