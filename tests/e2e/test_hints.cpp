@@ -136,10 +136,10 @@ struct Game {
     }
 };
 
-// The ministry's entry code that the game shows after the keys `pred` and a
+// The ministry's entry code that the game shows after the keys `before` and a
 // call to the ministry, as a player reads it off the screen.
-std::string code_after(const std::string& pred) {
-    Game h(pred + "t777777");
+std::string code_after(const std::string& before) {
+    Game h(before + "t777777");
     e2e::Run run;
     for (int y = 1; y <= con::kRows; ++y)
         run.rows.push_back(text(h.vb.shown.back(), y, 1, con::kCols));
@@ -424,15 +424,15 @@ EnglishWindow english_window(const e2e::Run& r) {
 // and every line fits the window.
 TEST(ExtrasHints, EnglishHintsNameWhatAnEnglishPlayerTypes) {
     const std::vector<Segment>& c = road();
-    std::string pred;
+    std::string before;
     for (size_t n = 0; n + 1 < c.size(); ++n) {
-        pred += english_keys(c[n]);
+        before += english_keys(c[n]);
         const Segment& next = c[n + 1];
         SCOPED_TRACE(std::string("before ") + next.what);
         std::vector<std::string> hints;
         for (int i = 0; i < 12; ++i) {
             e2e::Run r =
-                e2e::play(pred + "<F3>" + e2e::rep("<Enter>", i), false, false, {"--lang", "en"});
+                e2e::play(before + "<F3>" + e2e::rep("<Enter>", i), false, false, {"--lang", "en"});
             const EnglishWindow o = english_window(r);
             ASSERT_TRUE(o.whole) << "hint " << i << ": the window, every line short of its edge";
             hints.push_back(o.hint_of);

@@ -206,7 +206,7 @@ TEST(ExtrasNotebook, NewestAtTheBottomAndTheKeysMoveOverTheRest) {
 // The clues of the road, where each comes from, in the order they come.
 struct Trace {
     const char* place;
-    const char* co;
+    const char* clue;
 };
 const Trace kTraces[] = {
     {"Informacie", "812-224"},
@@ -240,10 +240,10 @@ TEST(ExtrasNotebook, WinningRoadHoldsEveryClueOnceInOrder) {
     const std::vector<kalmir::Entry>& z = st.notebook;
     size_t before = 0;
     for (const Trace& s : kTraces) {
-        SCOPED_TRACE(s.co);
+        SCOPED_TRACE(s.clue);
         std::vector<size_t> where;
         for (size_t i = 0; i < z.size(); ++i)
-            if (z[i].place == s.place && z[i].text.find(s.co) != std::string::npos)
+            if (z[i].place == s.place && z[i].text.find(s.clue) != std::string::npos)
                 where.push_back(i);
         ASSERT_EQ(where.size(), 1u) << "from " << s.place;
         EXPECT_GE(where[0], before) << "in the order it came";
