@@ -31,6 +31,9 @@ set(KALMIR_CONSOLE_FILE_STORE ${KALMIR_TOP}/console/store_file.cpp)
 file(GLOB KALMIR_CONSOLE_TERMINAL ${kalmir_again} ${KALMIR_TOP}/console/terminal.cpp
      ${KALMIR_TOP}/console/plain.cpp ${KALMIR_TOP}/console/term_*.cpp)
 list(SORT KALMIR_CONSOLE_TERMINAL)
+# The terminal's key decoder, plain C++ that needs no curses (the key
+# fuzzer's target builds it alone).
+set(KALMIR_CONSOLE_KEY_DECODER ${KALMIR_TOP}/console/term_keys.cpp)
 # The program's start, on every host.
 set(KALMIR_CONSOLE_START ${KALMIR_TOP}/console/run.cpp)
 # The browser's backend and store (emscripten).
@@ -64,7 +67,4 @@ set(KALMIR_TEXT_SOURCES ${KALMIR_GAME_SOURCES} ${KALMIR_EXTRAS_SOURCES} ${KALMIR
 set(KALMIR_WEB_SOURCES ${KALMIR_CONSOLE_CORE} ${KALMIR_CONSOLE_BROWSER} ${KALMIR_CONSOLE_START}
     ${KALMIR_WINLIB_SOURCES} ${KALMIR_GAME_SOURCES} ${KALMIR_EXTRAS_SOURCES} ${KALMIR_MAIN})
 
-if(CMAKE_SCRIPT_MODE_FILE AND KALMIR_PRINT)
-  string(REPLACE ";" "\n" kalmir_lines "${${KALMIR_PRINT}}")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${kalmir_lines}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/print.cmake)

@@ -17,6 +17,7 @@
 #include "console/console.h"
 #include "console/narration.h"
 #include "console/reset.h"
+#include "console/test_hooks.h"
 #include "console/run.h"
 #include "console/screen.h"
 

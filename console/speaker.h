@@ -40,10 +40,9 @@ void speaker_close();
 void speaker_name(const char* title);
 
 // The pieces under speaker_tone and the audio callback, callable without a
-// device and on any clock (the tests run them on one of their own; times are
-// microseconds). speaker_tone_at asks for `hz` as asked at `at_us`;
-// speaker_fill fills `n` mono samples at `rate` Hz, as filled at `now_us`,
-// with the tone asked last, changing at the moment it was asked.
+// device and on any clock (times are microseconds). speaker_tone_at asks for `hz` as asked at
+// `at_us`; speaker_fill fills `n` mono samples at `rate` Hz, as filled at `now_us`, with the tone
+// asked last, changing at the moment it was asked.
 void speaker_tone_at(unsigned hz, int64_t at_us);
 void speaker_fill(int16_t* out, int n, int rate, int64_t now_us);
 

@@ -49,7 +49,7 @@ namespace {
 // The window: its text area, colours and frame (double line, shadow).
 constexpr int kX0 = 5, kY0 = 3, kX1 = 74, kY1 = 21;
 constexpr int kWidth = kX1 - kX0 + 1, kHeight = kY1 - kY0 + 1;
-constexpr int kText = 0x1F, kRam = 0x1E, kHeading = 0x1B, kKeyRow = 0x17;
+constexpr int kText = 0x1F, kFrame = 0x1E, kHeading = 0x1B, kKeyRow = 0x17;
 // Rows of entries in view; the window's last row names the keys.
 constexpr int kViewRows = kHeight - 1;
 static_assert(kX0 >= 2 && kX1 + 3 <= kCols && kY0 >= 2 && kY1 + 2 <= kRows,
@@ -61,10 +61,10 @@ const char kDropped[] = "Zapisnik";
 const char kDroppedText[] = N_(" Najstarsie zapisy sa uz do zapisnika nezmestili.");
 
 // The entry as one line for a screen reader: its place, then its words.
-std::string spoken(const Entry& z) {
-    std::string s = _(z.place.c_str());
+std::string spoken(const Entry& e) {
+    std::string s = _(e.place.c_str());
     s += ":";
-    for (char c : z.text) {
+    for (char c : e.text) {
         const char b = c == '\n' || c == '\r' ? ' ' : c;
         if (b != ' ' || s.back() != ' ') s += b;
     }
@@ -81,10 +81,10 @@ struct Row {
 // The notebook laid out as the window's rows, oldest first.
 std::vector<Row> layout() {
     std::vector<Row> r;
-    for (const Entry& z : notebook) {
+    for (const Entry& e : notebook) {
         if (!r.empty()) r.push_back({"", false});
-        r.push_back({std::string(" ") + _(z.place.c_str()), true});
-        for (const std::string& t : split_rows(z.text)) r.push_back({" " + t, false});
+        r.push_back({std::string(" ") + _(e.place.c_str()), true});
+        for (const std::string& t : split_rows(e.text)) r.push_back({" " + t, false});
     }
     return r;
 }
@@ -98,53 +98,55 @@ void write_row(int y, const std::string& s, int atr) {
     cputs(s.substr(0, kWidth - 1).c_str());
 }
 
-// Draws the rows from `od` on, and the keys with where the view stands.
-void draw(const std::vector<Row>& r, int od) {
+// Draws the rows from `top` on, and the keys with where the view stands.
+void draw(const std::vector<Row>& r, int top) {
     textcolor(kText % 16);
     textbackground(kText / 16);
     clrscr();
     if (r.empty()) write_row(kViewRows / 2, _("   Zapisnik je zatial prazdny."), kText);
-    const int po = std::min(static_cast<int>(r.size()), od + kViewRows);
-    for (int i = od; i < po; ++i) write_row(i - od + 1, r[i].text, r[i].heading ? kHeading : kText);
+    const int end = std::min(static_cast<int>(r.size()), top + kViewRows);
+    for (int i = top; i < end; ++i)
+        write_row(i - top + 1, r[i].text, r[i].heading ? kHeading : kText);
     const std::string keys = _(" Sipky PgUp PgDn Home End: listovat   Esc F2: zavriet");
     write_row(kHeight, keys, kKeyRow);
     if (r.empty()) return;
     // Where the view stands, after the keys and a blank, never over them.
-    const std::string n = std::to_string(r.size()), to = std::to_string(po);
+    const std::string n = std::to_string(r.size()), to = std::to_string(end);
     const int room = kWidth - 3 - static_cast<int>(keys.size());
-    for (const std::string& kde : {std::to_string(od + 1) + "-" + to + "/" + n, to + "/" + n, n}) {
-        if (static_cast<int>(kde.size()) > room) continue;
-        gotoxy(kWidth - 1 - static_cast<int>(kde.size()), kHeight);
-        cputs(kde.c_str());
+    for (const std::string& where :
+         {std::to_string(top + 1) + "-" + to + "/" + n, to + "/" + n, n}) {
+        if (static_cast<int>(where.size()) > room) continue;
+        gotoxy(kWidth - 1 - static_cast<int>(where.size()), kHeight);
+        cputs(where.c_str());
         return;
     }
 }
 
-// The top row after extended key k, within 0..naj.
-int scroll_to(int k, int od, int naj) {
+// The top row after extended key k, within 0..last.
+int scroll_to(int k, int top, int last) {
     switch (k) {
         case kUp:
-            od -= 1;
+            top -= 1;
             break;
         case kDown:
-            od += 1;
+            top += 1;
             break;
         case kPgUp:
-            od -= kViewRows;
+            top -= kViewRows;
             break;
         case kPgDn:
-            od += kViewRows;
+            top += kViewRows;
             break;
         case kHome:
-            od = 0;
+            top = 0;
             break;
         case kEnd:
-            od = naj;
+            top = last;
             break;
         default:
             break;
     }
-    return std::clamp(od, 0, naj);
+    return std::clamp(top, 0, last);
 }
 
 // The rows as plain text for the host's screen reader.
@@ -176,13 +178,13 @@ std::pair<int, int> entry_at(const std::vector<Row>& r, int i) {
 }
 
 // Tells the narration what extended key k brought into view, the view's top
-// row moved from `was` to `od`: the one row that came in for an arrow, the
+// row moved from `was` to `top`: the one row that came in for an arrow, the
 // rows that came in for a page, the entry there for Home and End, and a word
 // for a key that moves nothing.
-void say_moved(const std::vector<Row>& r, int k, int was, int od) {
+void say_moved(const std::vector<Row>& r, int k, int was, int top) {
     const bool up = k == 72 || k == 73 || k == 71;
     if (k != 72 && k != 80 && k != 73 && k != 81 && k != 71 && k != 79) return;
-    if (od == was) {
+    if (top == was) {
         // TRANSLATORS: told by the line mode when the notebook's key moves
         // nothing, at its first row and at its last.
         con::narration_say(up ? _("(zaciatok)") : _("(koniec)"));
@@ -192,9 +194,9 @@ void say_moved(const std::vector<Row>& r, int k, int was, int od) {
         const std::pair<int, int> e = entry_at(r, k == 71 ? 0 : static_cast<int>(r.size()) - 1);
         con::narration_say(heard(r, e.first, e.second));
     } else if (up) {
-        con::narration_say(heard(r, od, std::min(was, od + kViewRows)));
+        con::narration_say(heard(r, top, std::min(was, top + kViewRows)));
     } else {
-        con::narration_say(heard(r, std::max(was + kViewRows, od), od + kViewRows));
+        con::narration_say(heard(r, std::max(was + kViewRows, top), top + kViewRows));
     }
 }
 
@@ -279,12 +281,12 @@ int note(const char* place, const char* text) {
 
 std::string newest_entry() {
     if (notebook.empty()) return "";
-    const Entry& z = notebook.back();
-    for (const std::string& t : split_rows(z.text)) {
+    const Entry& e = notebook.back();
+    for (const std::string& t : split_rows(e.text)) {
         const size_t a = t.find_first_not_of(' ');
-        if (a != std::string::npos) return _(z.place.c_str()) + std::string(": ") + t.substr(a);
+        if (a != std::string::npos) return _(e.place.c_str()) + std::string(": ") + t.substr(a);
     }
-    return _(z.place.c_str());
+    return _(e.place.c_str());
 }
 
 int note_reply(const char* place) {
@@ -301,22 +303,22 @@ int note_window(const char* place) {
 
 int show_notebook() {
     const std::vector<Row> r = layout();
-    const int naj = std::max(0, static_cast<int>(r.size()) - kViewRows);
-    int od = naj;
-    open_popup(kX0, kY0, kX1, kY1, kText, kRam, _("Zapisnik"));
+    const int last = std::max(0, static_cast<int>(r.size()) - kViewRows);
+    int top = last;
+    open_popup(kX0, kY0, kX1, kY1, kText, kFrame, _("Zapisnik"));
     con::narration_quiet();  // told in words: what came into view, not the page again
     show_text(as_text(r).c_str());
     say_opened(r);
     for (;;) {
-        draw(r, od);
+        draw(r, top);
         const int c = getch();
         if (c == kEsc) break;
         if (c != 0) continue;
         const int k = getch();
         if (k == kF2) break;
-        const int was = od;
-        od = scroll_to(k, od, naj);
-        say_moved(r, k, was, od);
+        const int was = top;
+        top = scroll_to(k, top, last);
+        say_moved(r, k, was, top);
     }
     close_popup();
     return 0;

@@ -54,6 +54,7 @@
 #include "extras/options.h"
 #include "extras/save_format.h"
 #include "extras/story.h"
+#include "extras/test_hooks.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {
@@ -119,14 +120,15 @@ std::string file_name() {
 }
 
 // Moves a bad save aside and notes the line that tells the player so.
-void move_aside(const char* preco) {
-    std::string kam;
-    const std::string co = fill_in(_("Subor %s "), file_name()) + _(preco);
-    if (con::store_move("", ".bad", &kam)) {
-        to_tell.push_back(co + fill_in(_(" (odlozeny ako %s): hra zacina od zaciatku."), kam));
+void move_aside(const char* why) {
+    std::string moved_to;
+    const std::string told = fill_in(_("Subor %s "), file_name()) + _(why);
+    if (con::store_move("", ".bad", &moved_to)) {
+        to_tell.push_back(told +
+                          fill_in(_(" (odlozeny ako %s): hra zacina od zaciatku."), moved_to));
         return;
     }
-    to_tell.push_back(co + _(" a neda sa odlozit: hra sa nebude ukladat."));
+    to_tell.push_back(told + _(" a neda sa odlozit: hra sa nebude ukladat."));
     saving = false;
 }
 
@@ -141,7 +143,7 @@ void read_save() {
         return;
     }
     if (r != con::StoreRead::blob) return move_aside(what_failed(r));
-    if (const char* preco = unpack_save(b, &loaded)) return move_aside(preco);
+    if (const char* why = unpack_save(b, &loaded)) return move_aside(why);
     found = true;
 }
 
@@ -388,6 +390,7 @@ int check_save_target() {
     }
 }
 
+// Forgets what load_save found and closes the store.
 int forget_save() {
     con::store_close();
     saving = found = from_previous = drop_previous = false;

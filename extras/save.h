@@ -41,8 +41,6 @@ int offer_saved_story();  // (declared in the seam too)
 int save_hints();
 // After an ending: the save of the last menu, marked with the ending.
 int save_ending();
-// Forgets what load_save found and closes the store (tests).
-int forget_save();
 
 // Shows a message in a pop-up in the colours of the quit question, on as
 // many rows as it needs, broken at blanks, and returns the key that closed it.

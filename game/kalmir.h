@@ -5,9 +5,10 @@
  * up by their initial values when the program starts and the game never
  * resets or saves them: every run of the original begins the story afresh.
  * (Beyond the original, extras/save.cpp saves them at the menu's waits and
- * puts a saved story back after the introduction; the original reaches it
- * only through game/seam.h.) The menu, the dialling and the sixteen lines
- * read and write them directly.
+ * puts a saved story back after the introduction, and extras/reset.cpp puts
+ * them back to their initial values through zaciatok for a new round after
+ * an ending; the original reaches the additions only through game/seam.h.) The menu, the
+ * dialling and the sixteen lines read and write them directly.
  *
  * Every function returns an int; only koncit and nacitaj say something with
  * it. Each line of the telephone is one function without arguments.
@@ -40,6 +41,26 @@
  *   urady        the offices: post, ministry, firms
  *   slepe        the lines that lead nowhere ("blind")
  *   banka, posta the bank, the post office
+ *   stav         the state
+ *   inform       directory assistance ("information")
+ *   zaciatok     the state as at the start ("beginning")
+ *   titul        a window's title
+ *
+ * The files of game/, by what they hold:
+ *   kalmir.h     this header: the state, the texts, the functions
+ *   seam.h       what the original calls of the additions (the seam)
+ *   stav.cpp     the state's variables, their start, the directory, the
+ *                windows' titles and the answering machine's recording
+ *   menu.cpp     the start, the introduction, the menu, the phone book, the
+ *                playback, the question before quitting and the ending
+ *   telefon.cpp  a call: the number box, the routing, the ringing, the busy
+ *                signal, " Moment !" and the lines' questions
+ *   inform.cpp   directory assistance, 111-111
+ *   linky.cpp    the private lines
+ *   urady.cpp    the offices: the post office, the ministry, the firms
+ *   slepe.cpp    the lines that lead nowhere
+ *   banka.cpp    the bank, where the game is decided
+ *   texty.cpp    the story texts
  */
 #pragma once
 

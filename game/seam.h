@@ -2,20 +2,36 @@
  * The seam: everything the original game calls of what today adds around it.
  *
  * The original (the files of game/) knows nothing else of the additions in
- * extras/, which define what is declared here. Each call from the original
- * is one plain line, so that `grep -n 'seam\|note\|save_point\|question(\|_(' game/`
- * shows every place where the two meet. Under --classic each of these does
- * what the original did at that place: the texts stay the original's, the
- * yes key is "a", the menu's keys are t, z and o, and nothing is noted or
- * saved.
+ * extras/, which define what is declared here, each function in the file
+ * named above its group; a program that links game/ without extras/ gives its own
+ * definitions (the tests' stub in tests/seam/ does). Each call from the
+ * original is one plain line, so that
+ *
+ *   grep -rnE --include=*.cpp game -e '\b(note\w*|question|save_point|offer_saved_story)\(' \
+ *       -e '\b(is_yes|menu_key|clear_for_reply|_)\('
+ *
+ * shows every place where the two meet (classic() and translate() are
+ * reached from game/ only through these). Under --classic each of these
+ * does what the original did at that place: the texts stay the original's,
+ * the yes key is "a", the menu's keys are t, z and o, and nothing is noted
+ * or saved.
  */
 #pragma once
 
 namespace kalmir {
 
+// --- extras/start.cpp
+
 // True when the player asked for the original alone (--classic): the one
 // gate that every addition asks.
 bool classic();
+
+// Before a reply that must stand alone: clears the console's window, and
+// with it the question the window still shows. Under --classic it does
+// nothing: the original writes the reply over the question.
+int clear_for_reply();
+
+// --- extras/language.cpp
 
 // The translation of `msgid` in the language in force, or `msgid` itself.
 // (A format's translation is checked against the format where it is used.)
@@ -30,6 +46,8 @@ bool is_yes(int a);
 // the language in force gives the command.
 bool menu_key(int a, int i);
 
+// --- extras/notebook.cpp
+
 // The notebook: `text` as shown, from `place` (a line's name, "Odkaz", a
 // desk's name), as one entry.
 int note(const char* place, const char* text);
@@ -40,15 +58,14 @@ int note_reply(const char* place);
 // The notebook: every row of the console's window, as it stands.
 int note_window(const char* place);
 
+// --- extras/story.cpp
+
 // Inside a call, around every question a line asks (a prompt, the post
 // office's yes or no, a number read): `waits` true before the player
 // answers, false once he has. The hints read where he stands.
 int question(bool waits);
 
-// Before a reply that must stand alone: clears the console's window, and
-// with it the question the window still shows. Under --classic it does
-// nothing: the original writes the reply over the question.
-int clear_for_reply();
+// --- extras/save.cpp
 
 // After the introduction: offers the saved story, and puts it in place when
 // the player goes on with it.

@@ -1,14 +1,14 @@
 /*
- * The game's state and its answering machine.
+ * The game's state, the directory and the answering machine.
  *
  * The seven variables start with their initial values when the program
  * starts; within the original nothing resets them again. A new round of the
- * additions puts them back to those same values through zaciatok. The answering machine keeps up to
- * nine messages in slots 1 to 9 (slot 0 is never used, because a recording
- * first moves `odkaz` on and then copies); `odkaz` counts them, the newest
- * sits in slot `odkaz`. A recording writes exactly the first 500 characters
- * of its slot; character 500 is never written and keeps every slot
- * terminated.
+ * additions puts them back to those same values through zaciatok. The
+ * answering machine keeps up to nine messages in slots 1 to 9 (slot 0 is
+ * never used, because a recording first moves `odkaz` on and then copies);
+ * `odkaz` counts them, the newest sits in slot `odkaz`. A recording writes
+ * exactly the first 500 characters of its slot; character 500 is never
+ * written and keeps every slot terminated.
  */
 #include <cstring>
 #include <iterator>

@@ -16,10 +16,12 @@
 #
 # Environment: KALMIR_BENCH_KEYS (keys of the latency run, default 1000),
 # KALMIR_BENCH_IDLE (seconds of each idle run, default 10), KALMIR_BENCH_ONLY
-# (a comma list of latency,output,idle,timing,start,stall).
+# (a comma list of latency,output,idle,timing,start,stall), JOBS (the build's
+# jobs, default one a core).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build/bench}
+jobs=${JOBS:-$(nproc)}
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
 log="$build/bench.log"
@@ -40,11 +42,11 @@ found=$(snapshot)
 
 echo "building in $build (Release) ..." >&2
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$log" 2>&1 || { cat "$log"; exit 1; }
-cmake --build "$build" -j2 --target bench >>"$log" 2>&1 || { cat "$log"; exit 1; }
+cmake --build "$build" -j"$jobs" --target bench >>"$log" 2>&1 || { cat "$log"; exit 1; }
 tones=
 if [ -f "$top/bench/tones.sh" ]; then
     # The sound benchmark needs the analyser of the sound tests.
-    cmake --build "$build" -j2 --target sound_analyze >>"$log" 2>&1 && tones=yes
+    cmake --build "$build" -j"$jobs" --target sound_analyze >>"$log" 2>&1 && tones=yes
 fi
 
 missed=0

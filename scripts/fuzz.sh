@@ -9,7 +9,7 @@
 # (each used where it exists). New corpus finds go to build/fuzz/corpus_NAME
 # (never into the repository), findings to build/fuzz/findings. Fails on any
 # finding: a crash, a sanitizer report, a broken invariant (abort), a leak or
-# a hang (-timeout).
+# a hang (-timeout). JOBS: the build's jobs (default one a core).
 set -euo pipefail
 # The targets, in the order they run.
 targets=(fuzz_game fuzz_keys fuzz_save)
@@ -22,7 +22,7 @@ for tool in clang-14 clang++-14; do
     command -v "$tool" >/dev/null || { echo "fuzz: $tool missing (scripts/setup.sh installs it)" >&2; exit 1; }
 done
 CC=clang-14 CXX=clang++-14 cmake -S "$top/tests/fuzz" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-if ! cmake --build "$build" -j2 >"$build/build.log" 2>&1; then
+if ! cmake --build "$build" -j"${JOBS:-$(nproc)}" >"$build/build.log" 2>&1; then
     tail -n 40 "$build/build.log" >&2
     echo "fuzz: building the fuzz targets failed" >&2
     exit 1

@@ -10,10 +10,10 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$top/build/package}
 jobs=${JOBS:-$(nproc)}
-# What building the package takes, and no more (setup.sh alone adds the
-# tools of the tests, lintian and the validators among them).
-"$top/scripts/setup.sh" build-essential cmake pkg-config libncurses-dev libsdl2-dev dpkg-dev \
-    librsvg2-bin
+# What building the package takes, and no more: what playing needs, and
+# dpkg-dev and the icon's drawer (the tests' list adds lintian and the
+# validators).
+"$top/scripts/setup.sh" play dpkg-dev librsvg2-bin
 
 # The flags Debian builds its packages with, hardening included.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all

@@ -1,13 +1,33 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian machine lacks to build, play and test KALMIR,
-# or, given package names, just those (the browser build asks for its own).
-# Only missing packages are installed; run as root or with sudo available.
+# Installs what a fresh Debian machine lacks, by list:
+#
+#   scripts/setup.sh play     what building and playing the game needs
+#   scripts/setup.sh test     that, and what building and running the tests
+#                             needs (scripts/test.sh)
+#   scripts/setup.sh NAME...  those packages (the browser build asks for its
+#                             own); play or test among them stand for their list
+#
+# Without arguments it installs the test list. Only missing packages are
+# installed; run as root or with sudo available.
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libncurses-dev libsdl2-dev
-          libgtest-dev googletest tmux clang-14 libclang-rt-14-dev clang-format
-          dpkg-dev lintian appstream desktop-file-utils librsvg2-bin gettext)
-[ $# -eq 0 ] || packages=("$@")
+# The compiler, CMake, curses, SDL for the sound, gettext for the catalogues.
+play=(build-essential cmake libncurses-dev libsdl2-dev gettext)
+# GoogleTest, tmux for the terminal tests, clang-14 and its runtime for the
+# fuzzers, clang-format for the layout check, and the package's tools and
+# validators.
+test=("${play[@]}" libgtest-dev googletest tmux clang-14 libclang-rt-14-dev clang-format
+      dpkg-dev lintian appstream desktop-file-utils librsvg2-bin)
+
+[ $# -gt 0 ] || set -- test
+packages=()
+for a in "$@"; do
+    case $a in
+        play) packages+=("${play[@]}") ;;
+        test) packages+=("${test[@]}") ;;
+        *) packages+=("$a") ;;
+    esac
+done
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

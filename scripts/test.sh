@@ -8,7 +8,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
-"$top/scripts/setup.sh"
+"$top/scripts/setup.sh" test
 
 # Every C++ source as .clang-format lays it out (in a git checkout).
 if git -C "$top" rev-parse --git-dir >/dev/null 2>&1; then

@@ -14,24 +14,19 @@
  * itself lost. Extended keys (0, then a code) are read whole and do nothing.
  * The box is closed again before returning, putting back what lay beneath.
  *
- * wget0 and wget1 are the module's private steps: they are not in the
- * header, so the game sees only wgets and wgetns. They are not static either,
- * so that the tests can declare them and reach the class 'A' and the first
- * character, which the game never asks for.
+ * wget0 and wget1 are the module's private steps: the game sees only wgets
+ * and wgetns, which open the box and read a line of one class each.
  */
 #include "winlib/winlib.h"
+#include "winlib/test_hooks.h"
 
 #include <cstring>
 
 namespace win {
 using namespace con;
 
-// Private to this module (see above).
-int wget0(char* buf, int l, const char* msg);
-int wget1(char* buf, int lng, int typ, int zn0);
-
 // Opens the prompt box at the cursor and puts the cursor at the line's start.
-int wget0(char* buf, int l, const char* msg) {
+static int wget0(char* buf, int l, const char* msg) {
     (void)buf;
     const int xw0 = wherex();
     const int yw0 = wherey();
@@ -58,7 +53,7 @@ static bool triedy(int c, int typ) {
 }
 
 // Reads a line of at most lng characters of class typ into buf; its length on Enter, 0 on Esc.
-int wget1(char* buf, int lng, int typ, int zn0) {
+static int wget1(char* buf, int lng, int typ, int zn0) {
     int i = 0;
     if (zn0 != 0) {
         buf[0] = static_cast<char>(zn0);
@@ -107,5 +102,8 @@ int wgetns(char* buf, int l, const char* msg) {
     wclose();
     return r;
 }
+
+// The two private steps, as test_hooks.h offers them.
+PromptSteps prompt_steps() { return PromptSteps{wget0, wget1}; }
 
 }  // namespace win

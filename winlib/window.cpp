@@ -26,6 +26,7 @@
  * wreopen of a number that is no open window does nothing.
  */
 #include "winlib/winlib.h"
+#include "winlib/test_hooks.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -44,9 +44,6 @@ int wreopen(int wnumb);
 int wopen(int x0, int y0, int x1, int y1, int textatr, int bordatr, int ram, const char* text);
 // The number of open windows (the top window's number); 0 for the bare screen.
 int wlast();
-// Frees every saved block and empties the stack as at start; draws nothing.
-// For tests, which replay the game in one process; the game never calls it.
-int wreset();
 // The most windows that can be open at once.
 constexpr int kWindows = 15;
 

@@ -23,7 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "game/kalmir.h"
+#include "tests/support/po.h"
 #include "tests/support/road.h"
+#include "tests/support/written.h"
 
 namespace e2e {
 
@@ -209,53 +212,45 @@ inline std::vector<std::string> area(const Run& run, int x0, int y0, int x1, int
     return a;
 }
 
-// What `text` leaves in a cleared text area of w x h cells when the console
-// writes it from the area's top-left corner: LF one row down in the same
-// column, CR back to column 1, a full row wraps, a full area scrolls up.
-inline std::vector<std::string> written(const std::string& text, int w, int h) {
-    std::vector<std::string> a(static_cast<size_t>(h), std::string(static_cast<size_t>(w), ' '));
-    int x = 0;
-    int y = 0;
-    auto down = [&] {
-        if (++y < h) return;
-        a.erase(a.begin());
-        a.push_back(std::string(static_cast<size_t>(w), ' '));
-        y = h - 1;
-    };
-    for (char c : text) {
-        if (c == '\n') {
-            down();
-        } else if (c == '\r') {
-            x = 0;
-        } else {
-            a[static_cast<size_t>(y)][static_cast<size_t>(x)] = c;
-            if (++x == w) {
-                x = 0;
-                down();
-            }
-        }
-    }
-    return a;
+// What a text leaves in a cleared text area, as the console writes it
+// (tests/support/written.h).
+using test::shown;
+using test::written;
+
+// The arguments that play a run in `language` (none for the original).
+inline std::vector<std::string> language_args(test::Language language) {
+    if (language == test::Language::english) return {"--lang", "en"};
+    return {};
 }
 
-// A story text as the game shows it with "\n%s" on a cleared area of w x h.
-inline std::vector<std::string> shown(const char* text, int w, int h) {
-    return written("\n" + std::string(text), w, h);
+// Story text n in `language`: the game's own, or its English as po/en.po
+// holds it.
+inline std::string story_text(test::Language language, int n) {
+    if (language == test::Language::slovak) return kalmir::texty[n];
+    const std::string s = po::translation(std::string(KALMIR_PO_DIR) + "/en.po", kalmir::texty[n]);
+    EXPECT_NE(s, "") << "text " << n << " has no English";
+    return s;
 }
 
 // True when the menu announces a waiting message (its text area's row 8).
-inline bool announces(const Run& run) { return run.at(25, 14, 26) == "       Zaznamenany odkaz !"; }
+inline bool announces(const Run& run, test::Language language = test::Language::slovak) {
+    if (language == test::Language::english)
+        return run.at(25, 14, 24) == "       Message waiting !";
+    return run.at(25, 14, 26) == "       Zaznamenany odkaz !";
+}
 
 // Plays the answering machine after `prefix` (which ends in the menu) and
 // returns every message it shows, newest first, as the rows of its text
 // area (6,6)-(51,14); empty when it has none ("ZIADEN ODKAZ !").
-inline std::vector<std::vector<std::string>> playback(const std::string& prefix) {
+inline std::vector<std::vector<std::string>> playback(
+    const std::string& prefix, test::Language language = test::Language::slovak) {
+    const bool english = language == test::Language::english;
     std::vector<std::vector<std::string>> got;
     std::string keys = prefix + "o";
     for (int i = 0; i < 12; ++i, keys += " ") {
-        Run run = play(keys);
-        if (run.row(5).find(" Odkaz ") == std::string::npos) break;
-        if (run.shows("ZIADEN ODKAZ !")) break;
+        Run run = play(keys, false, false, language_args(language));
+        if (run.row(5).find(english ? " Message " : " Odkaz ") == std::string::npos) break;
+        if (run.shows(english ? "NO MESSAGES !" : "ZIADEN ODKAZ !")) break;
         got.push_back(area(run, 6, 6, 51, 14));
     }
     return got;
@@ -339,29 +334,9 @@ inline const std::vector<int> kFirstRinging = {1005, 1502, 633, 1533, 817};
 
 namespace e2e {
 
-// `text` written over the rows `a` from their top-left corner, as the
-// console writes it: LF down in the same column, CR to column 1, wrapping.
-// A text taller than the rows fails the test and leaves the rows as far as
-// they were written.
-inline std::vector<std::string> over(std::vector<std::string> a, const std::string& text) {
-    const size_t w = a.empty() ? 0 : a[0].size();
-    size_t x = 0, y = 0;
-    for (char c : text) {
-        if (c == '\n') {
-            ++y;
-        } else if (c == '\r') {
-            x = 0;
-        } else {
-            if (y >= a.size() || w == 0) {
-                ADD_FAILURE() << "a text taller than its " << a.size() << " rows: " << text;
-                return a;
-            }
-            a[y][x] = c;
-            if (++x == w) x = 0, ++y;
-        }
-    }
-    return a;
-}
+// `text` written over rows that already hold something
+// (tests/support/written.h).
+using test::over;
 
 // The pauses of dialling the digits (tests/support/road.h).
 using test::dial;

@@ -5,8 +5,9 @@
  * anything is played; --classic leaves F1 and F2 to the game, as the
  * original had them.
  *
- * The suites Notebook and Help press F1 and F2 and are left out when the
- * whole e2e suite runs again with --classic.
+ * The suites ExtrasNotebook and ExtrasHelp press F1 and F2: their names
+ * begin with Extras, which leaves them out when the whole e2e suite runs
+ * again with --classic.
  */
 #include <gtest/gtest.h>
 
@@ -32,10 +33,7 @@ struct TempFile {
     TempFile() { test::write_file(path, ""); }
 };
 
-// The whole file.
-std::string slurp(const std::string& path) { return test::read_file(path); }
-
-TEST(Notebook, F2AndF1AtTheMenuLeaveTheRunAsItWas) {
+TEST(ExtrasNotebook, F2AndF1AtTheMenuLeaveTheRunAsItWas) {
     const std::string k = " t111111rupert slade<Enter> ";
     const e2e::Run plain = e2e::play(k, true, true);
     for (const char* keys : {"<F2><Esc>", "<F2><F2>", "<F1> ", "<F2><Up><Esc><F1><Esc>"}) {
@@ -44,7 +42,7 @@ TEST(Notebook, F2AndF1AtTheMenuLeaveTheRunAsItWas) {
     }
 }
 
-TEST(Notebook, F2InAQuestionBoxKeepsWhatWasTyped) {
+TEST(ExtrasNotebook, F2InAQuestionBoxKeepsWhatWasTyped) {
     const e2e::Run plain = e2e::play(" t111111rupert slade<Enter>", true, true);
     const e2e::Run r = e2e::play(" t111111rupert<F2><Esc> sl<F1><Enter>ade<Enter>", true, true);
     EXPECT_EQ(r.rows, plain.rows);
@@ -53,7 +51,7 @@ TEST(Notebook, F2InAQuestionBoxKeepsWhatWasTyped) {
     EXPECT_EQ(e2e::pauses(r), e2e::pauses(plain)) << "the same pauses, the same draws";
 }
 
-TEST(Notebook, F2ShowsWhatDirectoryAssistanceSaid) {
+TEST(ExtrasNotebook, F2ShowsWhatDirectoryAssistanceSaid) {
     const e2e::Run r = e2e::play(" t111111rupert slade<Enter> <F2>");
     EXPECT_TRUE(r.shows("  Zapisnik ")) << r.out;
     EXPECT_TRUE(r.shows(" Informacie "));
@@ -61,14 +59,14 @@ TEST(Notebook, F2ShowsWhatDirectoryAssistanceSaid) {
     EXPECT_TRUE(r.shows("    - telefon 812-224 "));
 }
 
-TEST(Notebook, F2DuringTheRingingIsThrownAwayWithTheOtherKeys) {
+TEST(ExtrasNotebook, F2DuringTheRingingIsThrownAwayWithTheOtherKeys) {
     const e2e::Run plain = e2e::play(" t111111milan orr<Enter>", true, true);
     const e2e::Run r =
         e2e::play(" t111111<wait 1500><F2><wait 0><F1><wait 0>xmilan orr<Enter>", true, true);
     EXPECT_EQ(r.out, plain.out);
 }
 
-TEST(Help, F1F2AndF3EndTheBusySignalAndOpenTheirWindowsAtTheMenu) {
+TEST(ExtrasHelp, F1F2AndF3EndTheBusySignalAndOpenTheirWindowsAtTheMenu) {
     for (const char* key : {"<F1>", "<F2>", "<F3>"}) {
         const e2e::Run at_menu = e2e::play(std::string(" ") + key, true);
         ASSERT_NE(at_menu.rows, e2e::play(" ", true).rows) << key << " opens no window";
@@ -78,7 +76,7 @@ TEST(Help, F1F2AndF3EndTheBusySignalAndOpenTheirWindowsAtTheMenu) {
     }
 }
 
-TEST(Help, F1ShowsTheKeysInItsWindow) {
+TEST(ExtrasHelp, F1ShowsTheKeysInItsWindow) {
     const e2e::Run r = e2e::play(" <F1>", true);
     EXPECT_TRUE(r.shows("  Pomoc "));
     for (const char* k : {"T - telefonovat", "F1 ", "F2 ", "F3 ", "Esc", "Enter", "uklada"})
@@ -93,7 +91,7 @@ TEST(Transcript, RoadOfTwoCallsIsWrittenAsItHappens) {
                                          " t111111rupert slade<Enter> o t812224gallop<Enter>",
                                          "--transcript", path});
     EXPECT_EQ(r.status, 0);
-    const std::string t = slurp(path);
+    const std::string t = test::read_file(path);
     const size_t a = t.find("] Informacie\n RUPERT SLADE\n   - telefon 812-224\n\n");
     const size_t b = t.find("] Odkaz\n   Ahoj Roy,\n mam pre teba novinky.");
     const size_t c = t.find("] Rupert Slade\n   Ahoj Roy,\n ide o to, aby GLEN KESLER");
@@ -111,7 +109,7 @@ TEST(Transcript, IsAppendedToAndKeptUnderClassic) {
     { std::ofstream(path) << "before\n"; }
     e2e::exec_kalmir(
         {"--headless", "--keys", " t111111milan orr<Enter> ", "--classic", "--transcript", path});
-    const std::string t = slurp(path);
+    const std::string t = test::read_file(path);
     EXPECT_EQ(t.rfind("before\n[", 0), 0u) << t;
     EXPECT_NE(t.find("] Informacie\n MILAN ORR\n   - telefon 243-815\n"), std::string::npos) << t;
 }

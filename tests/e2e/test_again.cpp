@@ -51,15 +51,15 @@ struct Ending {
     std::string keys;  // to the ending shown
 };
 
-class PlayAgain : public ::testing::TestWithParam<Ending> {};
+class ExtrasPlayAgain : public ::testing::TestWithParam<Ending> {};
 
 void PrintTo(const Ending& e, std::ostream* os) { *os << e.label; }
 
-TEST_P(PlayAgain, IsAskedAfterTheEnding) {
+TEST_P(ExtrasPlayAgain, IsAskedAfterTheEnding) {
     expect_question(e2e::play(GetParam().keys + " ", true), "Hrat znova ? (a/n)");
 }
 
-TEST_P(PlayAgain, NoEndsTheProgram) {
+TEST_P(ExtrasPlayAgain, NoEndsTheProgram) {
     for (const char* no : {"n", "<Esc>"}) {
         SCOPED_TRACE(no);
         // The keys after the answer find no game to play them.
@@ -67,7 +67,7 @@ TEST_P(PlayAgain, NoEndsTheProgram) {
     }
 }
 
-TEST_P(PlayAgain, OtherKeysAskOn) {
+TEST_P(ExtrasPlayAgain, OtherKeysAskOn) {
     const std::string asked = GetParam().keys + " ";
     for (const char* key : {"t", "<Enter>", " ", "<Up>", "<F5>", "A"}) {
         SCOPED_TRACE(key);
@@ -78,7 +78,7 @@ TEST_P(PlayAgain, OtherKeysAskOn) {
     expect_ended(e2e::play(asked + "t<Up>n", true));
 }
 
-TEST_P(PlayAgain, UnderClassicTheEndingsKeyEndsTheProgram) {
+TEST_P(ExtrasPlayAgain, UnderClassicTheEndingsKeyEndsTheProgram) {
     expect_ended(e2e::play(GetParam().keys + " t111111", true, false, {"--classic"}));
 }
 
@@ -87,7 +87,7 @@ TEST_P(PlayAgain, UnderClassicTheEndingsKeyEndsTheProgram) {
 // the same screens, the same ringing (the random source starts over), a
 // notebook that holds this story alone and the hints from their first. The
 // story before read two hints at its start.
-TEST_P(PlayAgain, YesPlaysANewStoryAsANewProgramDoes) {
+TEST_P(ExtrasPlayAgain, YesPlaysANewStoryAsANewProgramDoes) {
     const std::string again = " <F3><Enter><Esc>" + GetParam().keys.substr(1) + " a";
     const e2e::Run intro = e2e::play(again, true);
     const e2e::Run fresh_intro = e2e::play("", true);
@@ -105,7 +105,7 @@ TEST_P(PlayAgain, YesPlaysANewStoryAsANewProgramDoes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, PlayAgain,
+INSTANTIATE_TEST_SUITE_P(Endings, ExtrasPlayAgain,
                          ::testing::Values(Ending{"won", kWin}, Ending{"lost", kLose}),
                          [](const auto& i) { return std::string(i.param.label); });
 
@@ -120,7 +120,7 @@ e2e::Run play_saved(const std::string& keys) {
 // the ending; yes there is the menu before the transfer (so the notebook
 // holds what came before it), and the same transfer ends the story again;
 // no begins a new story.
-TEST(PlayAgainSaved, ReturnsToJustBeforeTheEndingOrBeginsAfresh) {
+TEST(ExtrasPlayAgainSaved, ReturnsToJustBeforeTheEndingOrBeginsAfresh) {
     const std::string told = " t111111milan orr<Enter> ";  // a notebook entry first
     const std::string again = told + kWin.substr(1) + " a ";
     const e2e::Run q = play_saved(again);
@@ -136,7 +136,7 @@ TEST(PlayAgainSaved, ReturnsToJustBeforeTheEndingOrBeginsAfresh) {
 }
 
 // In English the question asks "(y/n)", and y plays again.
-TEST(PlayAgainEnglish, AsksInEnglishAndTakesY) {
+TEST(ExtrasPlayAgainEnglish, AsksInEnglishAndTakesY) {
     const std::vector<std::string> en = {"--lang", "en"};
     expect_question(e2e::play(kWin + " ", true, false, en), "Play again ? (y/n)");
     const e2e::Run intro = e2e::play(kWin + " y", true, false, en);

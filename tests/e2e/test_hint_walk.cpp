@@ -526,7 +526,7 @@ Walked walk(int budget, int limit) {
     return w;
 }
 
-TEST(HintWalk, EveryStateHintsAtAStepThatMovesTheStoryOn) {
+TEST(ExtrasHintWalk, EveryStateHintsAtAStepThatMovesTheStoryOn) {
     const char* budget = std::getenv("KALMIR_WALK_OFF_ROAD");
     const char* limit = std::getenv("KALMIR_WALK_LIMIT");
     const Walked w = walk(budget != nullptr ? std::atoi(budget) : 2,

@@ -136,10 +136,10 @@ struct Game {
     }
 };
 
-// The ministry's entry code that the game shows after the keys `pred` and a
+// The ministry's entry code that the game shows after the keys `before` and a
 // call to the ministry, as a player reads it off the screen.
-std::string code_after(const std::string& pred) {
-    Game h(pred + "t777777");
+std::string code_after(const std::string& before) {
+    Game h(before + "t777777");
     e2e::Run run;
     for (int y = 1; y <= con::kRows; ++y)
         run.rows.push_back(text(h.vb.shown.back(), y, 1, con::kCols));
@@ -219,7 +219,7 @@ std::string keys_to(const std::string& what) {
     return k;
 }
 
-TEST(Hints, TheRoadArrivesAtTheFriendsThanks) {
+TEST(ExtrasHints, TheRoadArrivesAtTheFriendsThanks) {
     Game h(keys_to(road().size()));
     EXPECT_EQ(h.story.koniec, 1) << "the road as played here wins";
 }
@@ -228,7 +228,7 @@ TEST(Hints, TheRoadArrivesAtTheFriendsThanks) {
 // that the game has not shown yet (the next call's among them), the count of
 // what remains goes down to the last hint, every line fits, and the story is
 // as without the hints.
-TEST(Hints, EachStageHintsAtItsNextStepOnly) {
+TEST(ExtrasHints, EachStageHintsAtItsNextStepOnly) {
     const std::vector<Segment>& c = road();
     for (size_t n = 0; n + 1 < c.size(); ++n) {
         const Segment& next = c[n + 1];
@@ -270,7 +270,7 @@ const char* const kStill[] = {"the doorman, rieka", "directory assistance: ROSA"
 
 // Every other call moves the hints on: a player who has read every hint of
 // a stage finds, after the call, a hint that no window of that stage showed.
-TEST(Hints, EveryCallThatMovesTheStoryMovesTheHintsOn) {
+TEST(ExtrasHints, EveryCallThatMovesTheStoryMovesTheHintsOn) {
     const std::vector<Segment>& c = road();
     for (size_t n = 1; n < c.size(); ++n) {
         SCOPED_TRACE(std::string("after ") + c[n].what);
@@ -356,7 +356,7 @@ std::vector<Side> side_stages() {
     };
 }
 
-TEST(Hints, StagesOffTheRoadHintAtWhatTheStoryLeftUndone) {
+TEST(ExtrasHints, StagesOffTheRoadHintAtWhatTheStoryLeftUndone) {
     for (const Side& c : side_stages()) {
         SCOPED_TRACE(c.label);
         Game h(c.keys + kReadAll);
@@ -422,17 +422,17 @@ EnglishWindow english_window(const e2e::Run& r) {
 // last hint names the next step as an English player types it, no hint
 // names a clue not yet shown, the count of what remains reads in English,
 // and every line fits the window.
-TEST(Hints, EnglishHintsNameWhatAnEnglishPlayerTypes) {
+TEST(ExtrasHints, EnglishHintsNameWhatAnEnglishPlayerTypes) {
     const std::vector<Segment>& c = road();
-    std::string pred;
+    std::string before;
     for (size_t n = 0; n + 1 < c.size(); ++n) {
-        pred += english_keys(c[n]);
+        before += english_keys(c[n]);
         const Segment& next = c[n + 1];
         SCOPED_TRACE(std::string("before ") + next.what);
         std::vector<std::string> hints;
         for (int i = 0; i < 12; ++i) {
             e2e::Run r =
-                e2e::play(pred + "<F3>" + e2e::rep("<Enter>", i), false, false, {"--lang", "en"});
+                e2e::play(before + "<F3>" + e2e::rep("<Enter>", i), false, false, {"--lang", "en"});
             const EnglishWindow o = english_window(r);
             ASSERT_TRUE(o.whole) << "hint " << i << ": the window, every line short of its edge";
             hints.push_back(o.hint_of);
@@ -449,7 +449,7 @@ TEST(Hints, EnglishHintsNameWhatAnEnglishPlayerTypes) {
 }
 
 // F3 at every menu wait, every hint read: the same game, wait for wait.
-TEST(Hints, TheRoadPlaysTheSameWithEveryHintRead) {
+TEST(ExtrasHints, TheRoadPlaysTheSameWithEveryHintRead) {
     std::string without, s;
     for (const Segment& u : road()) {
         without += u.keys;
@@ -492,7 +492,7 @@ TEST(Hints, TheRoadPlaysTheSameWithEveryHintRead) {
 
 // The same through the headless run: the same screen, attributes, cursor
 // and log of pauses and tones, byte for byte.
-TEST(Hints, HeadlessRoadWithHintsEndsAsWithout) {
+TEST(ExtrasHints, HeadlessRoadWithHintsEndsAsWithout) {
     std::string without, s;
     for (const Segment& u : road()) {
         without += u.keys;
@@ -506,7 +506,7 @@ TEST(Hints, HeadlessRoadWithHintsEndsAsWithout) {
 }
 
 // A question box keeps what was typed and its cursor; the answer goes on.
-TEST(Hints, APromptGoesOnWhereItWas) {
+TEST(ExtrasHints, APromptGoesOnWhereItWas) {
     Game h(" t111111mil" + kReadAll + "an orr<Enter>");
     const std::vector<con::Screen>& v = h.vb.shown;
     size_t i = 0;
@@ -524,7 +524,7 @@ TEST(Hints, APromptGoesOnWhereItWas) {
 
 // The advice for a missed message: the notebook when it holds the clue (as
 // it does once the message was played), else that the last hint tells it.
-TEST(Hints, AMissedMessageSendsToTheNotebookWhenItHoldsIt) {
+TEST(ExtrasHints, AMissedMessageSendsToTheNotebookWhenItHoldsIt) {
     const std::string read_all = e2e::rep("<Enter>", 12) + "<Esc>";
     Game empty(keys_to(2), read_all), full(keys_to(2) + "<F3>" + read_all);
     std::vector<std::string> without = empty.hints(), so = full.hints();
@@ -540,7 +540,7 @@ TEST(Hints, AMissedMessageSendsToTheNotebookWhenItHoldsIt) {
 }
 
 // Hints already read are not taken back: the window opens again at the last.
-TEST(Hints, TheWindowOpensAgainAtTheLastHintRead) {
+TEST(ExtrasHints, TheWindowOpensAgainAtTheLastHintRead) {
     Game h(" <F3><Enter><Esc>z <F3><Esc>");
     std::vector<std::string> r = h.hints();
     ASSERT_EQ(r.size(), 2u);
@@ -558,7 +558,7 @@ TEST(Hints, TheWindowOpensAgainAtTheLastHintRead) {
 // The doorman answered right at the first try, by a player who knows his
 // password and his boss already: the hints move on as they do after the
 // road's wrong passwords and the doorman's letter.
-TEST(Hints, TheDoormanAnsweredRightAtOnceMovesTheHintsOn) {
+TEST(ExtrasHints, TheDoormanAnsweredRightAtOnceMovesTheHintsOn) {
     Game at_once(keys_to("the ministry: the doorman") + "t824335river<Enter>glen dexter<Enter> " +
                  kReadAll);
     Game road_s(keys_to("the doorman's letter") + kReadAll);
@@ -569,7 +569,7 @@ TEST(Hints, TheDoormanAnsweredRightAtOnceMovesTheHintsOn) {
 // Hints read at the menu's last wait before the player quits are kept with
 // the save: the next start, going on with the story, opens the window at
 // the hint last read, as it stood when the player left.
-TEST(Hints, HintsReadAtTheLastMenuWaitAreSaved) {
+TEST(ExtrasHints, HintsReadAtTheLastMenuWaitAreSaved) {
     const test::TempFolder dir("kalmir-hints-save");
     const std::vector<std::string> save = {"--save", dir.path() + "/save"};
     const e2e::Run read = e2e::play(keys_to(1) + "<F3><Enter>", false, false, {"--no-save"});
@@ -581,7 +581,7 @@ TEST(Hints, HintsReadAtTheLastMenuWaitAreSaved) {
 // After the ending, back at the menu just before the bank: the story has the
 // thief's account from GUS TREMAINE's line, and the hints open at the
 // transfer, as they did at that menu before the bank was called.
-TEST(Hints, BackBeforeTheEndingTheHintsAreAboutTheTransfer) {
+TEST(ExtrasHints, BackBeforeTheEndingTheHintsAreAboutTheTransfer) {
     const test::TempFolder dir("kalmir-hints-end");
     const std::vector<std::string> save = {"--save", dir.path() + "/save"};
     const std::string before_the_bank = keys_to("GUS TREMAINE");
@@ -651,7 +651,7 @@ std::vector<Fault> faults() {
     };
 }
 
-TEST(Hints, TheFaultsFoundHintAsTheStoryStands) {
+TEST(ExtrasHints, TheFaultsFoundHintAsTheStoryStands) {
     for (const Fault& f : faults()) {
         SCOPED_TRACE(f.label);
         const std::string read = e2e::rep("<Enter>", 12) + "<Esc>";
@@ -672,7 +672,7 @@ TEST(Hints, TheFaultsFoundHintAsTheStoryStands) {
 
 // The additions' own questions, where a save is kept: the hint explains
 // the question asked, not the story's first step.
-TEST(Hints, TheSavedGamesQuestionsAreExplained) {
+TEST(ExtrasHints, TheSavedGamesQuestionsAreExplained) {
     const test::TempFolder dir("kalmir-hints-ask");
     const std::vector<std::string> save = {"--save", dir.path() + "/save"};
     ASSERT_EQ(e2e::play(keys_to(3) + "<Esc>a", false, false, save).status, 0);
@@ -690,7 +690,7 @@ TEST(Hints, TheSavedGamesQuestionsAreExplained) {
 
 // In the line mode the last hint is told once: Enter or F3 there change
 // nothing, so nothing is told again.
-TEST(Hints, TheLastHintIsToldOnceInTheLineMode) {
+TEST(ExtrasHints, TheLastHintIsToldOnceInTheLineMode) {
     const std::vector<std::string> l =
         e2e::heard(" <F3>" + e2e::rep("<Enter>", 6) + "<F3><F3>", {}).lines;
     int told = 0;
@@ -701,14 +701,14 @@ TEST(Hints, TheLastHintIsToldOnceInTheLineMode) {
 
 // F3 in the window shows the next hint, as Enter does and as its key row
 // says ("Enter alebo F3: dalsia rada").
-TEST(Hints, F3InTheWindowShowsTheNextHintAsEnterDoes) {
+TEST(ExtrasHints, F3InTheWindowShowsTheNextHintAsEnterDoes) {
     Game enter(" <F3><Enter><Enter><Esc>"), f3(" <F3><F3><F3><Esc>");
     ASSERT_EQ(enter.hints().size(), 3u);
     EXPECT_EQ(f3.hints(), enter.hints());
 }
 
 // Both endings have their word too, and --classic knows no F3.
-TEST(Hints, TheEndingsAndTheClassicGame) {
+TEST(ExtrasHints, TheEndingsAndTheClassicGame) {
     std::string bank = road().back().keys;
     const size_t target = bank.find("tnv 13397");
     ASSERT_NE(target, std::string::npos);

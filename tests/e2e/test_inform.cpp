@@ -84,24 +84,24 @@ TEST(Inform, AnswersByTheRowFound) {
         const char* answer;  // row 6
         int pause;
     };
-    const char* nie = "   - Nieje v evidencii.";
+    const char* unlisted = "   - Nieje v evidencii.";
     const Case cases[] = {
         {"row 1 in lower case", "milan orr<Enter>", " MILAN ORR", "   - telefon 243-815", 2100},
-        {"a blank after it is another name", "MILAN ORR <Enter>", " MILAN ORR ", nie, 2000},
-        {"the start of a name is not the name", "milan<Enter>", " MILAN", nie, 2000},
+        {"a blank after it is another name", "MILAN ORR <Enter>", " MILAN ORR ", unlisted, 2000},
+        {"the start of a name is not the name", "milan<Enter>", " MILAN", unlisted, 2000},
         {"the line's own number", "informacie<Enter>", " INFORMACIE", "   - telefon 111-111", 2300},
         {"mixed case", "Rosa Nell<Enter>", " ROSA NELL", "   - telefon 215-825", 2500},
         {"the hyphen stays", "du-rerere<Enter>", " DU-RERERE", "   - telefon 138-265", 3200},
         {"row 14", "rkmed rmaxml<Enter>", " RKMED RMAXML", "   - telefon 824-335", 3400},
         {"row 15", "waldo pembroke<Enter>", " WALDO PEMBROKE", "   - telefon 328-445", 3500},
         {"row 16, the longest pause", "tervona<Enter>", " TERVONA", "   - telefon 813-588", 3600},
-        {"the thief has no row", "glen kesler<Enter>", " GLEN KESLER", nie, 2000},
-        {"an empty query matches the empty row 0", "<Enter>", " ", nie, 2000},
-        {"Esc gives an empty query", "abc<Esc>", " ", nie, 2000},
+        {"the thief has no row", "glen kesler<Enter>", " GLEN KESLER", unlisted, 2000},
+        {"an empty query matches the empty row 0", "<Enter>", " ", unlisted, 2000},
+        {"Esc gives an empty query", "abc<Esc>", " ", unlisted, 2000},
         {"corrected with Backspace", "milan orrr<Bksp><Enter>", " MILAN ORR",
          "   - telefon 243-815", 2100},
         {"29 characters, the next key ends the query and is lost", "abcdefghijklmnopqrstuvwxyz{|}Q",
-         " ABCDEFGHIJKLMNOPQRSTUVWXYZ{|}", nie, 2000},
+         " ABCDEFGHIJKLMNOPQRSTUVWXYZ{|}", unlisted, 2000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -22,7 +22,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <ostream>
@@ -30,12 +29,11 @@
 #include <vector>
 
 #include "console/backend.h"
-#include "console/reset.h"
 #include "console/virtual.h"
 #include "game/kalmir.h"
 #include "extras/story.h"
 #include "tests/e2e/harness.h"
-#include "tests/support/story_state.h"
+#include "tests/support/in_process.h"
 
 namespace {
 
@@ -494,34 +492,6 @@ class Watcher : public con::VirtualBackend {
     std::vector<int> waiting;
 };
 
-// Runs one line in-process from the story's start with the counters `set`
-// changed, and gives it back as it was: console, backend and game state.
-class InProcess : public ::testing::Test {
-   protected:
-    void SetUp() override {
-        before_ = test::take_state();
-        std::memset(kalmir::sprava, 0, sizeof kalmir::sprava);
-        kalmir::sprava[kalmir::kRupertReport] = kalmir::sprava[kalmir::kMilanReport] = 1;
-        kalmir::odkaz = 0;
-        con::console_reset();
-        con::set_backend(&vb_);
-    }
-    void TearDown() override {
-        con::set_backend(nullptr);
-        con::console_reset();
-        test::put_state(before_);
-    }
-    // Queues the keys of the headless run's notation.
-    void keys(const std::string& script) {
-        std::string err;
-        ASSERT_TRUE(con::parse_keys(script, vb_, &err)) << err;
-    }
-    Watcher vb_;
-
-   private:
-    test::StoryState before_;
-};
-
 // One recording line called in-process: whether its message already waits
 // while the line waits for the key that ends the call.
 struct Moment {
@@ -542,13 +512,20 @@ const Moment kMoments[] = {
 };
 // clang-format on
 
-class RecordingMoment : public InProcess, public ::testing::WithParamInterface<Moment> {};
+// Each case one line called from a fresh start, on the watching backend.
+class RecordingMoment : public ::testing::TestWithParam<Moment> {
+   protected:
+    Watcher vb_;
+    test::InProcess game_{vb_};
+};
 
 TEST_P(RecordingMoment, WaitsOrNotWhileTheLineWaitsForItsLastKey) {
     const Moment& m = GetParam();
     kalmir::sprava[kalmir::kRupertReport] = m.rupert;
-    keys("x<Enter> ");  // a wrong answer, then the key that ends the call
-    m.line();
+    std::string err;
+    ASSERT_TRUE(game_.keys("x<Enter> ", &err))
+        << err;  // a wrong answer, then the key that ends the call
+    ASSERT_TRUE(game_.play(m.line)) << "the call ends at its last key";
     ASSERT_FALSE(vb_.waiting.empty());
     EXPECT_EQ(vb_.waiting.back(), m.before_the_key ? 1 : 0) << "messages waiting at the last key";
     EXPECT_EQ(kalmir::odkaz, 1);

@@ -62,7 +62,7 @@ struct State {
 };
 
 // Plays from a fresh start until the keys are used up (or the game ends).
-State hraj(const std::string& keys) {
+State played(const std::string& keys) {
     con::VirtualBackend vb;
     test::InProcess game(vb);
     std::string err;
@@ -71,11 +71,8 @@ State hraj(const std::string& keys) {
     return State{con::screen(), win::wlast(), kalmir::notebook};
 }
 
-// Row y (1-based) of a screen as text.
-std::string riadok(const con::Screen& s, int y) { return test::row_text(s, y, 1, con::kCols); }
-
 // Where two states differ, in words; "" when they are the same.
-std::string rozdiel(const State& a, const State& b) {
+std::string difference(const State& a, const State& b) {
     std::ostringstream d;
     for (int y = 1; y <= con::kRows; ++y)
         for (int x = 1; x <= con::kCols; ++x)
@@ -95,11 +92,11 @@ std::string rozdiel(const State& a, const State& b) {
 }
 
 // The waits of the game, each reached by its keys.
-struct Cakanie {
+struct Wait {
     const char* label;
     const char* keys;
 };
-const Cakanie kCakania[] = {
+const Wait kWaits[] = {
     {"introduction", ""},
     {"menu", " "},
     {"menu, a message waiting", " t111111rupert slade<Enter> "},
@@ -123,94 +120,95 @@ const Cakanie kCakania[] = {
 };
 
 // Names a wait by its label in the test's messages.
-void PrintTo(const Cakanie& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const Wait& c, std::ostream* os) { *os << c.label; }
 
-class AtEveryWait : public ::testing::TestWithParam<Cakanie> {};
+class AtEveryWait : public ::testing::TestWithParam<Wait> {};
 
 // The keys of a wait (the ending's: the whole road but its last key).
-std::string keys_of(const Cakanie& c) {
-    return c.keys ? c.keys : kRoad.substr(0, kRoad.size() - 1);
-}
+std::string keys_of(const Wait& c) { return c.keys ? c.keys : kRoad.substr(0, kRoad.size() - 1); }
 
 TEST_P(AtEveryWait, NotebookAndHelpLeaveEverythingAsItWas) {
     const std::string k = keys_of(GetParam());
-    const State pred = hraj(k);
+    const State before = played(k);
     for (const char* open_close : {"<F2><Esc>", "<F2><F2>", "<F2><PgUp><Home><Down><End><Esc>",
                                    "<F1>x", "<F1><Esc>", "<F1><F2>", "<F2><F1><Esc>"}) {
-        const State po = hraj(k + open_close);
-        EXPECT_EQ(rozdiel(pred, po), "") << open_close;
-        EXPECT_EQ(po.notebook.size(), pred.notebook.size()) << open_close;
+        const State after = played(k + open_close);
+        EXPECT_EQ(difference(before, after), "") << open_close;
+        EXPECT_EQ(after.notebook.size(), before.notebook.size()) << open_close;
     }
 }
 
 TEST_P(AtEveryWait, NotebookOpensInItsWindowOverTheWait) {
-    const State st = hraj(keys_of(GetParam()) + "<F2>");
-    EXPECT_NE(riadok(st.s, 2).find("  Zapisnik "), std::string::npos) << riadok(st.s, 2);
+    const State st = played(keys_of(GetParam()) + "<F2>");
+    EXPECT_NE(test::whole_row(st.s, 2).find("  Zapisnik "), std::string::npos)
+        << test::whole_row(st.s, 2);
     EXPECT_EQ(st.s.cell[21][3].ch, 200) << "the bottom-left corner of a double frame";
     EXPECT_EQ(st.s.cell[22][77 - 1].attr, 0x07) << "the shadow";
     EXPECT_NE(st.s.cursor_start & 0x20, 0) << "no cursor in it";
 }
 
-INSTANTIATE_TEST_SUITE_P(Waits, AtEveryWait, ::testing::ValuesIn(kCakania), [](const auto& p) {
+INSTANTIATE_TEST_SUITE_P(Waits, AtEveryWait, ::testing::ValuesIn(kWaits), [](const auto& p) {
     std::string n;
     for (const char* c = p.param.label; *c; ++c)
         if (std::isalnum(static_cast<unsigned char>(*c))) n += *c;
     return n;
 });
 
-TEST(Notebook, QuestionBoxKeepsWhatWasTypedAndGoesOn) {
-    const State rovno = hraj(" t111111rupert slade<Enter>");
-    const State s_f2 = hraj(" t111111rupert sl<F2><Esc>ade<Enter>");
-    const State s_f1 = hraj(" t111111rupert sl<F1> ade<Enter>");
-    EXPECT_EQ(rozdiel(rovno, s_f2), "");
-    EXPECT_EQ(rozdiel(rovno, s_f1), "");
-    EXPECT_NE(riadok(rovno.s, 10).find("   - telefon 812-224"), std::string::npos);
+TEST(ExtrasNotebook, QuestionBoxKeepsWhatWasTypedAndGoesOn) {
+    const State straight = played(" t111111rupert slade<Enter>");
+    const State s_f2 = played(" t111111rupert sl<F2><Esc>ade<Enter>");
+    const State s_f1 = played(" t111111rupert sl<F1> ade<Enter>");
+    EXPECT_EQ(difference(straight, s_f2), "");
+    EXPECT_EQ(difference(straight, s_f1), "");
+    EXPECT_NE(test::whole_row(straight.s, 10).find("   - telefon 812-224"), std::string::npos);
 }
 
-TEST(Notebook, EmptyNotebookSaysSo) {
-    const State st = hraj(" <F2>");
+TEST(ExtrasNotebook, EmptyNotebookSaysSo) {
+    const State st = played(" <F2>");
     bool says = false;
     for (int y = 3; y <= 22; ++y)
-        says = says || riadok(st.s, y).find("Zapisnik je zatial prazdny.") != std::string::npos;
+        says = says ||
+               test::whole_row(st.s, y).find("Zapisnik je zatial prazdny.") != std::string::npos;
     EXPECT_TRUE(says);
     EXPECT_TRUE(st.notebook.empty());
 }
 
 // The rows of the window's text area (columns 5 to 73, rows 3 to 21).
-std::vector<std::string> okno(const State& st) {
+std::vector<std::string> window_rows(const State& st) {
     std::vector<std::string> r;
-    for (int y = 3; y <= 21; ++y) r.push_back(riadok(st.s, y).substr(4, 69));
+    for (int y = 3; y <= 21; ++y) r.push_back(test::whole_row(st.s, y).substr(4, 69));
     return r;
 }
 
-TEST(Notebook, NewestAtTheBottomAndTheKeysMoveOverTheRest) {
+TEST(ExtrasNotebook, NewestAtTheBottomAndTheKeysMoveOverTheRest) {
     const std::string k = kRoad.substr(0, kRoad.find("t777777rymhr"));
-    const std::vector<std::string> end = okno(hraj(k + "<F2>"));
+    const std::vector<std::string> end = window_rows(played(k + "<F2>"));
     const std::string last = kalmir::texty[kalmir::kThiefsNumber];
     std::string bottom = end[17];
     bottom.erase(bottom.find_last_not_of(' ') + 1);
     EXPECT_EQ(bottom, " " + last.substr(last.rfind('\r') + 1))
         << "the newest entry's last row at the bottom";
-    const std::vector<std::string> home = okno(hraj(k + "<F2><Home>"));
+    const std::vector<std::string> home = window_rows(played(k + "<F2><Home>"));
     EXPECT_EQ(home[0].rfind(" Informacie", 0), 0u) << home[0];
     EXPECT_EQ(home[1].rfind("  RUPERT SLADE", 0), 0u) << home[1];
-    EXPECT_EQ(okno(hraj(k + "<F2><Home><Down>"))[0], home[1]);
-    EXPECT_EQ(okno(hraj(k + "<F2><Home><Up>")), home) << "no row above the first";
+    EXPECT_EQ(window_rows(played(k + "<F2><Home><Down>"))[0], home[1]);
+    EXPECT_EQ(window_rows(played(k + "<F2><Home><Up>")), home) << "no row above the first";
     std::string down18;
     for (int i = 0; i < 18; ++i) down18 += "<Down>";
-    EXPECT_EQ(okno(hraj(k + "<F2><Home><PgDn>")), okno(hraj(k + "<F2><Home>" + down18)));
-    EXPECT_EQ(okno(hraj(k + "<F2><Home><PgDn><PgUp>")), home);
-    EXPECT_EQ(okno(hraj(k + "<F2><Home><End>")), end);
-    EXPECT_EQ(okno(hraj(k + "<F2><End><Down>")), end) << "no row below the last";
-    EXPECT_EQ(okno(hraj(k + "<F2>x<Left>")), end) << "other keys do nothing";
+    EXPECT_EQ(window_rows(played(k + "<F2><Home><PgDn>")),
+              window_rows(played(k + "<F2><Home>" + down18)));
+    EXPECT_EQ(window_rows(played(k + "<F2><Home><PgDn><PgUp>")), home);
+    EXPECT_EQ(window_rows(played(k + "<F2><Home><End>")), end);
+    EXPECT_EQ(window_rows(played(k + "<F2><End><Down>")), end) << "no row below the last";
+    EXPECT_EQ(window_rows(played(k + "<F2>x<Left>")), end) << "other keys do nothing";
 }
 
 // The clues of the road, where each comes from, in the order they come.
-struct Stopa {
+struct Trace {
     const char* place;
-    const char* co;
+    const char* clue;
 };
-const Stopa kStopy[] = {
+const Trace kTraces[] = {
     {"Informacie", "812-224"},
     {"Odkaz", "GALLOP"},
     {"Rupert Slade", "TNV 13397"},
@@ -237,19 +235,19 @@ const Stopa kStopy[] = {
     {"Banka", "1.000.000 $"},
 };
 
-TEST(Notebook, WinningRoadHoldsEveryClueOnceInOrder) {
-    const State st = hraj(kRoad);
+TEST(ExtrasNotebook, WinningRoadHoldsEveryClueOnceInOrder) {
+    const State st = played(kRoad);
     const std::vector<kalmir::Entry>& z = st.notebook;
-    size_t pred = 0;
-    for (const Stopa& s : kStopy) {
-        SCOPED_TRACE(s.co);
-        std::vector<size_t> kde;
+    size_t before = 0;
+    for (const Trace& s : kTraces) {
+        SCOPED_TRACE(s.clue);
+        std::vector<size_t> where;
         for (size_t i = 0; i < z.size(); ++i)
-            if (z[i].place == s.place && z[i].text.find(s.co) != std::string::npos)
-                kde.push_back(i);
-        ASSERT_EQ(kde.size(), 1u) << "from " << s.place;
-        EXPECT_GE(kde[0], pred) << "in the order it came";
-        pred = kde[0];
+            if (z[i].place == s.place && z[i].text.find(s.clue) != std::string::npos)
+                where.push_back(i);
+        ASSERT_EQ(where.size(), 1u) << "from " << s.place;
+        EXPECT_GE(where[0], before) << "in the order it came";
+        before = where[0];
     }
     for (size_t i = 0; i < z.size(); ++i)
         for (size_t j = i + 1; j < z.size(); ++j)
@@ -259,8 +257,8 @@ TEST(Notebook, WinningRoadHoldsEveryClueOnceInOrder) {
     EXPECT_EQ(z[1].text, kalmir::texty[kalmir::kRupertsPassword]) << "a message as it was played";
 }
 
-TEST(Notebook, SameTextFromTheSamePlaceInARowIsTakenOnce) {
-    const State st = hraj(
+TEST(ExtrasNotebook, SameTextFromTheSamePlaceInARowIsTakenOnce) {
+    const State st = played(
         " t111111rupert slade<Enter> t111111rupert slade<Enter> t111111milan orr<Enter> "
         "t111111rupert slade<Enter> ");
     std::vector<std::string> place;
@@ -325,7 +323,7 @@ void PrintTo(const Reply& r, std::ostream* os) { *os << r.name; }
 class NotebookReply : public ::testing::TestWithParam<Reply> {};
 
 TEST_P(NotebookReply, IsNotedAsTheScreenShowsIt) {
-    const State st = hraj(GetParam().keys);
+    const State st = played(GetParam().keys);
     ASSERT_EQ(st.notebook.size(), GetParam().entries.size());
     for (size_t i = 0; i < st.notebook.size(); ++i) {
         EXPECT_EQ(st.notebook[i].place, GetParam().entries[i].place) << "entry " << i;
@@ -340,14 +338,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, NotebookReply, ::testing::ValuesIn(kReplies),
 
 // The entries of a transcript: each a line "[date time] place", its text's
 // rows, a blank line.
-std::vector<kalmir::Entry> precitaj(const std::string& subor, std::vector<std::string>* casy) {
-    std::ifstream in(subor);
+std::vector<kalmir::Entry> read_back(const std::string& file, std::vector<std::string>* moments) {
+    std::ifstream in(file);
     std::vector<kalmir::Entry> z;
     for (std::string l; std::getline(in, l);) {
         if (l.size() > 22 && l[0] == '[' && l[20] == ']' && l[21] == ' ') {
             if (!z.empty()) z.back().text.erase(z.back().text.size() - 2);  // the blank line
             z.push_back({l.substr(22), ""});
-            casy->push_back(l.substr(1, 19));
+            moments->push_back(l.substr(1, 19));
         } else if (!z.empty()) {
             z.back().text += (z.back().text.empty() ? "" : "\n\r") + l;
         }
@@ -360,17 +358,17 @@ TEST(Transcript, HoldsTheNotebooksEntriesAsTheyCome) {
     const test::TempFolder dir("kalmir-transcript");
     const std::string name = dir.path() + "/transcript";
     ASSERT_EQ(kalmir::open_transcript(name.c_str()), 0);
-    const State st = hraj(kRoad);
+    const State st = played(kRoad);
     kalmir::open_transcript("");
-    std::vector<std::string> casy;
-    const std::vector<kalmir::Entry> z = precitaj(name, &casy);
+    std::vector<std::string> moments;
+    const std::vector<kalmir::Entry> z = read_back(name, &moments);
     ASSERT_EQ(z.size(), st.notebook.size());
     for (size_t i = 0; i < z.size(); ++i) {
         EXPECT_EQ(z[i].place, st.notebook[i].place) << i;
         EXPECT_EQ(z[i].text, st.notebook[i].text) << i;
-        EXPECT_EQ(casy[i].size(), 19u);
-        EXPECT_EQ(casy[i][4], '-');
-        EXPECT_EQ(casy[i][13], ':');
+        EXPECT_EQ(moments[i].size(), 19u);
+        EXPECT_EQ(moments[i][4], '-');
+        EXPECT_EQ(moments[i][13], ':');
     }
 }
 
@@ -388,7 +386,7 @@ class ScreenReader : public con::VirtualBackend {
     std::vector<std::string> told, offered;
 };
 
-TEST(Notebook, EachNewEntryIsToldAndTheOpenNotebookOfferedAsText) {
+TEST(ExtrasNotebook, EachNewEntryIsToldAndTheOpenNotebookOfferedAsText) {
     ScreenReader vb;
     {
         test::InProcess game(vb);
@@ -407,7 +405,7 @@ TEST(Notebook, EachNewEntryIsToldAndTheOpenNotebookOfferedAsText) {
     EXPECT_EQ(vb.offered[1], "(none)") << "withdrawn when it closes";
 }
 
-TEST(Help, ItsTextIsOfferedToTheReaderWhileItIsOpen) {
+TEST(ExtrasHelp, ItsTextIsOfferedToTheReaderWhileItIsOpen) {
     ScreenReader vb;
     {
         test::InProcess game(vb);
@@ -435,7 +433,7 @@ std::vector<kalmir::Entry> noted(const std::function<void()>& fill) {
     return kalmir::notebook;
 }
 
-TEST(Notebook, AFullNotebookKeepsTheNewestAndSaysSoOnce) {
+TEST(ExtrasNotebook, AFullNotebookKeepsTheNewestAndSaysSoOnce) {
     const std::vector<kalmir::Entry> z = noted([] {
         for (int i = 1; i <= 600; ++i)
             kalmir::note("Informacie",
@@ -459,19 +457,19 @@ TEST(Notebook, AFullNotebookKeepsTheNewestAndSaysSoOnce) {
     EXPECT_EQ(back.notebook.size(), z.size()) << "a save holds the whole notebook";
 }
 
-TEST(Notebook, PositionPastTenThousandRowsLeavesTheKeysAlone) {
+TEST(ExtrasNotebook, PositionPastTenThousandRowsLeavesTheKeysAlone) {
     con::VirtualBackend vb;
     test::InProcess game(vb);
     for (int i = 0; i < 3400; ++i) kalmir::notebook.push_back({"Odkaz", std::to_string(i)});
     game.play(kalmir::show_notebook);  // open until the keys run out
     const std::string keys = " Sipky PgUp PgDn Home End: listovat   Esc F2: zavriet";
-    std::string row = riadok(con::screen(), 21).substr(4, 69);
+    std::string row = test::whole_row(con::screen(), 21).substr(4, 69);
     EXPECT_EQ(row.substr(0, keys.size() + 1), keys + " ") << row;
     row.erase(row.find_last_not_of(' ') + 1);
     EXPECT_EQ(row.substr(row.rfind(' ') + 1), "10199/10199") << "the last row in view, of all";
 }
 
-TEST(Notebook, TheSameTextFromAnotherPlaceIsNoRepeat) {
+TEST(ExtrasNotebook, TheSameTextFromAnotherPlaceIsNoRepeat) {
     const std::vector<kalmir::Entry> z = noted([] {
         kalmir::note("Rupert Slade", kalmir::texty[kalmir::kRupertsBriefing]);
         kalmir::note("Odkaz", kalmir::texty[kalmir::kRupertsBriefing]);

@@ -51,6 +51,9 @@ struct BadSpeed {
     std::vector<std::string> args;
 };
 
+// Names the case by its label where a failure prints it.
+void PrintTo(const BadSpeed& c, std::ostream* os) { *os << c.label; }
+
 class SpeedRefused : public ::testing::TestWithParam<BadSpeed> {};
 
 TEST_P(SpeedRefused, ExitsTwoWithoutPlaying) {

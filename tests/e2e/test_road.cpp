@@ -1,6 +1,6 @@
 /*
  * The whole story, from a fresh start to either ending, each road one
- * scenario played through the real program.
+ * scenario played through the real program, in the original and in English.
  *
  * The roads are the shared ones (tests/support/road.h): built call by call
  * as a player would make them, with every pause the game must make beside
@@ -12,7 +12,8 @@
  * messages waiting, a row); at the end the log's pauses, all of them, are
  * compared with the road's. Both roads are then heard once more in the
  * line mode (plain.h): every clue they showed told in order, every question
- * told before its wait, the same log.
+ * told before its wait, the same log. The English roads are the same checks
+ * on the English keys and texts, the story texts as po/en.po holds them.
  */
 #include <gtest/gtest.h>
 
@@ -31,48 +32,54 @@
 namespace {
 
 using test::Area;
+using test::Language;
 using test::Road;
 using test::Stop;
 
-// Story text n of the game's catalogue.
-const char* texty(int n) { return kalmir::texty[n]; }
-
-// The story text that must stand in `a` after `keys`.
-void expect_story(const std::string& keys, const Area& a, int n) {
-    e2e::Run run = e2e::play(keys);
-    EXPECT_EQ(e2e::area(run, a.x0, a.y0, a.x1, a.y1),
-              e2e::shown(texty(n), a.x1 - a.x0 + 1, a.y1 - a.y0 + 1))
-        << "text " << n << " after " << keys;
+// A headless run of `keys` in `language`, with the attributes and the log
+// when asked.
+e2e::Run play_in(Language language, const std::string& keys, bool with_log = false) {
+    return e2e::play(keys, with_log, with_log, e2e::language_args(language));
 }
 
-// What must stand on the screen at a stop of the road.
-void expect_stop(const Stop& s) {
+// Story text n in `language` as it stands on a cleared area `a`.
+std::vector<std::string> text_on(Language language, int n, const Area& a) {
+    return e2e::shown(e2e::story_text(language, n).c_str(), e2e::width(a), e2e::height(a));
+}
+
+// What must stand on the screen at a stop of a road in `language`.
+void expect_stop(Language language, const Stop& s) {
     switch (s.kind) {
         case Stop::story:
-            expect_story(s.keys, s.area, s.texts[0]);
+            EXPECT_EQ(
+                e2e::area(play_in(language, s.keys), s.area.x0, s.area.y0, s.area.x1, s.area.y1),
+                text_on(language, s.texts[0], s.area))
+                << "text " << s.texts[0] << " after " << s.keys;
             break;
         case Stop::messages: {
             std::vector<std::vector<std::string>> want;
-            for (int n : s.texts) want.push_back(e2e::shown(texty(n), 46, 9));
-            EXPECT_EQ(e2e::playback(s.keys), want) << "after " << s.keys;
+            for (int n : s.texts) want.push_back(text_on(language, n, test::kMessageW));
+            EXPECT_EQ(e2e::playback(s.keys, language), want) << "after " << s.keys;
             break;
         }
         case Stop::row:
-            EXPECT_EQ(e2e::play(s.keys).at(s.x, s.y, static_cast<int>(s.text.size())), s.text)
+            EXPECT_EQ(play_in(language, s.keys).at(s.x, s.y, static_cast<int>(s.text.size())),
+                      s.text)
                 << "after " << s.keys;
             break;
         case Stop::code:
-            EXPECT_EQ(e2e::ministry_code(e2e::play(s.keys)), s.text);
+            EXPECT_EQ(e2e::ministry_code(play_in(language, s.keys)), s.text);
             break;
         case Stop::all_heard:
-            EXPECT_FALSE(e2e::announces(e2e::play(s.keys))) << "every message heard";
+            EXPECT_FALSE(e2e::announces(play_in(language, s.keys), language))
+                << "every message heard";
             break;
     }
 }
 
 // The road, every stop on it checked.
 Road played(const Road& r) {
-    for (const Stop& s : r.stops) expect_stop(s);
+    for (const Stop& s : r.stops) expect_stop(r.language, s);
     return r;
 }
 
@@ -80,7 +87,7 @@ Road played(const Road& r) {
 // program ended on an empty screen, and every pause
 // made, the random ones in the order drawn.
 void expect_end(const Road& r) {
-    e2e::Run run = e2e::play(r.keys + "ntz", true, true);
+    e2e::Run run = e2e::play(r.keys + "ntz", true, true, e2e::language_args(r.language));
     EXPECT_EQ(run.status, 0);
     for (int y = 1; y <= 25; ++y) EXPECT_EQ(run.row(y), "") << "row " << y;
     EXPECT_EQ(run.cursor, "1 1 shown");
@@ -88,24 +95,28 @@ void expect_end(const Road& r) {
     ::testing::Test::RecordProperty("keys", r.keys);
 }
 
-// What the road shows and asks, in the original's texts.
+// What the road shows and asks, in its language's texts.
 e2e::Told told(const Road& r) {
-    return e2e::told_of(r, [](int n, const Area& a) {
-        return e2e::shown(texty(n), e2e::width(a), e2e::height(a));
-    });
+    return e2e::told_of(r, [&r](int n, const Area& a) { return text_on(r.language, n, a); });
 }
 
-TEST(Road, WinningRoadEndsWithTheFriendsThanks) {
-    const Road r = played(test::winning_road(test::Language::slovak));
+// Each road in the original and in English.
+class Roads : public ::testing::TestWithParam<Language> {};
+
+TEST_P(Roads, WinningRoadEndsWithTheFriendsThanks) {
+    const Road r = played(test::winning_road(GetParam()));
     expect_end(r);
-    e2e::expect_told(r.keys, told(r));
+    e2e::expect_told(r.keys, told(r), e2e::language_args(r.language));
 }
 
-TEST(Road, LosingRoadEndsWithTheFriendsReproach) {
-    const Road r = played(test::losing_road(test::Language::slovak));
+TEST_P(Roads, LosingRoadEndsWithTheFriendsReproach) {
+    const Road r = played(test::losing_road(GetParam()));
     expect_end(r);
-    e2e::expect_told(r.keys, told(r));
+    e2e::expect_told(r.keys, told(r), e2e::language_args(r.language));
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, Roads, ::testing::Values(Language::slovak, Language::english),
+                         [](const auto& i) { return std::string(test::name_of(i.param)); });
 
 }  // namespace
 
@@ -120,7 +131,7 @@ e2e::Run play_saved(const std::vector<std::string>& extra, const std::string& sc
     return e2e::play(script, false, true, extra);
 }
 
-TEST(Road, WinningRoadQuitInItsMiddleAndResumedGoesOnAsPlayedStraight) {
+TEST(ExtrasRoad, WinningRoadQuitInItsMiddleAndResumedGoesOnAsPlayedStraight) {
     const Road r = played(test::winning_road(test::Language::slovak));
     const std::string middle = "ue 06506839<Enter> ";  // the ministry's record, back at the menu
     const size_t cut = r.keys.find(middle) + middle.size();

@@ -34,9 +34,12 @@ struct Case {
     bool state_folder;  // @/state/kalmir made
 };
 
-class SaveOptions : public ::testing::TestWithParam<Case> {};
+// Names the case by its label where a failure prints it.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(SaveOptions, WriteWhereAndOnlyWhereTheyShould) {
+class ExtrasSaveOptions : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ExtrasSaveOptions, WriteWhereAndOnlyWhereTheyShould) {
     const test::TempFolder dir("kalmir-opts");
     const std::string d = dir.path();
     ::setenv("XDG_STATE_HOME", (d + "/state").c_str(), 1);
@@ -54,7 +57,7 @@ TEST_P(SaveOptions, WriteWhereAndOnlyWhereTheyShould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SaveOptions,
+    Cases, ExtrasSaveOptions,
     ::testing::Values(
         Case{"save_file", {"--save", "@"}, 0, true, false},
         Case{"save_file_with_equals", {"--save=@"}, 0, true, false},
@@ -77,7 +80,7 @@ e2e::Run start(const std::string& save, const std::string& keys, const std::stri
     return run;
 }
 
-TEST(SaveScreens, QuestionBadSaveAndNewStoryAsThePlayerSeesThem) {
+TEST(ExtrasSaveScreens, QuestionBadSaveAndNewStoryAsThePlayerSeesThem) {
     const test::TempFolder dir("kalmir-screens");
     const std::string save = dir.path() + "/save";
     ASSERT_EQ(e2e::exec_kalmir({"--headless", "--save", save, "--keys", kCall}).status, 0);
@@ -104,7 +107,7 @@ TEST(SaveScreens, QuestionBadSaveAndNewStoryAsThePlayerSeesThem) {
 
 // A bad save in the state folder whose name is longer than the screen is
 // wide: its line is told within the screen, and the game starts.
-TEST(SaveScreens, ABadSaveWithALongNameIsToldWithinTheScreen) {
+TEST(ExtrasSaveScreens, ABadSaveWithALongNameIsToldWithinTheScreen) {
     const std::string k = std::string(std::getenv("XDG_STATE_HOME")) + "/kalmir";
     ASSERT_EQ(::mkdir(k.c_str(), 0700), 0);
     const std::string name(120, 'n'), save = k + "/" + name;
@@ -139,9 +142,9 @@ struct Target {
 
 void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
 
-class SaveTarget : public ::testing::TestWithParam<Target> {};
+class ExtrasSaveTarget : public ::testing::TestWithParam<Target> {};
 
-TEST_P(SaveTarget, IsRefusedUnlessItIsOurs) {
+TEST_P(ExtrasSaveTarget, IsRefusedUnlessItIsOurs) {
     const test::TempFolder dir("kalmir-target");
     const std::string d = dir.path(), k = d + "/state/kalmir";
     ::setenv("XDG_STATE_HOME", (d + "/state").c_str(), 1);
@@ -175,7 +178,7 @@ TEST_P(SaveTarget, IsRefusedUnlessItIsOurs) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SaveTarget,
+    Cases, ExtrasSaveTarget,
     ::testing::Values(Target{"folder", "mkdir \"$T\"", 2},
                       // What /dev/null is, made in the case's own folder: a
                       // regression must not rename the machine's own.
@@ -206,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A file in the state folder is the game's, whatever its name and however
 // the path is spelt: one that is no save is moved aside there (and the
 // next start, told so, begins a new story), never refused as a player's.
-TEST(SaveTarget, AFileInTheStateFolderThatIsNoSaveIsMovedAsideAsThere) {
+TEST(ExtrasSaveTarget, AFileInTheStateFolderThatIsNoSaveIsMovedAsideAsThere) {
     for (const char* name : {"save", "other", "./other", "../kalmir/other", "/other"}) {
         SCOPED_TRACE(name);
         const test::TempFolder dir("kalmir-target");
@@ -223,7 +226,7 @@ TEST(SaveTarget, AFileInTheStateFolderThatIsNoSaveIsMovedAsideAsThere) {
 
 // Under --classic nothing is read or saved, so what --save names is never
 // looked at: a folder, a player's file or a lock plays the original.
-TEST(SaveTarget, UnderClassicNothingNamedIsLookedAt) {
+TEST(ExtrasSaveTarget, UnderClassicNothingNamedIsLookedAt) {
     const test::TempFolder dir("kalmir-target");
     const std::string d = dir.path();
     ASSERT_EQ(std::system(("mkdir '" + d + "/folder' && echo notes > '" + d + "/notes'").c_str()),

@@ -91,7 +91,7 @@ const e2e::Run& menu_run() {
 // The introduction.
 
 // (The original's text: outside --classic one warning of it gives way to
-// the word that the story keeps itself, which EnglishAdditions checks.)
+// the word that the story keeps itself, which ExtrasEnglish checks.)
 TEST(Spine, IntroductionShowsItsTextInItsWindow) {
     e2e::Run r = e2e::play("", true, false, {"--classic"});
     ASSERT_EQ(r.status, 0);

@@ -185,19 +185,19 @@ TEST_F(StateRecord, IndexWithoutStoryTextRecordsNothing) {
 // A full machine: nine messages wait in slots 1 to 9 and there is no slot 10. A text
 // that already waits is not recorded again; any other takes the place of the oldest
 // message that waits twice, or of the oldest of all when none does.
-struct Plny {
+struct FullMachine {
     const char* label;
     std::vector<int> before;  // the nine waiting, oldest first
     int recorded;
     std::vector<int> after;
 };
 
-void PrintTo(const Plny& c, std::ostream* o) { *o << c.label; }
+void PrintTo(const FullMachine& c, std::ostream* o) { *o << c.label; }
 
-class StateRecordFull : public State, public ::testing::WithParamInterface<Plny> {};
+class StateRecordFull : public State, public ::testing::WithParamInterface<FullMachine> {};
 
 TEST_P(StateRecordFull, NeverWritesPastTheLastSlot) {
-    const Plny& c = GetParam();
+    const FullMachine& c = GetParam();
     ASSERT_EQ(c.before.size(), 9u);
     for (int n : c.before) kalmir::nahraj(n);
     ASSERT_EQ(waiting(), c.before);
@@ -210,31 +210,31 @@ TEST_P(StateRecordFull, NeverWritesPastTheLastSlot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StateRecordFull,
-                         ::testing::Values(Plny{"ReminderAlreadyWaitingIsNotRecordedAgain",
-                                                {0, 14, 14, 14, 14, 14, 14, 14, 14},
-                                                14,
-                                                {0, 14, 14, 14, 14, 14, 14, 14, 14}},
-                                           Plny{"ReminderWaitingOnceAmongNineDifferent",
-                                                {0, 3, 12, 13, 14, 24, 26, 29, 30},
-                                                14,
-                                                {0, 3, 12, 13, 14, 24, 26, 29, 30}},
-                                           Plny{"NewClueTakesThePlaceOfTheOldestRepeat",
-                                                {0, 14, 14, 14, 14, 14, 14, 14, 14},
-                                                24,
-                                                {0, 14, 14, 14, 14, 14, 14, 14, 24}},
-                                           Plny{"OldestRepeatWhereverItWaits",
-                                                {14, 0, 14, 3, 14, 12, 14, 13, 14},
-                                                26,
-                                                {0, 14, 3, 14, 12, 14, 13, 14, 26}},
-                                           Plny{"LaterCopyOfTheRepeatStays",
-                                                {0, 3, 14, 12, 13, 24, 26, 29, 14},
-                                                30,
-                                                {0, 3, 12, 13, 24, 26, 29, 14, 30}},
-                                           Plny{"NineDifferentTheOldestGivesWay",
-                                                {0, 3, 12, 13, 14, 24, 26, 29, 30},
-                                                1,
-                                                {3, 12, 13, 14, 24, 26, 29, 30, 1}}),
-                         [](const ::testing::TestParamInfo<Plny>& i) {
+                         ::testing::Values(FullMachine{"ReminderAlreadyWaitingIsNotRecordedAgain",
+                                                       {0, 14, 14, 14, 14, 14, 14, 14, 14},
+                                                       14,
+                                                       {0, 14, 14, 14, 14, 14, 14, 14, 14}},
+                                           FullMachine{"ReminderWaitingOnceAmongNineDifferent",
+                                                       {0, 3, 12, 13, 14, 24, 26, 29, 30},
+                                                       14,
+                                                       {0, 3, 12, 13, 14, 24, 26, 29, 30}},
+                                           FullMachine{"NewClueTakesThePlaceOfTheOldestRepeat",
+                                                       {0, 14, 14, 14, 14, 14, 14, 14, 14},
+                                                       24,
+                                                       {0, 14, 14, 14, 14, 14, 14, 14, 24}},
+                                           FullMachine{"OldestRepeatWhereverItWaits",
+                                                       {14, 0, 14, 3, 14, 12, 14, 13, 14},
+                                                       26,
+                                                       {0, 14, 3, 14, 12, 14, 13, 14, 26}},
+                                           FullMachine{"LaterCopyOfTheRepeatStays",
+                                                       {0, 3, 14, 12, 13, 24, 26, 29, 14},
+                                                       30,
+                                                       {0, 3, 12, 13, 24, 26, 29, 14, 30}},
+                                           FullMachine{"NineDifferentTheOldestGivesWay",
+                                                       {0, 3, 12, 13, 14, 24, 26, 29, 30},
+                                                       1,
+                                                       {3, 12, 13, 14, 24, 26, 29, 30, 1}}),
+                         [](const ::testing::TestParamInfo<FullMachine>& i) {
                              return std::string(i.param.label);
                          });
 
@@ -263,7 +263,7 @@ TEST_F(StateRecord, ManyWrongEntryCodesLoseNoClue) {
 // ---------------------------------------------------------------------------
 // The menu's deferred checks, after every key.
 
-struct Kontrola {
+struct Checks {
     const char* label;
     std::vector<std::pair<int, short>> set;  // counters before the key
     std::vector<int> keys;
@@ -272,12 +272,12 @@ struct Kontrola {
     bool quits = false;                       // the menu returns (else it waits on)
 };
 
-void PrintTo(const Kontrola& c, std::ostream* o) { *o << c.label; }
+void PrintTo(const Checks& c, std::ostream* o) { *o << c.label; }
 
-class StateChecks : public State, public ::testing::WithParamInterface<Kontrola> {};
+class StateChecks : public State, public ::testing::WithParamInterface<Checks> {};
 
 TEST_P(StateChecks, RunAfterTheKey) {
-    const Kontrola& c = GetParam();
+    const Checks& c = GetParam();
     for (auto [i, v] : c.set) sprava[i] = v;
     keys(c.keys);
     EXPECT_EQ(run(kalmir::menu), c.quits);
@@ -285,46 +285,46 @@ TEST_P(StateChecks, RunAfterTheKey) {
     for (auto [i, v] : c.then) EXPECT_EQ(sprava[i], v) << "sprava[" << i << "]";
 }
 
-const std::vector<std::pair<int, short>> kVsetky = {{6, 1}, {1, 5},  {8, 0},  {5, 1},
-                                                    {4, 2}, {15, 1}, {12, 1}, {13, 1}};
+const std::vector<std::pair<int, short>> kAllFour = {{6, 1}, {1, 5},  {8, 0},  {5, 1},
+                                                     {4, 2}, {15, 1}, {12, 1}, {13, 1}};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StateChecks,
     ::testing::Values(
-        Kontrola{"AllFourAfterOneKeyInTheirOrder",
-                 kVsetky,
-                 {'x'},
-                 {12, 13, 24, 26},
-                 {{6, 2}, {8, 1}, {5, 0}, {15, 2}, {12, 2}, {13, 2}, {1, 5}, {4, 2}}},
-        Kontrola{"EachOnlyOnce", kVsetky, {'x', 'x', 'x'}, {12, 13, 24, 26}, {{6, 2}, {15, 2}}},
-        Kontrola{"Check1NeedsMoreThanFourCalls", {{6, 1}, {1, 4}}, {'x'}, {}, {{6, 1}, {8, 0}}},
-        Kontrola{"Check1NeedsFredsCaller", {{6, 0}, {1, 9}}, {'x'}, {}, {{8, 0}}},
-        Kontrola{"Check1NotAfterTheRecordNumber", {{6, 2}, {1, 9}, {8, 1}}, {'x'}, {}, {{6, 2}}},
-        Kontrola{
+        Checks{"AllFourAfterOneKeyInTheirOrder",
+               kAllFour,
+               {'x'},
+               {12, 13, 24, 26},
+               {{6, 2}, {8, 1}, {5, 0}, {15, 2}, {12, 2}, {13, 2}, {1, 5}, {4, 2}}},
+        Checks{"EachOnlyOnce", kAllFour, {'x', 'x', 'x'}, {12, 13, 24, 26}, {{6, 2}, {15, 2}}},
+        Checks{"Check1NeedsMoreThanFourCalls", {{6, 1}, {1, 4}}, {'x'}, {}, {{6, 1}, {8, 0}}},
+        Checks{"Check1NeedsFredsCaller", {{6, 0}, {1, 9}}, {'x'}, {}, {{8, 0}}},
+        Checks{"Check1NotAfterTheRecordNumber", {{6, 2}, {1, 9}, {8, 1}}, {'x'}, {}, {{6, 2}}},
+        Checks{
             "Check2AtFourCalls", {{5, 1}, {4, 2}, {1, 4}, {15, 1}}, {'x'}, {13}, {{5, 0}, {15, 2}}},
-        Kontrola{"Check2NeedsMoreThanThreeCalls",
-                 {{5, 1}, {4, 2}, {1, 3}, {15, 1}},
-                 {'x'},
-                 {},
-                 {{5, 1}, {15, 1}}},
-        Kontrola{"Check2NeedsMilansReport", {{5, 1}, {4, 1}, {1, 4}, {15, 1}}, {'x'}, {}, {}},
-        Kontrola{"Check2NeedsTheLetterRead", {{5, 1}, {4, 2}, {1, 4}, {15, 0}}, {'x'}, {}, {}},
-        Kontrola{"Check2NotAfterTheAlias",
-                 {{5, 1}, {4, 2}, {1, 9}, {15, 2}},
-                 {'x'},
-                 {},
-                 {{5, 1}, {15, 2}}},
-        Kontrola{"Check3", {{12, 1}}, {'x'}, {24}, {{12, 2}}},
-        Kontrola{"Check3NotWhileUnasked", {{12, 0}}, {'x'}, {}, {{12, 0}}},
-        Kontrola{"Check4", {{13, 1}}, {'x'}, {26}, {{13, 2}}},
-        Kontrola{"AfterACapitalLetter", {{12, 1}}, {'T'}, {24}, {}},
-        Kontrola{"AfterAnExtendedKey", {{12, 1}}, {256 + 59}, {24}, {}},
-        Kontrola{"AfterThePhoneBookCloses", {{12, 1}}, {'z', ' '}, {24}, {}},
-        Kontrola{"AfterAnEmptyPlayback", {{12, 1}}, {'o', ' '}, {24}, {}},
-        Kontrola{"AfterAQuitQuestionAnsweredNo", {{12, 1}}, {kEsc, 'n'}, {24}, {}},
-        Kontrola{"AfterAQuitQuestionAnsweredCapitalA", {{12, 1}}, {kEsc, 'A'}, {24}, {}},
-        Kontrola{"NotWhenTheQuitQuestionIsAnsweredA", {{12, 1}}, {kEsc, 'a'}, {}, {{12, 1}}, true}),
-    [](const ::testing::TestParamInfo<Kontrola>& i) { return std::string(i.param.label); });
+        Checks{"Check2NeedsMoreThanThreeCalls",
+               {{5, 1}, {4, 2}, {1, 3}, {15, 1}},
+               {'x'},
+               {},
+               {{5, 1}, {15, 1}}},
+        Checks{"Check2NeedsMilansReport", {{5, 1}, {4, 1}, {1, 4}, {15, 1}}, {'x'}, {}, {}},
+        Checks{"Check2NeedsTheLetterRead", {{5, 1}, {4, 2}, {1, 4}, {15, 0}}, {'x'}, {}, {}},
+        Checks{"Check2NotAfterTheAlias",
+               {{5, 1}, {4, 2}, {1, 9}, {15, 2}},
+               {'x'},
+               {},
+               {{5, 1}, {15, 2}}},
+        Checks{"Check3", {{12, 1}}, {'x'}, {24}, {{12, 2}}},
+        Checks{"Check3NotWhileUnasked", {{12, 0}}, {'x'}, {}, {{12, 0}}},
+        Checks{"Check4", {{13, 1}}, {'x'}, {26}, {{13, 2}}},
+        Checks{"AfterACapitalLetter", {{12, 1}}, {'T'}, {24}, {}},
+        Checks{"AfterAnExtendedKey", {{12, 1}}, {256 + 59}, {24}, {}},
+        Checks{"AfterThePhoneBookCloses", {{12, 1}}, {'z', ' '}, {24}, {}},
+        Checks{"AfterAnEmptyPlayback", {{12, 1}}, {'o', ' '}, {24}, {}},
+        Checks{"AfterAQuitQuestionAnsweredNo", {{12, 1}}, {kEsc, 'n'}, {24}, {}},
+        Checks{"AfterAQuitQuestionAnsweredCapitalA", {{12, 1}}, {kEsc, 'A'}, {24}, {}},
+        Checks{"NotWhenTheQuitQuestionIsAnsweredA", {{12, 1}}, {kEsc, 'a'}, {}, {{12, 1}}, true}),
+    [](const ::testing::TestParamInfo<Checks>& i) { return std::string(i.param.label); });
 
 TEST_F(State, ChecksRunBeforeTheEndingOfTheSamePass) {
     for (short k : {1, 2}) {
@@ -343,7 +343,7 @@ TEST_F(State, ChecksRunBeforeTheEndingOfTheSamePass) {
 // ---------------------------------------------------------------------------
 // Dialling: what stays in `cislo`.
 
-struct Volba {
+struct Dialled {
     const char* label;
     const char* before;  // cislo before the call
     const char* typed;
@@ -351,12 +351,12 @@ struct Volba {
     int pulses;
 };
 
-void PrintTo(const Volba& c, std::ostream* o) { *o << c.label; }
+void PrintTo(const Dialled& c, std::ostream* o) { *o << c.label; }
 
-class StateEsc : public State, public ::testing::WithParamInterface<Volba> {};
+class StateEsc : public State, public ::testing::WithParamInterface<Dialled> {};
 
 TEST_P(StateEsc, LeavesTheDigitsAndLooksNothingUp) {
-    const Volba& c = GetParam();
+    const Dialled& c = GetParam();
     std::strncpy(cislo, c.before, sizeof cislo - 1);
     cislo[7] = 'Q';
     keys(c.typed);
@@ -372,12 +372,12 @@ TEST_P(StateEsc, LeavesTheDigitsAndLooksNothingUp) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StateEsc,
-    ::testing::Values(Volba{"AtOnce", "813-588", "\x1b", "813-588", 0},
-                      Volba{"AfterThreeDigits", "813-588", "123\x1b", "123-588", 6},
-                      Volba{"AfterFiveDigits", "813-588", "12345\x1b", "123-458", 15},
-                      Volba{"NonDigitsIgnored", "813-588", "1a2 -3\x1b", "123-588", 6},
-                      Volba{"OnTheFirstCall", "", "12\x1b", "12\0\0\0\0\0", 3}),
-    [](const ::testing::TestParamInfo<Volba>& i) { return std::string(i.param.label); });
+    ::testing::Values(Dialled{"AtOnce", "813-588", "\x1b", "813-588", 0},
+                      Dialled{"AfterThreeDigits", "813-588", "123\x1b", "123-588", 6},
+                      Dialled{"AfterFiveDigits", "813-588", "12345\x1b", "123-458", 15},
+                      Dialled{"NonDigitsIgnored", "813-588", "1a2 -3\x1b", "123-588", 6},
+                      Dialled{"OnTheFirstCall", "", "12\x1b", "12\0\0\0\0\0", 3}),
+    [](const ::testing::TestParamInfo<Dialled>& i) { return std::string(i.param.label); });
 
 TEST_F(State, CompleteNumberFillsSevenCharactersAndLeavesTheBoxOpen) {
     cislo[7] = 'Q';
@@ -468,7 +468,7 @@ TEST_F(State, MomentWithARandomPauseDrawsOnce) {
 // ---------------------------------------------------------------------------
 // Directory assistance and its counters.
 
-struct Dotaz {
+struct Query {
     const char* label;
     std::vector<std::pair<int, short>> set;
     const char* typed;  // the query and its ending key, then the key after the answer
@@ -477,12 +477,12 @@ struct Dotaz {
     std::vector<int> recorded;
 };
 
-void PrintTo(const Dotaz& c, std::ostream* o) { *o << c.label; }
+void PrintTo(const Query& c, std::ostream* o) { *o << c.label; }
 
-class StateInform : public State, public ::testing::WithParamInterface<Dotaz> {};
+class StateInform : public State, public ::testing::WithParamInterface<Query> {};
 
 TEST_P(StateInform, CountersAfterTheKey) {
-    const Dotaz& c = GetParam();
+    const Query& c = GetParam();
     for (auto [i, v] : c.set) sprava[i] = v;
     keys(c.typed);
     EXPECT_EQ(run(kalmir::inform), c.answered);
@@ -496,21 +496,21 @@ TEST_P(StateInform, CountersAfterTheKey) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, StateInform,
     ::testing::Values(
-        Dotaz{
+        Query{
             "NothingChangesBeforeTheKey", {}, "rosa nell\r", false, {{1, 0}, {2, 1}, {12, 0}}, {}},
-        Dotaz{"FirstCallRecordsRupertsMessage", {}, "x\r ", true, {{1, 1}, {2, 1}}, {0}},
-        Dotaz{"FirstCallAfterRupertWasReached", {{2, 2}}, "x\r ", true, {{1, 1}, {2, 2}}, {}},
-        Dotaz{"SecondCallRecordsNothing", {{1, 1}}, "x\r ", true, {{1, 2}}, {}},
-        Dotaz{"EscInThePromptIsStillACall", {}, "abc\x1b ", true, {{1, 1}}, {0}},
-        Dotaz{"TheThief", {{1, 1}}, "glen kesler\r ", true, {{1, 2}, {5, 1}}, {}},
-        Dotaz{"TheThiefWhateverTheFlagWas", {{1, 1}, {5, 7}}, "GLEN KESLER\r ", true, {{5, 1}}, {}},
-        Dotaz{"TheThiefBeforeTheKey", {{1, 1}}, "glen kesler\r", false, {{1, 1}, {5, 0}}, {}},
-        Dotaz{"TheThiefWithABlankIsSomeoneElse", {{1, 1}}, "glen kesler \r ", true, {{5, 0}}, {}},
-        Dotaz{"TheClerk", {{1, 1}}, "Rosa Nell\r ", true, {{12, 1}, {5, 0}, {13, 0}}, {}},
-        Dotaz{"TheClerkOnlyOnce", {{1, 1}, {12, 2}}, "rosa nell\r ", true, {{12, 2}}, {}},
-        Dotaz{"TheDoorman", {{1, 1}}, "rkmed rmaxml\r ", true, {{13, 1}, {12, 0}}, {}},
-        Dotaz{"TheDoormanOnlyOnce", {{1, 1}, {13, 1}}, "rkmed rmaxml\r ", true, {{13, 1}}, {}},
-        Dotaz{"TheDoormanAfterCheck4", {{1, 1}, {13, 2}}, "rkmed rmaxml\r ", true, {{13, 2}}, {}}),
-    [](const ::testing::TestParamInfo<Dotaz>& i) { return std::string(i.param.label); });
+        Query{"FirstCallRecordsRupertsMessage", {}, "x\r ", true, {{1, 1}, {2, 1}}, {0}},
+        Query{"FirstCallAfterRupertWasReached", {{2, 2}}, "x\r ", true, {{1, 1}, {2, 2}}, {}},
+        Query{"SecondCallRecordsNothing", {{1, 1}}, "x\r ", true, {{1, 2}}, {}},
+        Query{"EscInThePromptIsStillACall", {}, "abc\x1b ", true, {{1, 1}}, {0}},
+        Query{"TheThief", {{1, 1}}, "glen kesler\r ", true, {{1, 2}, {5, 1}}, {}},
+        Query{"TheThiefWhateverTheFlagWas", {{1, 1}, {5, 7}}, "GLEN KESLER\r ", true, {{5, 1}}, {}},
+        Query{"TheThiefBeforeTheKey", {{1, 1}}, "glen kesler\r", false, {{1, 1}, {5, 0}}, {}},
+        Query{"TheThiefWithABlankIsSomeoneElse", {{1, 1}}, "glen kesler \r ", true, {{5, 0}}, {}},
+        Query{"TheClerk", {{1, 1}}, "Rosa Nell\r ", true, {{12, 1}, {5, 0}, {13, 0}}, {}},
+        Query{"TheClerkOnlyOnce", {{1, 1}, {12, 2}}, "rosa nell\r ", true, {{12, 2}}, {}},
+        Query{"TheDoorman", {{1, 1}}, "rkmed rmaxml\r ", true, {{13, 1}, {12, 0}}, {}},
+        Query{"TheDoormanOnlyOnce", {{1, 1}, {13, 1}}, "rkmed rmaxml\r ", true, {{13, 1}}, {}},
+        Query{"TheDoormanAfterCheck4", {{1, 1}, {13, 2}}, "rkmed rmaxml\r ", true, {{13, 2}}, {}}),
+    [](const ::testing::TestParamInfo<Query>& i) { return std::string(i.param.label); });
 
 }  // namespace

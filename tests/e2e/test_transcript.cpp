@@ -5,8 +5,8 @@
  * that refuses to start makes no file; an English game writes its texts in
  * English. Each case in a state folder of its own (XDG_STATE_HOME).
  *
- * TranscriptAdditions looks at the game's pop-up and is left out of the run
- * under --classic, which shows none.
+ * ExtrasTranscript looks at the game's pop-up; its name leaves it out of the
+ * run under --classic, which shows none.
  */
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ struct OfTheSave {
     const char* name;
     const char* make;  // makes $T, the transcript's path
 };
+
+// Names the case by its label where a failure prints it.
+void PrintTo(const OfTheSave& c, std::ostream* os) { *os << c.name; }
 
 class TranscriptOfTheSave : public ::testing::TestWithParam<OfTheSave> {};
 
@@ -165,7 +169,7 @@ TEST(Transcript, AnEnglishGameNotesItsTextsInEnglish) {
     Folder f;
     const std::string t = f.dir + "/t.txt";
     const std::string en =
-        po::preklad(std::string(KALMIR_PO_DIR) + "/en.po", kalmir::texty[kalmir::kFredsCard]);
+        po::translation(std::string(KALMIR_PO_DIR) + "/en.po", kalmir::texty[kalmir::kFredsCard]);
     ASSERT_FALSE(en.empty());
     const e2e::Run run = e2e::exec_kalmir(
         {"--headless", "--lang", "en", "--transcript", t, "--keys", " t244445cu 9557<Enter> "});
@@ -178,7 +182,7 @@ TEST(Transcript, AnEnglishGameNotesItsTextsInEnglish) {
     EXPECT_NE(got.find(rows + "\n\n"), std::string::npos) << "JONES's card in English:\n" << got;
 }
 
-TEST(TranscriptAdditions, AWriteErrorIsToldOnceAndThePlayGoesOn) {
+TEST(ExtrasTranscript, AWriteErrorIsToldOnceAndThePlayGoesOn) {
     const std::string first = " t111111rupert slade<Enter>";
     const e2e::Run told = e2e::play(first, false, false, {"--transcript", "/dev/full"});
     EXPECT_TRUE(told.shows("Prepis sa neda zapisat: dalsie zapisy v nom nebudu.")) << told.out;

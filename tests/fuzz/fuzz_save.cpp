@@ -28,7 +28,7 @@
 
 #include "console/backend.h"
 #include "console/console.h"
-#include "console/reset.h"
+#include "console/test_hooks.h"
 #include "console/screen.h"
 #include "console/virtual.h"
 #include "game/kalmir.h"

@@ -14,14 +14,14 @@
 
 namespace po {
 
-struct Zaznam {
-    std::string subor;  // the .po file and line, for messages
+struct Entry {
+    std::string where;  // the .po file and line, for messages
     std::string id, str;
     bool fuzzy = false;
 };
 
 // The text of a C-quoted string's inside, its escapes resolved.
-inline std::string bez_uvodzoviek(const std::string& s) {
+inline std::string unquoted(const std::string& s) {
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] != '\\' || i + 1 == s.size()) {
@@ -35,45 +35,45 @@ inline std::string bez_uvodzoviek(const std::string& s) {
 }
 
 // Reads the entries of a .po file.
-inline std::vector<Zaznam> citaj(const std::string& cesta) {
-    std::vector<Zaznam> out;
-    std::ifstream f(cesta);
-    std::string riadok;
-    Zaznam z;
-    std::string* pole = nullptr;
+inline std::vector<Entry> read(const std::string& path) {
+    std::vector<Entry> out;
+    std::ifstream f(path);
+    std::string line;
+    Entry e;
+    std::string* field = nullptr;
     bool fuzzy = false;
     int n = 0;
-    auto koniec = [&] {
-        if (pole != nullptr && !z.id.empty()) out.push_back(z);
-        z = Zaznam{};
-        pole = nullptr;
+    auto finish = [&] {
+        if (field != nullptr && !e.id.empty()) out.push_back(e);
+        e = Entry{};
+        field = nullptr;
     };
-    while (std::getline(f, riadok)) {
+    while (std::getline(f, line)) {
         ++n;
-        const std::size_t q = riadok.find('"');
-        if (riadok.rfind("msgid ", 0) == 0) {
-            koniec();
-            z.subor = cesta + ":" + std::to_string(n);
-            z.fuzzy = fuzzy;
+        const std::size_t q = line.find('"');
+        if (line.rfind("msgid ", 0) == 0) {
+            finish();
+            e.where = path + ":" + std::to_string(n);
+            e.fuzzy = fuzzy;
             fuzzy = false;
-            pole = &z.id;
-        } else if (riadok.rfind("msgstr ", 0) == 0) {
-            pole = &z.str;
-        } else if (riadok.rfind("#,", 0) == 0) {
-            fuzzy = riadok.find("fuzzy") != std::string::npos;
+            field = &e.id;
+        } else if (line.rfind("msgstr ", 0) == 0) {
+            field = &e.str;
+        } else if (line.rfind("#,", 0) == 0) {
+            fuzzy = line.find("fuzzy") != std::string::npos;
             continue;
-        } else if (riadok.empty() || riadok[0] == '#' || q != 0) {
+        } else if (line.empty() || line[0] == '#' || q != 0) {
             continue;
         }
-        if (pole != nullptr && q != std::string::npos && riadok.size() > q + 1)
-            *pole += bez_uvodzoviek(riadok.substr(q + 1, riadok.rfind('"') - q - 1));
+        if (field != nullptr && q != std::string::npos && line.size() > q + 1)
+            *field += unquoted(line.substr(q + 1, line.rfind('"') - q - 1));
     }
-    koniec();
+    finish();
     return out;
 }
 
 // Every .po file of folder `dir`.
-inline std::vector<std::string> subory(const std::string& dir) {
+inline std::vector<std::string> files(const std::string& dir) {
     std::vector<std::string> out;
     if (DIR* d = opendir(dir.c_str())) {
         while (dirent* e = readdir(d)) {
@@ -86,10 +86,10 @@ inline std::vector<std::string> subory(const std::string& dir) {
     return out;
 }
 
-// The translation of `id` in the catalogue at `cesta`, "" when it has none.
-inline std::string preklad(const std::string& cesta, const std::string& id) {
-    for (const Zaznam& z : citaj(cesta))
-        if (z.id == id && !z.fuzzy) return z.str;
+// The translation of `id` in the catalogue at `path`, "" when it has none.
+inline std::string translation(const std::string& path, const std::string& id) {
+    for (const Entry& e : read(path))
+        if (e.id == id && !e.fuzzy) return e.str;
     return "";
 }
 

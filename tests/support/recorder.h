@@ -1,5 +1,5 @@
 /*
- * A virtual backend for the unit tests that keeps every screen it was shown,
+ * A virtual backend for the tests that keeps every screen it was shown,
  * so that a test can look at the screen as it stood at each wait.
  */
 #pragma once

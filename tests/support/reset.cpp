@@ -7,9 +7,10 @@
  */
 #include "tests/support/reset.h"
 
-#include "console/reset.h"
+#include "console/test_hooks.h"
 #include "extras/reset.h"
 #include "extras/start.h"
+#include "winlib/test_hooks.h"
 #include "winlib/winlib.h"
 
 namespace kalmir {

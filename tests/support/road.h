@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,13 @@ constexpr Area kMilanW = {10, 8, 50, 19}, kRupertW = {25, 6, 65, 20}, kRosaW = {
 
 // The language a road is played in.
 enum class Language { slovak, english };
+
+// The language's name, as the cases played in it are named.
+inline const char* name_of(Language language) {
+    return language == Language::slovak ? "slovak" : "english";
+}
+// Prints the language's name, in the names of parameterised cases.
+inline void PrintTo(Language language, std::ostream* os) { *os << name_of(language); }
 
 // A place on the road and what must stand on the screen there.
 struct Stop {

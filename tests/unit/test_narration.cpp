@@ -7,17 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "console/fold.h"
 #include "console/narration.h"
-#include "console/reset.h"
 #include "console/term_keys.h"
+#include "console/test_hooks.h"
 #include "console/virtual.h"
 #include "tests/support/in_process.h"
 #include "extras/notebook.h"
+#include "winlib/test_hooks.h"
 #include "winlib/winlib.h"
 
 namespace {
@@ -317,6 +319,9 @@ struct Case {
     const char* keys;
     const char* told;
 };
+
+// Names the case by its label where a failure prints it.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Case kCases[] = {
     {"WindowOpened", opened, " ",

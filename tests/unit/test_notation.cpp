@@ -12,7 +12,7 @@
 
 #include "console/backend.h"
 #include "console/console.h"
-#include "console/reset.h"
+#include "console/test_hooks.h"
 #include "console/virtual.h"
 #include "tests/support/in_process.h"
 

@@ -687,6 +687,9 @@ struct WrittenCase {
     int top, bottom;
 };
 
+// Names the case by its label where a failure prints it.
+void PrintTo(const WrittenCase& c, std::ostream* os) { *os << c.name; }
+
 const WrittenCase kWrittenCases[] = {
     {"nothing_yet", [] { window(11, 3, 15, 5); }, 0, 0},
     {"line_feeds_alone_write_nothing", [] { window(11, 3, 15, 5), cputs("\n\n\r"); }, 0, 0},

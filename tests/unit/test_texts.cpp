@@ -138,12 +138,12 @@ TEST(TextsCatalogue, IntroductionOpensWithTitle) {
 TEST(TextsCatalogue, FirstLucasAlsoNamesRkmedRmaxml) {
     // The order a player meets them: the record number (asking directory
     // assistance for him), the password hint, the note from America, his letter.
-    const int poradie[] = {26, 29, 30, 28};
-    const int* prvy = std::find_if(std::begin(poradie), std::end(poradie), [](int i) {
+    const int order[] = {26, 29, 30, 28};
+    const int* first = std::find_if(std::begin(order), std::end(order), [](int i) {
         return std::strstr(kalmir::texty[i], "LUCAS") != nullptr;
     });
-    ASSERT_NE(prvy, std::end(poradie)) << "no text says LUCAS";
-    EXPECT_NE(std::strstr(kalmir::texty[*prvy], "RKMED RMAXML"), nullptr) << "text " << *prvy;
+    ASSERT_NE(first, std::end(order)) << "no text says LUCAS";
+    EXPECT_NE(std::strstr(kalmir::texty[*first], "RKMED RMAXML"), nullptr) << "text " << *first;
     for (int i : {26, 29}) {
         if (std::strstr(kalmir::texty[i], "LUCAS") != nullptr) {
             EXPECT_NE(std::strstr(kalmir::texty[i], "RKMED RMAXML"), nullptr) << "text " << i;

@@ -29,14 +29,14 @@
 
 namespace {
 
-struct Miesto {
+struct Room {
     const char* id;
-    int room;                 // columns each piece may take
-    std::vector<int> siroke;  // width of each %s, in order
+    int room;               // columns each piece may take
+    std::vector<int> wide;  // width of each %s, in order
 };
 
 // The room of every text but the story texts, by the window it stands in.
-const Miesto kMiesta[] = {
+const Room kRooms[] = {
     // The bank's window is 51 wide; its prompts keep their boxes.
     {"\n\n\n\n\n\n\n\r O.K.", 50, {}},
     {"\n\n\r Na tomto konte je 1.000.000 $", 50, {}},
@@ -450,18 +450,18 @@ const Miesto kMiesta[] = {
 };
 
 // The story texts' windows (inner columns), by index; see texty.cpp.
-const int kStlpce[31] = {46, 41, 41, 46, 41, 41, 41, 41, 41, 41, 41, 41, 46, 46, 46, 41,
-                         41, 41, 41, 41, 41, 46, 46, 56, 46, 41, 46, 41, 43, 46, 46};
-static_assert(std::size(kStlpce) == 31, "one width per story text");
+const int kColumns[31] = {46, 41, 41, 46, 41, 41, 41, 41, 41, 41, 41, 41, 46, 46, 46, 41,
+                          41, 41, 41, 41, 41, 46, 46, 56, 46, 41, 46, 41, 43, 46, 46};
+static_assert(std::size(kColumns) == 31, "one width per story text");
 
-struct Stopa {
+struct Clues {
     int text;
-    std::vector<std::string> musi;    // clue values every language keeps
-    std::vector<std::string> nesmie;  // words no language may give away
+    std::vector<std::string> must;      // clue values every language keeps
+    std::vector<std::string> must_not;  // words no language may give away
 };
 
 // The clue values of the story texts that the player types elsewhere.
-const Stopa kStopy[] = {
+const Clues kClues[] = {
     {0, {"GALLOP"}, {}},
     {1, {"TNV 13397", "LANTERNS", "GLEN KESLER", "MILAN"}, {}},
     {3, {"PLOVER", "MILAN"}, {}},
@@ -482,52 +482,52 @@ const Stopa kStopy[] = {
     {30, {"RUPERT"}, {"RIVER"}},
 };
 
-using po::Zaznam;
+using po::Entry;
 
 // Every po/*.po file of the source tree.
-std::vector<std::string> subory() { return po::subory(KALMIR_PO_DIR); }
+std::vector<std::string> catalogues() { return po::files(KALMIR_PO_DIR); }
 
 // A text cut into its pieces and the runs of \n and \r between them.
-struct Tvar {
-    std::vector<std::string> kusy;
-    std::vector<std::string> zlomy;
+struct Shape {
+    std::vector<std::string> pieces;
+    std::vector<std::string> breaks;
 };
 
-// A piece is a run of characters other than \n and \r; zlomy[i] is the run
+// A piece is a run of characters other than \n and \r; breaks[i] is the run
 // of them before piece i, and one more run ends the text (both may be empty).
-Tvar rozober(const std::string& s) {
-    Tvar t;
-    t.zlomy.emplace_back();
-    bool vzlome = true;
+Shape split_shape(const std::string& s) {
+    Shape t;
+    t.breaks.emplace_back();
+    bool broken = true;
     for (char c : s) {
         if (c == '\n' || c == '\r') {
-            if (!vzlome) t.zlomy.emplace_back();
-            vzlome = true;
-            t.zlomy.back() += c;
+            if (!broken) t.breaks.emplace_back();
+            broken = true;
+            t.breaks.back() += c;
         } else {
-            if (vzlome) t.kusy.emplace_back();
-            vzlome = false;
-            t.kusy.back() += c;
+            if (broken) t.pieces.emplace_back();
+            broken = false;
+            t.pieces.back() += c;
         }
     }
-    if (!vzlome) t.zlomy.emplace_back();
+    if (!broken) t.breaks.emplace_back();
     return t;
 }
 
 // The number of leading blanks of a piece.
-std::size_t medzery(const std::string& s) {
+std::size_t gaps(const std::string& s) {
     std::size_t n = 0;
     while (n < s.size() && s[n] == ' ') ++n;
     return n;
 }
 
-// The columns a piece takes, each %s as wide as the next of `siroke`.
-int sirka(const std::string& kus, const std::vector<int>& siroke, std::size_t* dalsia) {
+// The columns a piece takes, each %s as wide as the next of `wide`.
+int width(const std::string& piece, const std::vector<int>& wide, std::size_t* next) {
     int w = 0;
-    for (std::size_t i = 0; i < kus.size(); ++i) {
-        if (kus[i] == '%' && i + 1 < kus.size() && kus[i + 1] == 's') {
-            w += *dalsia < siroke.size() ? siroke[*dalsia] : 0;
-            ++*dalsia;
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+        if (piece[i] == '%' && i + 1 < piece.size() && piece[i + 1] == 's') {
+            w += *next < wide.size() ? wide[*next] : 0;
+            ++*next;
             ++i;
         } else {
             ++w;
@@ -538,40 +538,41 @@ int sirka(const std::string& kus, const std::vector<int>& siroke, std::size_t* d
 
 // Why translation `str` does not fit where `id` stands in `room` columns,
 // or "" when it fits.
-std::string nesedi(const std::string& id, const std::string& str, int room,
-                   const std::vector<int>& siroke) {
+std::string misfit(const std::string& id, const std::string& str, int room,
+                   const std::vector<int>& wide) {
     for (unsigned char c : str)
         if (c != '\n' && c != '\r' && (c < 32 || c > 126))
             return "a character that is not printable ASCII";
-    const Tvar a = rozober(id);
-    const Tvar b = rozober(str);
-    if (a.zlomy != b.zlomy) return "its line feeds and carriage returns differ from the original's";
-    std::size_t dalsia = 0;
-    for (std::size_t i = 0; i < b.kusy.size(); ++i) {
-        if (medzery(a.kusy[i]) != medzery(b.kusy[i]))
-            return "line " + std::to_string(i + 1) + " has " + std::to_string(medzery(b.kusy[i])) +
-                   " leading blanks instead of " + std::to_string(medzery(a.kusy[i]));
-        const int w = sirka(b.kusy[i], siroke, &dalsia);
+    const Shape a = split_shape(id);
+    const Shape b = split_shape(str);
+    if (a.breaks != b.breaks)
+        return "its line feeds and carriage returns differ from the original's";
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < b.pieces.size(); ++i) {
+        if (gaps(a.pieces[i]) != gaps(b.pieces[i]))
+            return "line " + std::to_string(i + 1) + " has " + std::to_string(gaps(b.pieces[i])) +
+                   " leading blanks instead of " + std::to_string(gaps(a.pieces[i]));
+        const int w = width(b.pieces[i], wide, &next);
         if (w > room)
             return "line " + std::to_string(i + 1) + " takes " + std::to_string(w) +
-                   " columns, the place has " + std::to_string(room) + ": '" + b.kusy[i] + "'";
+                   " columns, the place has " + std::to_string(room) + ": '" + b.pieces[i] + "'";
     }
     return "";
 }
 
 // The room and %s widths of a text shown by the game, false when unknown.
-bool miesto(const std::string& id, int* room, std::vector<int>* siroke) {
+bool room_of(const std::string& id, int* room, std::vector<int>* wide) {
     for (int i = 0; i < 31; ++i) {
         if (id == kalmir::texty[i]) {
-            *room = kStlpce[i] - 1;
-            siroke->clear();
+            *room = kColumns[i] - 1;
+            wide->clear();
             return true;
         }
     }
-    for (const Miesto& m : kMiesta) {
+    for (const Room& m : kRooms) {
         if (id == m.id) {
             *room = m.room;
-            *siroke = m.siroke;
+            *wide = m.wide;
             return true;
         }
     }
@@ -579,7 +580,7 @@ bool miesto(const std::string& id, int* room, std::vector<int>* siroke) {
 }
 
 // The directory row whose name is the id, 0 for none.
-int riadok_adresara(const std::string& id) {
+int directory_row(const std::string& id) {
     for (int i = 1; i < static_cast<int>(std::size(kalmir::info)); ++i)
         if (id == kalmir::info[i].meno) return i;
     return 0;
@@ -587,22 +588,23 @@ int riadok_adresara(const std::string& id) {
 
 // What is wrong with an entry whose text is not one of a window's: the
 // yes key, the menu keys, a directory name; "" when nothing is.
-std::string zvlastny(const Zaznam& z, bool* bol) {
-    *bol = true;
-    auto male = [](const std::string& s) {
+std::string special_case(const Entry& z, bool* was) {
+    *was = true;
+    auto lower = [](const std::string& s) {
         for (char c : s)
             if (c < 'a' || c > 'z') return false;
         return true;
     };
     if (z.id == "a")
-        return z.str.size() == 1 && male(z.str) ? "" : "the yes key is one letter in lower case";
+        return z.str.size() == 1 && lower(z.str) ? "" : "the yes key is one letter in lower case";
     if (z.id == "tzo") {
-        const bool rozne = z.str.size() == 3 && z.str[0] != z.str[1] && z.str[1] != z.str[2] &&
-                           z.str[0] != z.str[2];
-        return rozne && male(z.str) ? ""
-                                    : "the menu keys are three different letters in lower case";
+        const bool differing = z.str.size() == 3 && z.str[0] != z.str[1] && z.str[1] != z.str[2] &&
+                               z.str[0] != z.str[2];
+        return differing && lower(z.str)
+                   ? ""
+                   : "the menu keys are three different letters in lower case";
     }
-    if (const int r = riadok_adresara(z.id)) {
+    if (const int r = directory_row(z.id)) {
         if (z.str.size() > 28) return "a directory name has at most 28 characters";
         for (char c : z.str)
             if (std::islower(static_cast<unsigned char>(c)) || c < 32 || c > 126)
@@ -611,50 +613,50 @@ std::string zvlastny(const Zaznam& z, bool* bol) {
             if (i != r && z.str == kalmir::info[i].meno) return "the name of another row";
         return "";
     }
-    *bol = false;
+    *was = false;
     return "";
 }
 
 TEST(Translation, FindsTheCatalogues) {
-    const std::vector<std::string> s = subory();
+    const std::vector<std::string> s = catalogues();
     ASSERT_FALSE(s.empty()) << "no .po file in " << KALMIR_PO_DIR;
-    for (const std::string& p : s) EXPECT_FALSE(po::citaj(p).empty()) << p;
+    for (const std::string& p : s) EXPECT_FALSE(po::read(p).empty()) << p;
 }
 
 TEST(Translation, EveryTranslationFitsWhereItsOriginalStands) {
-    for (const std::string& p : subory()) {
-        for (const Zaznam& z : po::citaj(p)) {
+    for (const std::string& p : catalogues()) {
+        for (const Entry& z : po::read(p)) {
             if (z.str.empty() || z.fuzzy) continue;
-            bool zvl = false;
-            const std::string chyba = zvlastny(z, &zvl);
-            if (zvl) {
-                EXPECT_EQ(chyba, "") << z.subor;
+            bool special = false;
+            const std::string fault = special_case(z, &special);
+            if (special) {
+                EXPECT_EQ(fault, "") << z.where;
                 continue;
             }
             int room = 0;
-            std::vector<int> siroke;
-            if (!miesto(z.id, &room, &siroke)) {
-                ADD_FAILURE() << z.subor << ": no room is known for this text; add it to kMiesta";
+            std::vector<int> wide;
+            if (!room_of(z.id, &room, &wide)) {
+                ADD_FAILURE() << z.where << ": no room is known for this text; add it to kMiesta";
                 continue;
             }
-            EXPECT_EQ(nesedi(z.id, z.str, room, siroke), "") << z.subor;
+            EXPECT_EQ(misfit(z.id, z.str, room, wide), "") << z.where;
         }
     }
 }
 
 TEST(Translation, EveryStoryTextKeepsItsClues) {
-    for (const std::string& p : subory()) {
-        for (const Zaznam& z : po::citaj(p)) {
+    for (const std::string& p : catalogues()) {
+        for (const Entry& z : po::read(p)) {
             if (z.str.empty() || z.fuzzy) continue;
-            for (const Stopa& s : kStopy) {
+            for (const Clues& s : kClues) {
                 if (z.id != kalmir::texty[s.text]) continue;
-                for (const std::string& c : s.musi)
-                    EXPECT_NE(z.str.find(c), std::string::npos) << z.subor << ": " << c;
-                std::string velke = z.str;
-                for (char& c : velke)
+                for (const std::string& c : s.must)
+                    EXPECT_NE(z.str.find(c), std::string::npos) << z.where << ": " << c;
+                std::string upper = z.str;
+                for (char& c : upper)
                     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-                for (const std::string& w : s.nesmie)
-                    EXPECT_EQ(velke.find(w), std::string::npos) << z.subor << ": " << w;
+                for (const std::string& w : s.must_not)
+                    EXPECT_EQ(upper.find(w), std::string::npos) << z.where << ": " << w;
             }
         }
     }
@@ -663,8 +665,8 @@ TEST(Translation, EveryStoryTextKeepsItsClues) {
 // What a bad save's line is made of: "Subor %s " with the save's name, the
 // words for what is wrong with it, then what became of it (moved aside, with
 // the name it now has, or left where it is).
-const char* const kZlySubor = "Subor %s ";
-const char* const kPreco[] = {
+const char* const kBadFile = "Subor %s ";
+const char* const kReasons[] = {
     "je symbolicky odkaz",
     "je priecinok",
     "nie je obycajny subor",
@@ -677,14 +679,14 @@ const char* const kPreco[] = {
     "ma chybny kontrolny sucet",
     "ma hodnoty mimo rozsahu",
 };
-const char* const kOdlozeny = " (odlozeny ako %s): hra zacina od zaciatku.";
-const char* const kNeodlozeny = " a neda sa odlozit: hra sa nebude ukladat.";
+const char* const kMovedAside = " (odlozeny ako %s): hra zacina od zaciatku.";
+const char* const kNotMovedAside = " a neda sa odlozit: hra sa nebude ukladat.";
 
 // The pop-up's rows: two blanks, the text, a blank, within 77 columns.
-constexpr std::size_t kOznam = 77 - 3;
+constexpr std::size_t kNoticeWidth = 77 - 3;
 
 // A text with its %s replaced by `s`, as the game fills it.
-std::string vypln(std::string t, const std::string& s) {
+std::string fill(std::string t, const std::string& s) {
     const std::size_t at = t.find("%s");
     if (at != std::string::npos) t.replace(at, 2, s);
     return t;
@@ -692,19 +694,19 @@ std::string vypln(std::string t, const std::string& s) {
 
 // The rows that `t` takes in the pop-up, broken at blanks; a word wider
 // than a row counts as one row too many.
-std::size_t riadkov(const std::string& t) {
-    std::size_t n = 1, dlzka = 0;
-    for (std::size_t od = 0; od <= t.size();) {
-        std::size_t po = t.find(' ', od);
-        if (po == std::string::npos) po = t.size();
-        const std::size_t slovo = po - od;
-        od = po + 1;
-        if (slovo > kOznam) return 99;
-        if (dlzka > 0 && dlzka + 1 + slovo > kOznam) {
+std::size_t row_count(const std::string& t) {
+    std::size_t n = 1, length = 0;
+    for (std::size_t lo = 0; lo <= t.size();) {
+        std::size_t hi = t.find(' ', lo);
+        if (hi == std::string::npos) hi = t.size();
+        const std::size_t word = hi - lo;
+        lo = hi + 1;
+        if (word > kNoticeWidth) return 99;
+        if (length > 0 && length + 1 + word > kNoticeWidth) {
             ++n;
-            dlzka = 0;
+            length = 0;
         }
-        dlzka += (dlzka > 0 ? 1 : 0) + slovo;
+        length += (length > 0 ? 1 : 0) + word;
     }
     return n;
 }
@@ -714,23 +716,23 @@ std::size_t riadkov(const std::string& t) {
 // ninth save put aside: its end, which says whether the story is saved,
 // is never cut off.
 TEST(Translation, SavedStoryLinesFitTheirPopUp) {
-    for (const char* preco : kPreco) {
+    for (const char* reason : kReasons) {
         for (const std::string& koniec :
-             {vypln(kOdlozeny, "save.bad.9"), std::string(kNeodlozeny)}) {
-            const std::string riadok = vypln(kZlySubor, "save") + preco + koniec;
-            EXPECT_LE(riadkov(riadok), 2u) << "the original: " << riadok;
+             {fill(kMovedAside, "save.bad.9"), std::string(kNotMovedAside)}) {
+            const std::string line = fill(kBadFile, "save") + reason + koniec;
+            EXPECT_LE(row_count(line), 2u) << "the original: " << line;
         }
     }
-    for (const std::string& p : subory()) {
-        const std::string zac = po::preklad(p, kZlySubor), o = po::preklad(p, kOdlozeny),
-                          n = po::preklad(p, kNeodlozeny);
-        if (zac.empty() || o.empty() || n.empty()) continue;
-        for (const char* preco : kPreco) {
-            const std::string w = po::preklad(p, preco);
+    for (const std::string& p : catalogues()) {
+        const std::string start = po::translation(p, kBadFile), o = po::translation(p, kMovedAside),
+                          n = po::translation(p, kNotMovedAside);
+        if (start.empty() || o.empty() || n.empty()) continue;
+        for (const char* reason : kReasons) {
+            const std::string w = po::translation(p, reason);
             if (w.empty()) continue;
-            for (const std::string& koniec : {vypln(o, "save.bad.9"), n}) {
-                const std::string riadok = vypln(zac, "save") + w + koniec;
-                EXPECT_LE(riadkov(riadok), 2u) << p << ": " << riadok;
+            for (const std::string& koniec : {fill(o, "save.bad.9"), n}) {
+                const std::string line = fill(start, "save") + w + koniec;
+                EXPECT_LE(row_count(line), 2u) << p << ": " << line;
             }
         }
     }
@@ -738,24 +740,24 @@ TEST(Translation, SavedStoryLinesFitTheirPopUp) {
 
 // The count of rows itself, at the edges of a row.
 TEST(Translation, SavedStoryRowsBreakAtBlanks) {
-    const std::string rad(kOznam, 'x');
-    EXPECT_EQ(riadkov(rad), 1u) << "a row filled";
-    EXPECT_EQ(riadkov(rad + " y"), 2u) << "the next word on the next row";
-    EXPECT_EQ(riadkov(std::string(40, 'x') + " " + std::string(40, 'y')), 2u);
-    EXPECT_EQ(riadkov(rad + "x"), 99u) << "a word wider than a row";
+    const std::string row_no(kNoticeWidth, 'x');
+    EXPECT_EQ(row_count(row_no), 1u) << "a row filled";
+    EXPECT_EQ(row_count(row_no + " y"), 2u) << "the next word on the next row";
+    EXPECT_EQ(row_count(std::string(40, 'x') + " " + std::string(40, 'y')), 2u);
+    EXPECT_EQ(row_count(row_no + "x"), 99u) << "a word wider than a row";
 }
 
-struct Pripad {
+struct FitCase {
     const char* label;
     const char* id;
     const char* str;
     int room;
-    bool sedi;
+    bool fits;
 };
 
 // The rule itself, on translations made to fail it.
 // clang-format off
-const Pripad kPripady[] = {
+const FitCase kFitCases[] = {
     {"fits",                "\n\n\r Hello !",        "\n\n\r Hi there !",        12, true},
     {"too_wide",            "\n\n\r Hello !",        "\n\n\r Good morning !",    12, false},
     {"line_feed_lost",      "\n\n\r Hello !",        "\n\r Hello !",             12, false},
@@ -769,16 +771,16 @@ const Pripad kPripady[] = {
 // clang-format on
 
 // Names a case by its label in test failures.
-void PrintTo(const Pripad& p, std::ostream* os) { *os << p.label; }
+void PrintTo(const FitCase& p, std::ostream* os) { *os << p.label; }
 
-class TranslationRule : public ::testing::TestWithParam<Pripad> {};
+class TranslationRule : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(TranslationRule, JudgesTheFit) {
-    const Pripad& p = GetParam();
-    EXPECT_EQ(nesedi(p.id, p.str, p.room, {4}) == "", p.sedi) << nesedi(p.id, p.str, p.room, {4});
+    const FitCase& p = GetParam();
+    EXPECT_EQ(misfit(p.id, p.str, p.room, {4}) == "", p.fits) << misfit(p.id, p.str, p.room, {4});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TranslationRule, ::testing::ValuesIn(kPripady),
-                         [](const ::testing::TestParamInfo<Pripad>& i) { return i.param.label; });
+INSTANTIATE_TEST_SUITE_P(Cases, TranslationRule, ::testing::ValuesIn(kFitCases),
+                         [](const ::testing::TestParamInfo<FitCase>& i) { return i.param.label; });
 
 }  // namespace

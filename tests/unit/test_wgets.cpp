@@ -3,7 +3,8 @@
  * editor's three rules (the class of keys it takes, a full line ended by any
  * key, Esc giving an empty line) and the echo, on the virtual backend. The
  * editor's classes and first character that the game does not use are
- * reached through the module's private steps, wget0 and wget1.
+ * reached through the module's private steps, wget0 and wget1, which the
+ * window library's test hooks offer.
  *
  * Keys are scripted; the backend keeps a copy of every screen it is shown,
  * and since the console shows the screen each time it waits for a key, the
@@ -24,21 +25,15 @@
 
 #include "console/backend.h"
 #include "console/console.h"
-#include "console/reset.h"
+#include "console/test_hooks.h"
 #include "console/screen.h"
 #include "console/virtual.h"
+#include "winlib/test_hooks.h"
 #include "winlib/winlib.h"
 #include "tests/support/files.h"
 #include "tests/support/in_process.h"
 #include "tests/support/cells.h"
 #include "tests/support/recorder.h"
-
-// The module's private steps, which the game never calls directly: the box alone,
-// and the editor with its class and first character.
-namespace win {
-int wget0(char* buf, int l, const char* msg);
-int wget1(char* buf, int lng, int typ, int zn0);
-}  // namespace win
 
 namespace {
 
@@ -281,11 +276,11 @@ TEST_P(WgetsEditor, ReadsTheLine) {
     keys(c.typed);
     con::gotoxy(10, 12);
     std::vector<char> buf(c.lng + 1, '#');
-    win::wget0(buf.data(), c.lng, "");
+    win::prompt_steps().box(buf.data(), c.lng, "");
     EXPECT_EQ(win::wlast(), 1);
     EXPECT_EQ(con::wherex(), 5);
     EXPECT_EQ(con::wherey(), 2);
-    const int r = win::wget1(buf.data(), c.lng, c.typ, c.zn0);
+    const int r = win::prompt_steps().edit(buf.data(), c.lng, c.typ, c.zn0);
     EXPECT_EQ(win::wlast(), 1) << "the editor leaves the box open";
     win::wclose();
     EXPECT_EQ(r, c.result);

@@ -23,7 +23,7 @@
 
 #include "console/backend.h"
 #include "console/console.h"
-#include "console/reset.h"
+#include "console/test_hooks.h"
 #include "console/screen.h"
 #include "console/virtual.h"
 #include "tests/support/files.h"
@@ -442,7 +442,8 @@ void redirect_stdout(const std::string& path) {
     });
 }
 
-std::string slurp(const std::string& path) {
+// The whole file at `path`, which is then removed.
+std::string read_and_remove(const std::string& path) {
     const std::string s = test::read_file(path);
     std::remove(path.c_str());
     return s;
@@ -484,7 +485,7 @@ TEST_F(WindowsDeathTest, OffScreenRectangleStopsWithItsCoordinates) {
                 c.call();
             },
             ::testing::ExitedWithCode(1), "window 1 1 80 25");
-        EXPECT_EQ(slurp(path), c.message);
+        EXPECT_EQ(read_and_remove(path), c.message);
     }
 }
 
@@ -511,7 +512,7 @@ TEST_F(WindowsDeathTest, SixteenthWindowStopsAsOutOfMemory) {
             win::wopens(10, 5, 20, 8, 7, 7, 1, "");
         },
         ::testing::ExitedWithCode(1), "");
-    EXPECT_EQ(slurp(path), "WINDOW: Nie je dostatok pamati\n");
+    EXPECT_EQ(read_and_remove(path), "WINDOW: Nie je dostatok pamati\n");
 }
 
 TEST_F(Windows, CursorShapeHiddenAndUnderline) {
