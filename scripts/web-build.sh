@@ -8,7 +8,8 @@
 # holds everything a static host needs, and nothing else. Installs Debian's
 # emscripten, node-acorn, console-setup-linux (the font) and librsvg2-bin (the
 # icons) when they are missing, the way setup.sh installs the native tools;
-# the list of sources comes from cmake/sources.cmake (through cmake -P).
+# the list of sources comes from cmake/sources.cmake and the warnings from
+# cmake/flags.cmake (through cmake -P).
 # Objects are kept in build/web-obj and compiled again only when a source or
 # one of its headers changed, as many at once as the machine has cores. The
 # module's size, raw and gzipped, is printed with the site's.
@@ -27,11 +28,11 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 [ -x /usr/bin/python3 ] && export EMSDK_PYTHON=/usr/bin/python3
 
 version=$(sed -n 's/^project(kalmir VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
-# The warnings of every build, errors here.
-if [ -f "$top/cmake/flags.cmake" ]; then
-    mapfile -t warnings < <(cmake -DKALMIR_PRINT=KALMIR_WARNING_FLAGS -P "$top/cmake/flags.cmake")
-else
-    warnings=(-Wall -Wextra -Wshadow -Wformat=2)
+# The warnings of every build, as cmake/flags.cmake lists them; errors here.
+mapfile -t warnings < <(cmake -DKALMIR_PRINT=KALMIR_WARNING_FLAGS -P "$top/cmake/flags.cmake")
+if [ ${#warnings[@]} -eq 0 ]; then
+    echo "web-build: cmake/flags.cmake gave no warning flags" >&2
+    exit 1
 fi
 # Built for size: the module is most of what the first visit downloads, and
 # the game is never short of speed.
