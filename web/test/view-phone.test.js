@@ -119,6 +119,23 @@ async function check(page, held, name, cols) {
     measured[held] = { ...measured[held], [name]: m.letter };
 }
 
+// A page on a phone of width x height CSS pixels, three device pixels to
+// one, with touch, speaking Slovak, its errors noted.
+async function openPhone(width, height) {
+    const page = await browser.newPage({
+        viewport: { width, height },
+        deviceScaleFactor: 3,
+        hasTouch: true,
+        isMobile: true,
+        locale: 'sk-SK',
+    });
+    page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+    page.on('console', (m) => {
+        if (m.type() === 'error') problems.push(`console: ${m.text()}`);
+    });
+    return page;
+}
+
 // Types `text` as a phone's keyboard does, into the hidden text field.
 async function typeOnPhone(page, text) {
     await page.evaluate(() => document.getElementById('typing').focus());
@@ -130,17 +147,7 @@ for (const [held, width, height] of [
     ['sideways', 844, 390],
 ]) {
     test(`held ${held} (${width} x ${height}), the first call plays by touch with legible letters`, async () => {
-        const page = await browser.newPage({
-            viewport: { width, height },
-            deviceScaleFactor: 3,
-            hasTouch: true,
-            isMobile: true,
-            locale: 'sk-SK',
-        });
-        page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-        page.on('console', (m) => {
-            if (m.type() === 'error') problems.push(`console: ${m.text()}`);
-        });
+        const page = await openPhone(width, height);
         await page.goto(`${URL}?speed=${SPEED}`);
         await waitFor(page, () => window.kalmirState && window.kalmirState() === 'ready', null, 'no start screen');
         await page.tap('#monitor'); // starts the game
@@ -196,14 +203,7 @@ for (const [held, width, height] of [
 }
 
 test('on a phone 360 pixels wide the introduction pans: a swipe over it stays, a tap goes on', async () => {
-    const page = await browser.newPage({
-        viewport: { width: 360, height: 740 },
-        deviceScaleFactor: 3,
-        hasTouch: true,
-        isMobile: true,
-        locale: 'sk-SK',
-    });
-    page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+    const page = await openPhone(360, 740);
     await page.goto(`${URL}?speed=${SPEED}`);
     await waitFor(page, () => window.kalmirState && window.kalmirState() === 'ready', null, 'no start screen');
     await page.tap('#monitor');
