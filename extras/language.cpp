@@ -76,9 +76,10 @@ std::uint32_t word_at(std::size_t at) {
 // The string of entry i of the table at byte `tab`, nullptr when it lies
 // outside the catalogue.
 const char* string_at(std::uint32_t tab, std::uint32_t i) {
-    const std::uint32_t dlzka = word_at(tab + 8 * i), od = word_at(tab + 8 * i + 4);
-    if (od >= mo.size() || dlzka >= mo.size() - od || mo[od + dlzka] != 0) return nullptr;
-    return reinterpret_cast<const char*>(&mo[od]);
+    const std::uint32_t length = word_at(tab + 8 * i), offset = word_at(tab + 8 * i + 4);
+    if (offset >= mo.size() || length >= mo.size() - offset || mo[offset + length] != 0)
+        return nullptr;
+    return reinterpret_cast<const char*>(&mo[offset]);
 }
 
 // True when the handed-over bytes are a catalogue.
@@ -154,13 +155,13 @@ std::string from_environment() {
     if (loc.empty()) loc = env_var("LC_MESSAGES");
     if (loc.empty()) loc = env_var("LANG");
     if (loc.empty() || loc == "C" || loc == "POSIX") return "";
-    std::string zoznam = env_var("LANGUAGE");
-    if (zoznam.empty()) zoznam = loc;
-    for (std::size_t od = 0; od <= zoznam.size();) {
-        std::size_t po = zoznam.find(':', od);
-        if (po == std::string::npos) po = zoznam.size();
-        const std::string l = without_codeset(zoznam.substr(od, po - od));
-        od = po + 1;
+    std::string list = env_var("LANGUAGE");
+    if (list.empty()) list = loc;
+    for (std::size_t from = 0; from <= list.size();) {
+        std::size_t to = list.find(':', from);
+        if (to == std::string::npos) to = list.size();
+        const std::string l = without_codeset(list.substr(from, to - from));
+        from = to + 1;
         if (l.empty()) continue;
         if (is_original(l)) return "";
         if (!catalogue_file(l).empty()) return l;

@@ -155,16 +155,16 @@ void remember() {
 // Asks the question about the saved story: true to go on with it. Its
 // notebook is the one that F2 shows meanwhile.
 bool wants_to_go_on() {
-    const bool skoncil = loaded.ending != 0;
-    const char* otazka =
-        skoncil ? _("Vratit sa pred koniec hry ? (a/n)") : _("Pokracovat v ulozenej hre ? (a/n)");
+    const bool ended = loaded.ending != 0;
+    const char* text =
+        ended ? _("Vratit sa pred koniec hry ? (a/n)") : _("Pokracovat v ulozenej hre ? (a/n)");
     struct Shown {  // the saved notebook in place while the question stands
         Shown() { std::swap(notebook, loaded.notebook); }
         ~Shown() { std::swap(notebook, loaded.notebook); }
     } shown;
-    story_asks(skoncil ? Asked::before_ending : Asked::saved_story);
-    int a = tell(otazka);
-    while (!is_yes(a) && a != 'n') a = tell(otazka);
+    story_asks(ended ? Asked::before_ending : Asked::saved_story);
+    int a = tell(text);
+    while (!is_yes(a) && a != 'n') a = tell(text);
     story_asks(Asked::none);
     return is_yes(a);
 }
