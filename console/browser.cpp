@@ -140,7 +140,7 @@ class BrowserBackend : public Backend {
 };
 
 // Sends the page the windows open, when they changed since the last present:
-// on a small screen the page shows the part of it that they cover.
+// on a small screen the page shows the section of it that they cover.
 void BrowserBackend::tell_windows() {
     std::vector<int> w;
     for (const OpenWindow& o : open_windows())

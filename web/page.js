@@ -13,7 +13,7 @@
  * the canvas, in the colour of the character under it, as on the PC.
  *
  * A small screen. Where the whole screen would show its letters narrower
- * than LEGIBLE CSS pixels (a phone), the page shows the part of it that the
+ * than LEGIBLE CSS pixels (a phone), the page shows the section of it that the
  * windows in use cover, as large as it fits: the window on top, with the
  * windows beneath it as long as the letters stay LEGIBLE, and with the
  * window that a pop-up or a prompt box stands in (never the menu under
@@ -227,25 +227,25 @@
     let dotted = false; // whether the cells are drawn from the font
     let fontSettled = false; // font.bin has come, or will not
 
-    // The whole screen, and the part of it shown: 0-based first column and
+    // The whole screen, and the section of it shown: 0-based first column and
     // row, and how many.
     const WHOLE = { col: 0, row: 0, cols: COLS, rows: ROWS };
     let view = WHOLE;
     let windows = []; // the open windows, bottom first: [left, top, right, bottom, level, prompt]
     let wholeAsked = false; // the player asked for the whole screen
-    let pan = false; // the part in view is wider than the stage, and pans sideways
+    let pan = false; // the section in view is wider than the stage, and pans sideways
 
-    // The width of a cell, in device pixels, when `part` fills w x h device pixels.
-    const cellFor = (part, w, h) => Math.max(1, Math.floor(Math.min(w / part.cols, h / part.rows / CELL_ASPECT)));
+    // The width of a cell, in device pixels, when `section` fills w x h device pixels.
+    const cellFor = (section, w, h) => Math.max(1, Math.floor(Math.min(w / section.cols, h / section.rows / CELL_ASPECT)));
 
-    // The part of the screen that open window `win` covers with its frame.
+    // The section of the screen that open window `win` covers with its frame.
     function framed(win) {
         const col = Math.max(0, win[0] - 2);
         const row = Math.max(0, win[1] - 2);
         return { col, row, cols: Math.min(COLS, win[2] + 1) - col, rows: Math.min(ROWS, win[3] + 1) - row };
     }
 
-    // The smallest part that holds parts a and b.
+    // The smallest section that holds sections a and b.
     function joined(a, b) {
         const col = Math.min(a.col, b.col);
         const row = Math.min(a.row, b.row);
@@ -253,25 +253,25 @@
         return { col, row, cols, rows: Math.max(a.row + a.rows, b.row + b.rows) - row };
     }
 
-    // Whether the middle of part a lies within part b.
+    // Whether the middle of section a lies within section b.
     const within = (a, b) =>
         Math.abs(2 * a.col + a.cols - (2 * b.col + b.cols)) <= b.cols && Math.abs(2 * a.row + a.rows - (2 * b.row + b.rows)) <= b.rows;
 
-    // The part of the screen to show in w x h device pixels: the whole
+    // The section of the screen to show in w x h device pixels: the whole
     // screen where its letters are LEGIBLE (or the player asked for it),
     // else the windows in use, as the comment at the top says.
     function chooseView(w, h) {
-        const legible = (part, least) => cellFor(part, w, h) / dpr >= least;
+        const legible = (section, least) => cellFor(section, w, h) / dpr >= least;
         if (wholeAsked || windows.length === 0 || legible(WHOLE, LEGIBLE)) return WHOLE;
-        let part = framed(windows[windows.length - 1]);
+        let section = framed(windows[windows.length - 1]);
         for (let i = windows.length - 2; i >= 0; i--) {
             const beneath = framed(windows[i]);
-            const more = joined(part, beneath);
+            const more = joined(section, beneath);
             const standsIn = windows[i][4] > 0 && within(framed(windows[i + 1]), beneath);
             if (!legible(more, LEGIBLE) && !(standsIn && legible(more, READABLE))) break;
-            part = more;
+            section = more;
         }
-        return part;
+        return section;
     }
 
     // Whether the whole screen would be too small here, so that the key
@@ -285,7 +285,7 @@
     // Sizes the screen to the space the page leaves it, in whole device
     // pixels per cell, and draws it all again. Until the font has come (or
     // failed to) the screen stays out of sight: its size depends on it. The
-    // canvas always holds the whole screen; the monitor shows the part of it
+    // canvas always holds the whole screen; the monitor shows the section of it
     // in view.
     function layout() {
         if (!fontSettled) return;
@@ -307,7 +307,7 @@
             chh = Math.max(1, Math.round(cw * CELL_ASPECT));
         }
         // Square dots, unless that leaves the screen much narrower than the
-        // 4:3 grid, or a part of it in view (whose letters must stay as large).
+        // 4:3 grid, or a section of it in view (whose letters must stay as large).
         dot = font && view === WHOLE ? Math.floor(Math.min(w / (COLS * FONT_W), h / (ROWS * FONT_H))) : 0;
         if (dot >= 1 && FONT_W * dot >= SQUARE_DOTS_AT_LEAST * cw) {
             cw = FONT_W * dot;
@@ -337,7 +337,7 @@
         monitor.style.visibility = 'visible';
     }
 
-    // The game's windows changed: the part in view follows them.
+    // The game's windows changed: the section in view follows them.
     function windowsChanged(list) {
         const next = [];
         for (let i = 0; i + 5 < list.length; i += 6) next.push(list.slice(i, i + 6));
@@ -345,8 +345,8 @@
         if (!fontSettled) return;
         const area = $('stage').getBoundingClientRect();
         const d = window.devicePixelRatio || 1;
-        const part = chooseView(Math.max(1, area.width * d), Math.max(1, area.height * d));
-        if (part.col !== view.col || part.row !== view.row || part.cols !== view.cols || part.rows !== view.rows) layout();
+        const section = chooseView(Math.max(1, area.width * d), Math.max(1, area.height * d));
+        if (section.col !== view.col || section.row !== view.row || section.cols !== view.cols || section.rows !== view.rows) layout();
     }
 
     // The high-contrast switch: on, every cell shows in its contrast_attr.
@@ -938,7 +938,7 @@
     // where the game waits for a key, so that a phone goes on from the
     // introduction and the texts. Where the cursor shows, the game waits for
     // typing, and a tap only brings up the keyboard.
-    // Where the part in view pans sideways, a finger that moves pans it
+    // Where the section in view pans sideways, a finger that moves pans it
     // (the browser then cancels the pointer) and only a tap is Enter.
     let tapAt = null; // where a touch began on a screen that pans, and its scroll then
     $('monitor').addEventListener('pointerdown', (e) => {
