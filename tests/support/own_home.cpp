@@ -10,11 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <system_error>
+
+#include "temp_folder.h"
 
 namespace {
 
@@ -23,29 +24,17 @@ class OwnHome : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         keep("HOME", home_before_, had_home_);
         keep("XDG_STATE_HOME", state_before_, had_state_);
-        std::string t = (std::filesystem::temp_directory_path() / "kalmir-home-XXXXXX").string();
-        if (!::mkdtemp(&t[0])) {
-            ADD_FAILURE() << "no folder for the case's HOME: " << t;
-            return;
-        }
-        dir_ = t;
-        std::filesystem::create_directory(dir_ + "/state");
-        ::setenv("HOME", dir_.c_str(), 1);
-        ::setenv("XDG_STATE_HOME", (dir_ + "/state").c_str(), 1);
+        home_.emplace("kalmir-home");
+        const std::string& dir = home_->path();
+        if (dir.empty()) return;  // the folder's own failure says why
+        std::filesystem::create_directory(dir + "/state");
+        ::setenv("HOME", dir.c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
     }
 
     // Removes the folders of the case that ended, and puts back what was set before it.
     void OnTestEnd(const ::testing::TestInfo&) override {
-        if (!dir_.empty()) {
-            std::error_code e;
-            if (std::filesystem::remove_all(dir_, e) == static_cast<std::uintmax_t>(-1)) {
-                // A folder that the case made unwritable: made writable again.
-                if (std::system(("chmod -R u+rwx '" + dir_ + "'").c_str()) != 0 ||
-                    std::filesystem::remove_all(dir_, e) == static_cast<std::uintmax_t>(-1))
-                    ADD_FAILURE() << "cannot remove the case's HOME " << dir_;
-            }
-            dir_.clear();
-        }
+        home_.reset();  // with what the case made unwritable in it
         put_back("HOME", home_before_, had_home_);
         put_back("XDG_STATE_HOME", state_before_, had_state_);
     }
@@ -65,7 +54,7 @@ class OwnHome : public ::testing::EmptyTestEventListener {
             ::unsetenv(name);
     }
 
-    std::string dir_;
+    std::optional<test::TempFolder> home_;
     std::string home_before_, state_before_;
     bool had_home_ = false, had_state_ = false;
 };
