@@ -91,7 +91,7 @@ void set_narration_words() {
     // TRANSLATORS: the mark that ends the game's yes or no questions, as the
     // questions' own translations end.
     w.yes_no_marks = {"(a/n)", _("(a/n)")};
-    w.digit_titles = {"Zadaj cislo", _("Zadaj cislo")};
+    w.digit_titles = {titul::cislo, _(titul::cislo)};
     con::set_narration_words(w);
     con::set_narration_width(game_options().braille);
 }

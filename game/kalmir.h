@@ -99,6 +99,7 @@ extern const char banka[], inform[], ibm[], sierra[], waldo[], tervona[];
 extern const char informacie[];  // directory assistance as a place of the notebook
 extern const char zaznam[];      // the answering machine's window, and its place
 extern const char menu[], zoznam[];
+extern const char cislo[];  // the number box of a call
 }  // namespace titul
 
 // Start, menu and the screens of the menu.

@@ -69,6 +69,7 @@ const char informacie[] = N_("Informacie");
 const char zaznam[] = N_("Odkaz");
 const char menu[] = N_("Mozes urobit");
 const char zoznam[] = N_("Telefonny zoznam");
+const char cislo[] = N_("Zadaj cislo");
 }  // namespace titul
 
 // The names of organisations are marked for translation: directory

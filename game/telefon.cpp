@@ -95,7 +95,7 @@ int telefon() {
 // Opens the number box and reads seven digits into cislo, sounding each
 // digit's pulses; 1 when the number is complete, 0 on Esc. The box stays open.
 int nacitaj() {
-    wopens(43, 10, 58, 12, 240, 248, 17, _("Zadaj cislo"));
+    wopens(43, 10, 58, 12, 240, 248, 17, _(titul::cislo));
     cprintf("\n     ");
     for (int i = 0; i < 7; ++i) {
         char a;
